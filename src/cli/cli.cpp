@@ -1,0 +1,45 @@
+// Command dispatch of veltran-cli.
+#include "cli/cli.h"
+
+#include <ostream>
+
+namespace {
+
+using Command = int (*)(const std::vector<std::string>&, const EditionProfile&, std::ostream&,
+                        std::ostream&);
+
+struct CommandEntry {
+  const char* Name;
+  Command Run;
+  const char* Usage;
+};
+
+const CommandEntry kCommands[] = {
+    {"export", CliExport, "export --format FMT [--settings DIR] JOB.BDT OUT"},
+    {"import", CliImport, "import --format FMT IN OUT.BDT"},
+    {"download", CliDownload, "download --port DEV [--baud N] [--feet] [--idle S] OUT"},
+    {"upload", CliUpload, "upload --port DEV [--baud N] [--feet] JOB.BDT"},
+    {"decode", CliDecode, "decode [--feet] CAPTURE OUT"},
+    {"print", CliPrint, "print --pdf OUT.pdf FILE"},
+};
+
+void Usage(const EditionProfile& profile, std::ostream& os) {
+  os << "usage: veltran-cli COMMAND ...   (" << profile.DirName << " edition)\n";
+  for (const CommandEntry& c : kCommands) os << "  veltran-cli " << c.Usage << "\n";
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
+           std::ostream& err) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    Usage(profile, args.empty() ? err : out);
+    return args.empty() ? 2 : 0;
+  }
+  for (const CommandEntry& c : kCommands) {
+    if (args[0] == c.Name)
+      return c.Run(std::vector<std::string>(args.begin() + 1, args.end()), profile, out, err);
+  }
+  err << "veltran-cli: unknown command '" << args[0] << "' (try --help)\n";
+  return 2;
+}

@@ -1,0 +1,19 @@
+// Byte-string helpers: trimming by the control-byte rule, and GBK for the system's own texts.
+#pragma once
+
+#include <string>
+
+// Removes leading and trailing bytes 0x00-0x20. Bytes above 0x7F are never removed.
+std::string TrimBytes(const std::string& text);
+std::string TrimLeftBytes(const std::string& text);
+std::string TrimRightBytes(const std::string& text);
+
+// ASCII upper-casing only; GBK lead and trail bytes are left alone.
+std::string UpperAscii(const std::string& text);
+
+// Converts a UTF-8 text of the program (labels, titles) into the document code page, GBK.
+// Characters GBK lacks become '?'.
+std::string Utf8ToGbk(const std::string& utf8);
+
+// Converts GBK bytes to UTF-8 for a terminal or a log line; invalid bytes become U+FFFD.
+std::string GbkToUtf8(const std::string& gbk);

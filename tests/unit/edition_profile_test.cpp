@@ -1,0 +1,110 @@
+// The three edition profiles: every field of the edition table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "edition/edition_profile.h"
+
+namespace {
+
+using F = ExchangeFormat;
+
+TEST(EditionProfile, Chinese) {
+  const EditionProfile& p = EditionProfileFor(EditionId::Chinese);
+  EXPECT_EQ(p.Texts, TextColumn::Chinese);
+  EXPECT_STREQ(p.VersionText, "V 2.45");
+  EXPECT_EQ(p.AboutLayout, AboutLayoutKind::Picture);
+  EXPECT_STREQ(p.PromptCaption, "提示");
+  EXPECT_EQ(p.TableRows, 2000);
+  EXPECT_EQ(p.MaxRecords, 1999);
+  EXPECT_TRUE(p.CutCoordinatesOnWriteBack);
+  EXPECT_FALSE(p.ConfirmClear);
+  EXPECT_FALSE(p.WrapListing);
+  EXPECT_TRUE(p.HasUserFormat);
+  EXPECT_STREQ(p.UserFormatShortcut, "");
+  EXPECT_EQ(p.ExportFormats, (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5,
+                                             F::CommaText, F::AutocadDxf, F::UserDefined}));
+  EXPECT_EQ(p.ImportFormats,
+            (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText}));
+  EXPECT_TRUE(p.ExportWritesBackFirst);
+  EXPECT_EQ(p.RecordTypes, 8);
+  EXPECT_EQ(p.InstrumentCharsetSize, 75);
+  EXPECT_EQ(p.CoordUnitChoice, CoordUnitChoiceKind::FixedMetre);
+  EXPECT_EQ(p.ObservationAngleForm, AngleForm::DecimalDigits);
+  EXPECT_EQ(p.TextObservationForm, TextObservationFormKind::OneLine);
+  EXPECT_EQ(p.SettingsDialog, SettingsDialogKind::ChineseForm);
+  EXPECT_EQ(p.DefaultBaudRate, 1200);
+  EXPECT_EQ(p.PortOpenFailure, PortOpenFailureKind::WarningBox);
+  EXPECT_EQ(p.UploadPauseAfterRecordMs, 0);
+  EXPECT_TRUE(p.RawRecords);
+  EXPECT_DOUBLE_EQ(p.MilDivisor, 216.0);
+}
+
+TEST(EditionProfile, English) {
+  const EditionProfile& p = EditionProfileFor(EditionId::English);
+  EXPECT_EQ(p.Texts, TextColumn::English);
+  EXPECT_STREQ(p.VersionText, "Version 1.9");
+  EXPECT_EQ(p.AboutLayout, AboutLayoutKind::TwoTitles);
+  EXPECT_STREQ(p.PromptCaption, "Message");
+  EXPECT_EQ(p.TableRows, 2000);
+  EXPECT_EQ(p.MaxRecords, 1999);
+  EXPECT_TRUE(p.CutCoordinatesOnWriteBack);
+  EXPECT_FALSE(p.ConfirmClear);
+  EXPECT_FALSE(p.WrapListing);
+  EXPECT_TRUE(p.HasUserFormat);
+  EXPECT_STREQ(p.UserFormatShortcut, "Ctrl+D");
+  EXPECT_EQ(p.ExportFormats,
+            (std::vector<F>{F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined}));
+  EXPECT_EQ(p.ImportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_TRUE(p.ExportWritesBackFirst);
+  EXPECT_EQ(p.RecordTypes, 8);
+  EXPECT_EQ(p.InstrumentCharsetSize, 75);
+  EXPECT_EQ(p.CoordUnitChoice, CoordUnitChoiceKind::Selectable);
+  EXPECT_EQ(p.ObservationAngleForm, AngleForm::DecimalDigits);
+  EXPECT_EQ(p.TextObservationForm, TextObservationFormKind::OneLine);
+  EXPECT_EQ(p.SettingsDialog, SettingsDialogKind::EnglishFormWithUnit);
+  EXPECT_EQ(p.DefaultBaudRate, 9600);
+  EXPECT_EQ(p.PortOpenFailure, PortOpenFailureKind::Nothing);
+  EXPECT_EQ(p.UploadPauseAfterRecordMs, 0);
+  EXPECT_TRUE(p.RawRecords);
+  EXPECT_DOUBLE_EQ(p.MilDivisor, 202.5);
+}
+
+TEST(EditionProfile, EarlyEnglish) {
+  const EditionProfile& p = EditionProfileFor(EditionId::EarlyEnglish);
+  EXPECT_EQ(p.Texts, TextColumn::EarlyEnglish);
+  EXPECT_STREQ(p.VersionText, "Version 1.2");
+  EXPECT_EQ(p.AboutLayout, AboutLayoutKind::TwoTitlesOtherColour);
+  EXPECT_STREQ(p.PromptCaption, "Dromik");
+  EXPECT_EQ(p.TableRows, 1000);
+  EXPECT_EQ(p.MaxRecords, 999);
+  EXPECT_FALSE(p.CutCoordinatesOnWriteBack);
+  EXPECT_TRUE(p.ConfirmClear);
+  EXPECT_TRUE(p.WrapListing);
+  EXPECT_FALSE(p.HasUserFormat);
+  EXPECT_EQ(p.ExportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(p.ImportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_FALSE(p.ExportWritesBackFirst);
+  EXPECT_EQ(p.RecordTypes, 7);
+  EXPECT_EQ(p.InstrumentCharsetSize, 66);
+  EXPECT_EQ(p.CoordUnitChoice, CoordUnitChoiceKind::Absent);
+  EXPECT_EQ(p.ObservationAngleForm, AngleForm::DegreesMinutesSeconds);
+  EXPECT_EQ(p.TextObservationForm, TextObservationFormKind::LabelledBlock);
+  EXPECT_EQ(p.SettingsDialog, SettingsDialogKind::PortComponentSetup);
+  EXPECT_EQ(p.DefaultBaudRate, 1200);
+  EXPECT_EQ(p.PortOpenFailure, PortOpenFailureKind::ComponentErrorText);
+  EXPECT_EQ(p.UploadPauseAfterRecordMs, 100);
+  EXPECT_FALSE(p.RawRecords);
+}
+
+TEST(EditionProfile, TextColumnFallsBackToEnglish) {
+  const auto& all = AllEditionProfiles();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_STREQ(EditionText(*all[0], "中", "en"), "中");
+  EXPECT_STREQ(EditionText(*all[1], "中", "en", "early"), "en");
+  EXPECT_STREQ(EditionText(*all[2], "中", "en"), "en");
+  EXPECT_STREQ(EditionText(*all[2], "中", "en", "early"), "early");
+  for (const EditionProfile* p : all) EXPECT_EQ(p->MaxRecords, p->TableRows - 1);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+// The shared number rules: leading-number reading, FloatToStr, the fixed patterns.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "text/bytes.h"
+#include "text/numbers.h"
+
+namespace {
+
+struct ReadCase {
+  const char* text;
+  double value;
+  std::size_t consumed;
+};
+
+TEST(LeadingNumber, ReadsLikeStrtod) {
+  const ReadCase cases[] = {
+      {"12.50", 12.5, 5},   {"007", 7, 3},        {"1.2.3", 1.2, 3},     {"-", 0, 0},
+      {".", 0, 0},          {"", 0, 0},           {"X", 0, 0},           {"  -3.5abc", -3.5, 6},
+      {"+.5", 0.5, 3},      {"5.", 5, 2},         {"1e3", 1000, 3},      {"1e", 1, 1},
+      {"2E-2x", 0.02, 4},   {"0x10", 0, 1},       {"\t10", 10, 3},       {"-.25", -0.25, 4},
+  };
+  for (const ReadCase& c : cases) {
+    std::size_t consumed = 99;
+    EXPECT_DOUBLE_EQ(LeadingNumber(c.text, &consumed), c.value) << c.text;
+    EXPECT_EQ(consumed, c.consumed) << c.text;
+  }
+}
+
+TEST(LeadingNumber, IgnoresTheUserLocale) {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  std::string saved = old ? old : "C";
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+  EXPECT_DOUBLE_EQ(LeadingNumber("1.5"), 1.5);
+  EXPECT_EQ(FloatToStr(1.5), "1.5");
+  EXPECT_EQ(Format000(1.5), "1.500");
+  std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(FloatToStr, GeneralFormFifteenDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {12.5, "12.5"},         {7, "7"},
+      {1.2, "1.2"},           {0, "0"},
+      {-0.25, "-0.25"},       {1000000, "1000000"},
+      {-999999.999, "-999999.999"}, {9999999.999, "9999999.999"},
+      {0.1 + 0.2, "0.3"},     {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},         {0.00001, "0.00001"},
+      {0.000001, "1E-6"},     {12.34, "12.34"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FloatToStr(c.first), c.second) << c.second;
+}
+
+TEST(FormatFixed, HalvesAwayFromZero) {
+  const std::tuple<double, int, const char*> cases[] = {
+      {1.9995, 3, "2.000"},   {-1.9995, 3, "-2.000"}, {99.9996, 3, "100.000"},
+      {0.0005, 3, "0.001"},   {0.0004, 3, "0.000"},   {-0.0004, 3, "0.000"},
+      {1000, 3, "1000.000"},  {0, 3, "0.000"},        {12.345, 2, "12.35"},
+      {-12.345, 2, "-12.35"}, {328.0839895, 2, "328.08"}, {0.5, 0, "1"},
+      {123.456, 3, "123.456"}, {0.125, 2, "0.13"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FormatFixed(std::get<0>(c), std::get<1>(c)), std::get<2>(c)) << std::get<2>(c);
+}
+
+TEST(Bytes, TrimRemovesControlBytesOnly) {
+  EXPECT_EQ(TrimBytes(std::string("\0 \t A B \r\n", 10)), "A B");
+  EXPECT_EQ(TrimBytes("\xA1\xA1x\xA1\xA1"), "\xA1\xA1x\xA1\xA1");
+  EXPECT_EQ(TrimBytes("   "), "");
+}
+
+TEST(Bytes, GbkConversions) {
+  EXPECT_EQ(Utf8ToGbk("点号总数:0"), "\xB5\xE3\xBA\xC5\xD7\xDC\xCA\xFD:0");
+  EXPECT_EQ(Utf8ToGbk("°′″"), "\xA1\xE3\xA1\xE4\xA1\xE5");
+  EXPECT_EQ(GbkToUtf8("\xB5\xE3\xBA\xC5"), "点号");
+  EXPECT_EQ(Utf8ToGbk("plain"), "plain");
+  EXPECT_EQ(UpperAscii("ab\xB5\xE3z"), "AB\xB5\xE3Z");
+}
+
+}  // namespace
