@@ -4,7 +4,7 @@
 #include <QStringEncoder>
 
 QString GbkToQString(const std::string& bytes) {
-  QStringDecoder decoder("GBK");
+  QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
   return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
