@@ -4,8 +4,14 @@
 #include <QStringEncoder>
 
 QString GbkToQString(const std::string& bytes) {
+  // The decoder silently drops a lead byte left at the very end; a blank after the text makes it
+  // show as a replacement sign like any other broken sequence, and is cut off again.
+  QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  data.append(' ');
   QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
-  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  QString text = decoder.decode(data);
+  text.chop(1);
+  return text;
 }
 
 std::string QStringToGbk(const QString& text) {
