@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
 #include "text/bytes.h"
 #include "text/numbers.h"
@@ -28,10 +29,25 @@ TEST(LeadingNumber, ReadsLikeStrtod) {
   }
 }
 
+// Makes a German locale available even on a machine that has none installed: compiled into a
+// temporary folder that glibc is pointed at.
+bool UseGermanNumbers() {
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr) return true;
+  const std::string dir = ::testing::TempDir() + "veltran-locale";
+  const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                          "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) == -1) return false;
+  setenv("LOCPATH", dir.c_str(), 1);
+  bool ok = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  unsetenv("LOCPATH");
+  return ok;
+}
+
 TEST(LeadingNumber, IgnoresTheUserLocale) {
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   std::string saved = old ? old : "C";
-  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";
+  if (!UseGermanNumbers()) GTEST_SKIP() << "no German locale";
+  ASSERT_EQ(std::localeconv()->decimal_point[0], ',');
   EXPECT_DOUBLE_EQ(LeadingNumber("1.5"), 1.5);
   EXPECT_EQ(FloatToStr(1.5), "1.5");
   EXPECT_EQ(Format000(1.5), "1.500");
