@@ -1,11 +1,4 @@
-// The one pair of conversions between document bytes (GBK) and the screen's Unicode.
+// The screen's GBK conversions live beside the printer canvas, which draws document bytes too.
 #pragma once
 
-#include <QString>
-#include <string>
-
-// Bytes that are not valid GBK show as U+FFFD; the bytes themselves are never changed by showing.
-QString GbkToQString(const std::string& bytes);
-
-// Unicode typed by the user into document bytes; characters GBK lacks become '?'.
-std::string QStringToGbk(const QString& text);
+#include "qtprint/gbk_text.h"

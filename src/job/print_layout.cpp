@@ -1,0 +1,127 @@
+#include "job/print_layout.h"
+
+#include "text/bytes.h"
+
+namespace {
+
+constexpr std::size_t kBannerWidth = 58;
+
+struct PageGrid {
+  int Pitch;  // distance between two slots
+  int Slots;  // slots per page
+};
+
+PageGrid ComputeGrid(const PrintCanvas& canvas) {
+  const int pitch = canvas.TextHeight("Hi") + kPrintLineGap;
+  if (pitch <= 0) throw PrintError("The printer reports no text height");
+  return {pitch, (canvas.PageHeight() - 2 * kPrintTopMargin) / pitch};
+}
+
+int SlotY(const PageGrid& grid, int slot) { return kPrintTopMargin + slot * grid.Pitch; }
+
+// Runs the drawing between BeginDoc and EndDoc; a failure on the way still ends the document,
+// so that the printer is released, and is then passed on.
+template <typename Draw>
+void PrintDocument(PrintCanvas& canvas, Draw draw) {
+  canvas.BeginDoc();
+  try {
+    draw();
+  } catch (...) {
+    try {
+      canvas.EndDoc();
+    } catch (...) {
+      // The first error is the one worth showing.
+    }
+    throw;
+  }
+  canvas.EndDoc();
+}
+
+void DrawBanner(PrintCanvas& canvas, const EditionProfile& profile, const PageGrid& grid, int x,
+                bool firstPage) {
+  canvas.DrawText(x, SlotY(grid, 0), PrintStarLine());
+  canvas.DrawText(x, SlotY(grid, 1), PrintTitleLine(profile, firstPage));
+  canvas.DrawText(x, SlotY(grid, 2), PrintStarLine());
+  canvas.DrawText(x, SlotY(grid, 3), PrintColumnHeader());
+  canvas.DrawText(x, SlotY(grid, 4), std::string());
+}
+
+}  // namespace
+
+std::string PrintStarLine() { return std::string(kBannerWidth, '*'); }
+
+std::string PrintTitleLine(const EditionProfile& profile, bool firstPage) {
+  if (profile.Texts == TextColumn::Chinese) {
+    const std::string title = Utf8ToGbk("全站仪坐标记录文件");
+    if (firstPage) return std::string(18, ' ') + title + std::string(22, ' ');
+    return "*" + std::string(17, ' ') + title + std::string(21, ' ') + "*";
+  }
+  return std::string(18, ' ') + "Coordinates" + std::string(6, ' ') + "List" +
+         std::string(19, ' ');
+}
+
+std::string PrintColumnHeader() {
+  // Each letter stands over the first column of its job line field, shifted by the number's 5.
+  return "NO.  PT       ID       N           E           Z";
+}
+
+std::string PrintRecordLine(int number, const std::string& line) {
+  std::string text = std::to_string(number);
+  if (text.size() < 5) text.resize(5, ' ');
+  return text + line;
+}
+
+std::string PrintJobTitle(const EditionProfile& profile, DocumentKind kind,
+                          const std::string& caption) {
+  const char* prefix = kind == DocumentKind::CoordinateJob
+                           ? EditionText(profile, "打印全站仪坐标文件", "Printing coord. file")
+                           : EditionText(profile, "打印文件", "Printing meas. file");
+  return prefix + caption;
+}
+
+void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
+                  const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  const PageGrid grid = ComputeGrid(canvas);
+  if (grid.Slots <= kJobBannerSlots) throw PrintError("The page is too small for the printout");
+  const int x = (canvas.PageWidth() - canvas.TextWidth(lines.front())) / 2 - 5;
+  PrintDocument(canvas, [&] {
+    DrawBanner(canvas, profile, grid, x, true);
+    int slot = kJobBannerSlots;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      // The page is turned only when a record is left for the next one: no banner-only last page.
+      if (slot == grid.Slots) {
+        canvas.NewPage();
+        DrawBanner(canvas, profile, grid, x, false);
+        slot = kJobBannerSlots;
+      }
+      canvas.DrawText(x, SlotY(grid, slot), PrintRecordLine(static_cast<int>(i) + 1, lines[i]));
+      ++slot;
+    }
+  });
+}
+
+void PrintListing(PrintCanvas& canvas, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  const PageGrid grid = ComputeGrid(canvas);
+  if (grid.Slots <= 0) throw PrintError("The page is too small for the printout");
+  PrintDocument(canvas, [&] {
+    int slot = 0;
+    for (const std::string& line : lines) {
+      if (slot == grid.Slots) {
+        canvas.NewPage();
+        slot = 0;
+      }
+      canvas.DrawText(kListingLeft, SlotY(grid, slot), line);
+      ++slot;
+    }
+  });
+}
+
+void PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile, DocumentKind kind,
+                        const std::vector<std::string>& lines) {
+  if (kind == DocumentKind::CoordinateJob)
+    PrintJobList(canvas, profile, lines);
+  else
+    PrintListing(canvas, lines);
+}

@@ -1,0 +1,223 @@
+// veltran-cli print --pdf: the PDF read back with pdftotext holds the banner, the header, the
+// numbered lines in order and one page break per page, for each edition's binary.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "job/String_func.h"
+#include "text/bytes.h"
+#include "text/files.h"
+
+namespace {
+
+std::string Cli(const EditionProfile& p) {
+  return std::string(VELTRAN_BUILD_DIR) + "/" + p.DirName + "/veltran-cli";
+}
+
+class CliPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/veltran-print-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  void Write(const std::string& name, const std::vector<std::string>& lines) {
+    ASSERT_TRUE(WriteFileAtomically(Path(name), JoinLinesCrLf(lines)));
+  }
+
+  // Runs the command; stderr is kept for the checks.
+  int Print(const EditionProfile& p, const std::string& pdf, const std::string& in) {
+    const std::string cmd = "'" + Cli(p) + "' print --pdf '" + pdf + "' '" + in + "' 2>'" +
+                            Path("stderr") + "'";
+    const int status = std::system(cmd.c_str());
+    ReadFileBytes(Path("stderr"), &stderr_);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The pages of the PDF as pdftotext lays them out; each page ends with a form feed.
+  std::vector<std::vector<std::string>> Pages(const std::string& pdf) {
+    const std::string txt = pdf + ".txt";
+    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
+    std::string text;
+    EXPECT_TRUE(ReadFileBytes(txt, &text));
+    std::vector<std::vector<std::string>> pages;
+    std::size_t start = 0;
+    for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', start)) {
+      std::vector<std::string> lines;
+      for (const std::string& line : SplitLines(text.substr(start, ff - start)))
+        if (!TrimBytes(line).empty()) lines.push_back(TrimRightBytes(line));
+      pages.push_back(lines);
+      start = ff + 1;
+    }
+    EXPECT_TRUE(TrimBytes(text.substr(start)).empty()) << "text after the last page break";
+    return pages;
+  }
+
+  std::string dir_;
+  std::string stderr_;
+};
+
+std::vector<std::string> Words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::vector<std::string> JobLines(int count) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= count; ++i)
+    lines.push_back(MakeJobLine("P" + std::to_string(i), i % 2 ? "RD" : Utf8ToGbk("路灯"),
+                                std::to_string(1000 + i) + ".125", "2000.5", "50.25"));
+  return lines;
+}
+
+// Checks a job printout page by page; returns the records on each page.
+std::vector<int> CheckJobPages(const std::vector<std::vector<std::string>>& pages,
+                               const EditionProfile& p, int records) {
+  const std::string stars(58, '*');
+  std::vector<int> perPage;
+  int next = 1;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(i + 1));
+    const std::vector<std::string>& page = pages[i];
+    if (page.size() < 5) {
+      ADD_FAILURE() << "page without banner and records";
+      continue;
+    }
+    EXPECT_EQ(TrimBytes(page[0]), stars);
+    EXPECT_EQ(TrimBytes(page[2]), stars);
+    std::vector<std::string> title = Words(page[1]);
+    if (p.Texts == TextColumn::Chinese) {
+      const std::vector<std::string> expected =
+          i == 0 ? std::vector<std::string>{"全站仪坐标记录文件"}
+                 : std::vector<std::string>{"*", "全站仪坐标记录文件", "*"};
+      EXPECT_EQ(title, expected);
+    } else {
+      EXPECT_EQ(title, (std::vector<std::string>{"Coordinates", "List"}));
+    }
+    EXPECT_EQ(Words(page[3]), (std::vector<std::string>{"NO.", "PT", "ID", "N", "E", "Z"}));
+    for (std::size_t l = 4; l < page.size(); ++l) {
+      const std::vector<std::string> w = Words(page[l]);
+      if (w.size() != 6u) {
+        ADD_FAILURE() << "not a record line: " << page[l];
+        continue;
+      }
+      EXPECT_EQ(w[0], std::to_string(next));
+      EXPECT_EQ(w[1], "P" + std::to_string(next));
+      EXPECT_EQ(w[2], next % 2 ? "RD" : "路灯");
+      EXPECT_EQ(w[3], std::to_string(1000 + next) + ".125");
+      ++next;
+    }
+    perPage.push_back(static_cast<int>(page.size()) - 4);
+    EXPECT_GT(perPage.back(), 0) << "a page that holds no record";
+  }
+  EXPECT_EQ(next, records + 1);
+  return perPage;
+}
+
+TEST_F(CliPrint, JobOfFiftySixRecordsAndFullPages) {
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    SCOPED_TRACE(p->DirName);
+    Write("job56.BDT", JobLines(56));
+    ASSERT_EQ(Print(*p, Path("job56.pdf"), Path("job56.BDT")), 0) << stderr_;
+    EXPECT_EQ(stderr_, "");
+    const std::vector<int> perPage56 = CheckJobPages(Pages(Path("job56.pdf")), *p, 56);
+
+    // A longer job shows the page breaks and how many records a page holds...
+    Write("job200.BDT", JobLines(200));
+    ASSERT_EQ(Print(*p, Path("job200.pdf"), Path("job200.BDT")), 0) << stderr_;
+    const std::vector<int> perPage = CheckJobPages(Pages(Path("job200.pdf")), *p, 200);
+    ASSERT_GE(perPage.size(), 2u);
+    const int full = perPage.front();
+    for (std::size_t i = 0; i + 1 < perPage.size(); ++i) EXPECT_EQ(perPage[i], full);
+    EXPECT_EQ(perPage.size(), static_cast<std::size_t>((200 + full - 1) / full));
+    EXPECT_EQ(perPage56.size(), static_cast<std::size_t>((56 + full - 1) / full));
+
+    // ...so a job that fills exactly two pages must end on the second.
+    Write("full.bdt", JobLines(2 * full));
+    ASSERT_EQ(Print(*p, Path("full.pdf"), Path("full.bdt")), 0) << stderr_;
+    EXPECT_EQ(CheckJobPages(Pages(Path("full.pdf")), *p, 2 * full), (std::vector<int>{full, full}));
+  }
+}
+
+TEST_F(CliPrint, JobIsCutToTheEditionsCapacityAsOpenCutsIt) {
+  const EditionProfile& early = EditionProfileFor(EditionId::EarlyEnglish);
+  Write("big.BDT", JobLines(1000));
+  ASSERT_EQ(Print(early, Path("big.pdf"), Path("big.BDT")), 0) << stderr_;
+  CheckJobPages(Pages(Path("big.pdf")), early, 999);
+}
+
+TEST_F(CliPrint, ListingPrintsLinesAsTheyStand) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 150; ++i)
+    lines.push_back(Utf8ToGbk("测站 S" + std::to_string(i) + "  HA: 123.4510  SD: " +
+                              std::to_string(i) + ".123"));
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    SCOPED_TRACE(p->DirName);
+    // Open reads only ".BDT" and ".bdt" as a job; any other name is a listing.
+    for (const char* name : {"obs.TXT", "obs.Bdt"}) {
+      Write(name, lines);
+      const std::string pdf = Path(std::string(name) + ".pdf");
+      ASSERT_EQ(Print(*p, pdf, Path(name)), 0) << stderr_;
+      const std::vector<std::vector<std::string>> pages = Pages(pdf);
+      ASSERT_GE(pages.size(), 2u);
+      std::vector<std::string> readBack;
+      for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i + 1 < pages.size()) {
+          EXPECT_EQ(pages[i].size(), pages[0].size());
+        }
+        EXPECT_FALSE(pages[i].empty()) << "empty page " << i + 1;
+        for (const std::string& line : pages[i]) readBack.push_back(TrimBytes(line));
+      }
+      ASSERT_EQ(readBack.size(), lines.size());
+      for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(Words(readBack[i]), Words(GbkToUtf8(lines[i])));
+
+      // Exactly two full pages end on the second.
+      const std::size_t full = pages[0].size();
+      Write("two.TXT", std::vector<std::string>(lines.begin(), lines.begin() + 2 * full));
+      ASSERT_EQ(Print(*p, Path("two.pdf"), Path("two.TXT")), 0) << stderr_;
+      EXPECT_EQ(Pages(Path("two.pdf")).size(), 2u);
+    }
+  }
+}
+
+TEST_F(CliPrint, FailuresLeaveNoPdf) {
+  const EditionProfile& p = EditionProfileFor(EditionId::Chinese);
+  Write("empty.BDT", {});
+  Write("one.BDT", JobLines(1));
+  const struct {
+    const char* Label;
+    std::string Pdf, In, Message;
+  } cases[] = {
+      {"missing input", Path("a.pdf"), Path("none.BDT"), "Cannot open file " + Path("none.BDT")},
+      {"empty job", Path("b.pdf"), Path("empty.BDT"), "holds no lines to print"},
+      {"unwritable output", Path("no/such/c.pdf"), Path("one.BDT"),
+       "Cannot create file " + Path("no/such/c.pdf")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    EXPECT_EQ(Print(p, c.Pdf, c.In), 1);
+    EXPECT_NE(stderr_.find(c.Message), std::string::npos) << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    std::ifstream out(c.Pdf);
+    EXPECT_FALSE(out.good());
+  }
+  EXPECT_EQ(Print(p, "", Path("one.BDT")), 2);
+}
+
+}  // namespace
