@@ -89,7 +89,9 @@ TForm4::TForm4(const EditionProfile& profile, const std::string& commparaDir, QW
   }
 
   ShowErrorBox = [this](const QString& message) {
-    QMessageBox::critical(this, QApplication::applicationDisplayName(), message + QLatin1Char('.'));
+    QString shown = message;
+    if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
+    QMessageBox::critical(this, QApplication::applicationDisplayName(), shown);
   };
 }
 
