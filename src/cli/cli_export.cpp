@@ -1,9 +1,67 @@
-// veltran-cli export.
+// veltran-cli export: the file the window's export writes for a job opened from a .BDT file.
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/cli_job_lines.h"
+#include "exchange/Data_format.h"
+#include "text/files.h"
+#include "text/ini_text.h"
 
-int CliExport(const std::vector<std::string>&, const EditionProfile&, std::ostream&, std::ostream& err) {
-  err << "veltran-cli: export is not available in this build yet\n";
-  return 2;
+namespace {
+
+const char kUsage[] = "usage: veltran-cli export --format FMT [--settings DIR] JOB.BDT OUT";
+
+// Only a .BDT (or .bdt) file opens as a coordinate job; anything else opens as a listing, which
+// the window cannot export.
+bool IsJobFileName(const std::string& path) {
+  const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+  return ext == ".BDT" || ext == ".bdt";
+}
+
+}  // namespace
+
+int CliExport(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream&,
+              std::ostream& err) {
+  CliOptions options;
+  std::string reason;
+  if (!ParseCliOptions(args, {"--format", "--settings"}, &options, &reason) ||
+      options.Positional.size() != 2 || !options.Find("--format")) {
+    err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
+    return 2;
+  }
+  const std::string& formatName = *options.Find("--format");
+  ExchangeFormat format;
+  if (!ParseExchangeFormatName(formatName, &format)) {
+    err << "veltran-cli: unknown format '" << formatName << "' (pts scs2002 sv300 cass csv dxf user)\n";
+    return 2;
+  }
+  if (!EditionOffersExport(profile, format)) {
+    err << "veltran-cli: the " << profile.DirName << " edition does not export the format '"
+        << formatName << "'\n";
+    return 2;
+  }
+  const std::string& jobPath = options.Positional[0];
+  const std::string& outPath = options.Positional[1];
+  if (!IsJobFileName(jobPath)) {
+    err << "veltran-cli: " << jobPath << " is not a coordinate job (.BDT); only jobs are exported\n";
+    return 2;
+  }
+
+  std::string bytes;
+  if (!ReadFileBytes(jobPath, &bytes)) {
+    err << "veltran-cli: " << CannotOpenFileText(jobPath) << "\n";
+    return 1;
+  }
+  std::vector<JobLine> lines = JobLinesAsOpened(profile, bytes);
+  if (profile.ExportWritesBackFirst) lines = JobLinesAfterWriteBack(profile, lines);
+
+  const std::string* settings = options.Find("--settings");
+  const std::string commparaDir = settings ? *settings : CommparaDirectory(ProgramDirectory());
+  const USER_DEF_FORMAT userFormat = ExportUserDefFormat(profile, commparaDir);
+
+  if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format, userFormat))) {
+    err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";
+    return 1;
+  }
+  return 0;
 }

@@ -1,9 +1,57 @@
-// veltran-cli import.
+// veltran-cli import: the job file the window's Save writes right after its import.
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/cli_job_lines.h"
+#include "exchange/Data_format.h"
+#include "text/files.h"
 
-int CliImport(const std::vector<std::string>&, const EditionProfile&, std::ostream&, std::ostream& err) {
-  err << "veltran-cli: import is not available in this build yet\n";
-  return 2;
+namespace {
+
+const char kUsage[] = "usage: veltran-cli import --format FMT IN OUT.BDT";
+
+}  // namespace
+
+int CliImport(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
+              std::ostream& err) {
+  CliOptions options;
+  std::string reason;
+  if (!ParseCliOptions(args, {"--format"}, &options, &reason) || options.Positional.size() != 2 ||
+      !options.Find("--format")) {
+    err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
+    return 2;
+  }
+  const std::string& formatName = *options.Find("--format");
+  ExchangeFormat format;
+  if (!ParseExchangeFormatName(formatName, &format) || format == ExchangeFormat::AutocadDxf ||
+      format == ExchangeFormat::UserDefined) {
+    err << "veltran-cli: unknown import format '" << formatName << "' (pts scs2002 sv300 cass csv)\n";
+    return 2;
+  }
+  if (!EditionOffersImport(profile, format)) {
+    err << "veltran-cli: the " << profile.DirName << " edition does not import the format '"
+        << formatName << "'\n";
+    return 2;
+  }
+  const std::string& inPath = options.Positional[0];
+  const std::string& outPath = options.Positional[1];
+
+  const ExchangeTexts texts = ExchangeTextsFor(profile);
+  const ImportResult result = ImportJobFile(profile, format, inPath);
+  switch (result.Status) {
+    case ImportStatus::NotScs2002:
+      err << "veltran-cli: " << texts.Scs2002RefusedText << " (" << inPath << ")\n";
+      return 1;
+    case ImportStatus::Failed:
+      err << "veltran-cli: " << texts.ImportErrorText << " " << result.Detail << "\n";
+      return 1;
+    case ImportStatus::Imported: break;
+  }
+  const std::vector<JobLine> saved = JobLinesAfterWriteBack(profile, result.Lines);
+  if (!WriteFileAtomically(outPath, JoinLinesCrLf(saved))) {
+    err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";
+    return 1;
+  }
+  out << ImportStatusText(profile, result.Lines.size()) << "\n";
+  return 0;
 }

@@ -1,6 +1,7 @@
 #include "text/files.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -8,9 +9,14 @@
 bool ReadFileBytes(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  *bytes = std::move(data);
+  // The stream buffer throws on a read error such as EISDIR (a folder by the file's name).
+  try {
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    *bytes = std::move(data);
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
 

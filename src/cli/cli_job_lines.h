@@ -1,0 +1,35 @@
+// What the export and import commands share: format names, option parsing, and the job as the
+// window's Open loads it and its write-back rebuilds it from the table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "job/String_func.h"
+
+// "pts scs2002 sv300 cass csv dxf user" <-> ExchangeFormat.
+bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format);
+const char* ExchangeFormatName(ExchangeFormat format);
+
+// Splits "--name VALUE" / "--name=VALUE" options (only those in `known`) from positional
+// arguments. False, with a one-line reason, on an unknown or incomplete option.
+struct CliOptions {
+  std::vector<std::pair<std::string, std::string>> Named;
+  std::vector<std::string> Positional;
+  const std::string* Find(const std::string& name) const;
+};
+bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std::string>& known,
+                     CliOptions* options, std::string* reason);
+
+// The lines of a .BDT file as Open keeps them: the first MaxRecords text lines.
+std::vector<JobLine> JobLinesAsOpened(const EditionProfile& profile, const std::string& fileBytes);
+
+// The lines after they pass through the table and back (what Save and the export's write-back
+// keep): rows beyond the table are not shown, records without a name, N, E or Z are dropped, and
+// N, E and Z are cut to 11 characters where the edition does that.
+std::vector<JobLine> JobLinesAfterWriteBack(const EditionProfile& profile,
+                                            const std::vector<JobLine>& lines);
+
+// The folder of the running executable (empty when it cannot be found).
+std::string ProgramDirectory();

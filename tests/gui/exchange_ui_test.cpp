@@ -1,0 +1,252 @@
+// The Export and Import commands through a scripted dialog seam, and the TForm4 dialog.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "app/Data_format_ui.h"
+#include "app/Unit4.h"
+#include "text/bytes.h"
+#include "text/files.h"
+#include "text/ini_text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); }
+const EditionProfile& English() { return EditionProfileFor(EditionId::English); }
+
+const JobLine kSample = MakeJobLine("A1", "ROAD", "1000.000", "2000.000", "50.000");
+
+// Records what was asked and answers with a scripted file name and filter.
+struct ScriptedDialogs {
+  FileDialogAnswer answer;
+  std::vector<FileDialogRequest> requests;
+  QStringList warnings;  // "title: text"
+  QStringList errors;
+
+  ExchangeDialogs Seam() {
+    ExchangeDialogs d;
+    d.AskFileName = [this](const FileDialogRequest& r) {
+      requests.push_back(r);
+      return answer;
+    };
+    d.ShowWarning = [this](const QString& t, const QString& x) { warnings << t + ": " + x; };
+    d.ShowErrorBox = [this](const QString& x) { errors << x; };
+    return d;
+  }
+};
+
+class ExchangeUi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("veltran-exchange-ui-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }
+  std::string Get(const std::string& name) const {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(Path(name), &bytes));
+    return bytes;
+  }
+  fs::path dir_;
+};
+
+TEST_F(ExchangeUi, ExportAsksWithTheEditionsListAndWritesTheChosenFormat) {
+  ScriptedDialogs ui;
+  ui.answer = {QPath("测量.DXF"), 5};
+  ASSERT_TRUE(ExportJobToFile(Chinese(), dir_.string(), {kSample}, ui.Seam()));
+  ASSERT_EQ(ui.requests.size(), 1u);
+  const FileDialogRequest& r = ui.requests[0];
+  EXPECT_EQ(r.Title, QStringLiteral("导出为"));
+  EXPECT_TRUE(r.Save);
+  EXPECT_TRUE(r.AddExtension);
+  ASSERT_EQ(r.Filters.size(), 7);
+  EXPECT_EQ(r.Filters[3], QStringLiteral("CASS5.X文件(*.DAT)"));
+  EXPECT_EQ(r.Filters[6], QStringLiteral("自定义数据格式(自定义) (*.dat)"));
+  EXPECT_EQ(r.Extensions, (QStringList{"pts", "dat", "dat", "DAT", "TXT", "DXF", "dat"}));
+  const std::vector<std::string> dxf = SplitLines(Get("测量.DXF"));
+  ASSERT_EQ(dxf.size(), 32u);
+  EXPECT_EQ(dxf[4 + 23], "A1");
+  EXPECT_TRUE(ui.errors.isEmpty());
+}
+
+TEST_F(ExchangeUi, ExportUsesTheStoredLayoutAndItsExtension) {
+  USER_DEF_FORMAT def;
+  def.DefName = "Mine";
+  def.DefFileExt = "";
+  def.FieldOrder = {2, 1, 0, 0, 4};
+  ASSERT_TRUE(StoreUserDefFormat(dir_.string(), def));
+  ScriptedDialogs ui;
+  ui.answer = {QPath("out"), 3};
+  ASSERT_TRUE(ExportJobToFile(English(), dir_.string(), {kSample}, ui.Seam()));
+  const FileDialogRequest& r = ui.requests.at(0);
+  EXPECT_EQ(r.Title, QStringLiteral("Export"));
+  EXPECT_EQ(r.Filters.back(), QStringLiteral("Mine(User's) (*.*)"));
+  EXPECT_FALSE(r.AddExtension);
+  EXPECT_EQ(Get("out"), "2000.000,1000.000,A1,A1,ROAD\r\n");
+}
+
+TEST_F(ExchangeUi, ExportCancelledWritesNothing) {
+  ScriptedDialogs ui;
+  EXPECT_FALSE(ExportJobToFile(Chinese(), dir_.string(), {kSample}, ui.Seam()));
+  EXPECT_TRUE(fs::is_empty(dir_));
+  EXPECT_TRUE(ui.errors.isEmpty());
+}
+
+TEST_F(ExchangeUi, ExportThatCannotWriteSaysSoAndKeepsTheOldFile) {
+  // A folder in the file's place: the new file cannot replace it.
+  fs::create_directories(Path("old.pts") + "/inside");
+  ScriptedDialogs ui;
+  ui.answer = {QPath("old.pts"), 0};
+  EXPECT_FALSE(ExportJobToFile(Chinese(), dir_.string(), {kSample}, ui.Seam()));
+  EXPECT_EQ(ui.errors, QStringList{"Cannot create file " + QPath("old.pts")});
+  EXPECT_TRUE(fs::is_directory(Path("old.pts") + "/inside"));
+  ui.answer = {QPath("missing/new.pts"), 0};
+  EXPECT_FALSE(ExportJobToFile(Chinese(), dir_.string(), {kSample}, ui.Seam()));
+  EXPECT_EQ(ui.errors.size(), 2);
+  EXPECT_FALSE(fs::exists(Path("missing")));
+}
+
+TEST_F(ExchangeUi, ImportGivesTheNewJobAndItsStatus) {
+  ASSERT_TRUE(WriteFileAtomically(Path("in.pts"), "A1,2000.000,1000.000,50.000,ROAD\r\nB\r\n"));
+  ScriptedDialogs ui;
+  ui.answer = {QPath("in.pts"), 0};
+  std::optional<ImportedJob> job = ImportJobFromFile(Chinese(), ui.Seam());
+  ASSERT_TRUE(job);
+  EXPECT_EQ(job->Lines, (std::vector<JobLine>{kSample, MakeJobLine("B", "", "0", "0", "0")}));
+  EXPECT_EQ(job->StatusText, QStringLiteral("点号总数:2"));
+  const FileDialogRequest& r = ui.requests.at(0);
+  EXPECT_EQ(r.Title, QStringLiteral("导入"));
+  EXPECT_FALSE(r.Save);
+  EXPECT_EQ(r.Filters.size(), 5);
+  EXPECT_TRUE(ui.warnings.isEmpty());
+}
+
+TEST_F(ExchangeUi, FailedImportShowsItsMessagesAndGivesNoJob) {
+  ASSERT_TRUE(WriteFileAtomically(Path("bad.dat"), "1\r\nA1\r\nROAD\r\n1\r\n2\r\n3\r\ne"));
+  ASSERT_TRUE(WriteFileAtomically(Path("sv.dat"), "1,A,,1,2,3\r\nno comma here\r\n"));
+  ScriptedDialogs ui;
+  ui.answer = {QPath("bad.dat"), 1};
+  EXPECT_FALSE(ImportJobFromFile(Chinese(), ui.Seam()));
+  EXPECT_EQ(ui.warnings, QStringList{QStringLiteral("警告: 数据格式不符，无法导入！")});
+  EXPECT_TRUE(ui.errors.isEmpty());
+
+  ui.warnings.clear();
+  ui.answer = {QPath("sv.dat"), 2};
+  EXPECT_FALSE(ImportJobFromFile(Chinese(), ui.Seam()));
+  EXPECT_EQ(ui.warnings, QStringList{QStringLiteral("警告: 导入错误！")});
+  EXPECT_EQ(ui.errors, QStringList{"Line 2 has no comma before its point name"});
+
+  ui.warnings.clear();
+  ui.errors.clear();
+  ui.answer = {QPath("none.TXT"), 1};
+  EXPECT_FALSE(ImportJobFromFile(English(), ui.Seam()));
+  EXPECT_EQ(ui.warnings, QStringList{QStringLiteral("Warnning: Importing Error！")});
+  EXPECT_EQ(ui.errors, QStringList{"Cannot open file " + QPath("none.TXT")});
+
+  ui.warnings.clear();
+  ui.errors.clear();
+  ui.answer = {};
+  EXPECT_FALSE(ImportJobFromFile(English(), ui.Seam()));
+  EXPECT_TRUE(ui.warnings.isEmpty());
+  EXPECT_TRUE(ui.errors.isEmpty());
+}
+
+TEST(ExchangeFileDialog, ExtensionFollowsTheSelectedEntry) {
+  FileDialogRequest r;
+  r.Title = QStringLiteral("Export");
+  r.Filters = QStringList{"A (*.pts)", "B (*.DAT)", "C (*.*)"};
+  r.Extensions = QStringList{"pts", "DAT", ""};
+  r.Save = true;
+  QFileDialog dialog;
+  ConfigureExchangeFileDialog(dialog, r);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export"));
+  EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("pts"));
+  emit dialog.filterSelected(r.Filters[1]);
+  EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("DAT"));
+  emit dialog.filterSelected(r.Filters[2]);
+  EXPECT_EQ(dialog.defaultSuffix(), QString());
+
+  r.AddExtension = false;
+  QFileDialog plain;
+  ConfigureExchangeFileDialog(plain, r);
+  EXPECT_EQ(plain.defaultSuffix(), QString());
+  emit plain.filterSelected(r.Filters[1]);
+  EXPECT_EQ(plain.defaultSuffix(), QString());
+}
+
+class Form4 : public ExchangeUi {};
+
+TEST_F(Form4, ShowsTheEditionsDefaultsWithoutAStoredLayout) {
+  TForm4 chinese(Chinese(), dir_.string());
+  EXPECT_EQ(chinese.windowTitle(), QStringLiteral("自定义数据格式"));
+  EXPECT_EQ(chinese.Edit1->text(), QStringLiteral("自定义1"));
+  EXPECT_EQ(chinese.Edit2->text(), QStringLiteral("dat"));
+  EXPECT_FALSE(chinese.CheckBox1->isChecked());
+  EXPECT_EQ(chinese.ComboBox5->itemText(0), QStringLiteral("点号"));
+  EXPECT_EQ(chinese.ComboBox5->count(), 5);
+  EXPECT_EQ(chinese.Definition(), DialogDefaultUserDefFormat(Chinese()));
+
+  TForm4 english(English(), dir_.string());
+  EXPECT_EQ(english.windowTitle(), QStringLiteral("Define export format"));
+  EXPECT_EQ(english.Edit1->text(), QStringLiteral("Format defined by user"));
+  EXPECT_EQ(english.ComboBox1->itemText(4), QStringLiteral("Code"));
+  EXPECT_EQ(english.Edit1->maxLength(), 30);
+  EXPECT_EQ(english.Edit2->maxLength(), 3);
+}
+
+TEST_F(Form4, OkStoresWhatTheControlsHoldBesideThePortSettings) {
+  const std::string port = "[ComPort1]\r\nPort=/dev/ttyUSB0\r\nBaudRate=1200\r\n";
+  ASSERT_TRUE(WriteFileAtomically(CommparaPath(dir_.string()), port));
+  TForm4 form(Chinese(), dir_.string());
+  form.Edit1->setText(QStringLiteral("南方"));
+  form.Edit2->setText(QStringLiteral("csv"));
+  form.CheckBox1->setChecked(true);
+  form.ComboBox1->setCurrentIndex(3);
+  form.ComboBox4->setCurrentIndex(0);
+  form.BitBtn1->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(CommparaPath(dir_.string()), &text));
+  EXPECT_EQ(text, port + "\r\n[UserDefFormat1]\r\nDefName=" + Utf8ToGbk("南方") +
+                      "\r\nDefFileExt=csv\r\nDefOrderWord=312041\r\n");
+
+  // Opened again, it shows what was stored; Cancel stores nothing.
+  TForm4 again(Chinese(), dir_.string());
+  EXPECT_EQ(again.Edit1->text(), QStringLiteral("南方"));
+  EXPECT_EQ(again.ComboBox1->currentIndex(), 3);
+  EXPECT_TRUE(again.CheckBox1->isChecked());
+  again.Edit1->setText(QStringLiteral("other"));
+  again.BitBtn2->click();
+  EXPECT_EQ(again.result(), QDialog::Rejected);
+  std::string after;
+  ASSERT_TRUE(ReadFileBytes(CommparaPath(dir_.string()), &after));
+  EXPECT_EQ(after, text);
+}
+
+TEST_F(Form4, FailedStoreShowsTheErrorAndStaysOpen) {
+  const std::string missing = Path("no-such-folder");
+  TForm4 form(English(), missing);
+  QStringList errors;
+  form.ShowErrorBox = [&errors](const QString& m) { errors << m; };
+  form.show();
+  form.BitBtn1->click();
+  EXPECT_EQ(errors, QStringList{QString::fromStdString("Cannot create file " + missing + "/Commpara")});
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Import: the five line formats read back what the export wrote, the SCS2002 check, capacity,
+// numbers passed through, and failures that leave nothing half-read.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "exchange/Data_format.h"
+#include "text/bytes.h"
+
+namespace {
+
+const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); }
+const EditionProfile& EarlyEnglish() { return EditionProfileFor(EditionId::EarlyEnglish); }
+
+std::vector<PointRecord> Records(const std::vector<JobLine>& lines) {
+  std::vector<PointRecord> out;
+  for (const JobLine& l : lines) out.push_back(SplitJobLine(l));
+  return out;
+}
+
+void ExpectRecord(const PointRecord& r, const PointRecord& expected) {
+  EXPECT_EQ(r.Name, expected.Name);
+  EXPECT_EQ(r.Code, expected.Code);
+  EXPECT_EQ(r.N, expected.N);
+  EXPECT_EQ(r.E, expected.E);
+  EXPECT_EQ(r.Z, expected.Z);
+}
+
+TEST(Import, EachLineFormatReadsBackWhatTheExportWrote) {
+  const std::vector<PointRecord> job{{"A1", "ROAD", "1000.000", "2000.000", "50.000"},
+                                     {"B2", "", "-12.345", "0.000", "9999999.999"}};
+  std::vector<JobLine> lines;
+  for (const PointRecord& r : job) lines.push_back(MakeJobLine(r));
+  for (ExchangeFormat f : Chinese().ImportFormats) {
+    SCOPED_TRACE(static_cast<int>(f));
+    const std::string file = ExportJobBytes(Chinese(), lines, f, USER_DEF_FORMAT{});
+    ImportResult back = ImportJobLines(Chinese(), f, file);
+    ASSERT_EQ(back.Status, ImportStatus::Imported);
+    ASSERT_EQ(back.Lines.size(), job.size());
+    for (std::size_t i = 0; i < job.size(); ++i) ExpectRecord(SplitJobLine(back.Lines[i]), job[i]);
+  }
+}
+
+TEST(Import, EveryLineBecomesARecordWithItsTextsUnchanged) {
+  ImportResult r = ImportJobLines(Chinese(), ExchangeFormat::CommaText,
+                                  "Name,Code,North,East,Height\r\n\r\nP1,,1000.5,7,-3\r\n");
+  ASSERT_EQ(r.Status, ImportStatus::Imported);
+  const auto recs = Records(r.Lines);
+  ASSERT_EQ(recs.size(), 3u);
+  ExpectRecord(recs[0], {"Name", "Code", "North", "East", "Height"});
+  ExpectRecord(recs[1], {"", "", "0", "0", "0"});
+  ExpectRecord(recs[2], {"P1", "", "1000.5", "7", "-3"});
+}
+
+TEST(Import, TheSelectedFormatDecidesNotTheContent) {
+  ImportResult r = ImportJobLines(Chinese(), ExchangeFormat::Cass5, "1,A1,ROAD,1,2,3\r\n");
+  ASSERT_EQ(r.Status, ImportStatus::Imported);
+  ExpectRecord(SplitJobLine(r.Lines.at(0)), {"1", "A1", "1", "ROAD", "2"});
+}
+
+TEST(Import, KeepsTheFirstLinesTheTableCanHold) {
+  std::string file;
+  for (int i = 1; i <= 2500; ++i) file += "P" + std::to_string(i) + ",,1,2,3\r\n";
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    ImportResult r = ImportJobLines(*p, ExchangeFormat::CommaText, file);
+    ASSERT_EQ(r.Status, ImportStatus::Imported);
+    ASSERT_EQ(r.Lines.size(), static_cast<std::size_t>(p->MaxRecords)) << p->DirName;
+    EXPECT_EQ(JobLineName(r.Lines.back()), "P" + std::to_string(p->MaxRecords));
+  }
+  std::string scs = "2100\r\n";
+  for (int i = 1; i <= 2100; ++i) scs += "S" + std::to_string(i) + "\r\nC\r\n1\r\n2\r\n3\r\n";
+  ImportResult r = ImportJobLines(Chinese(), ExchangeFormat::Scs2002, scs + "E");
+  ASSERT_EQ(r.Status, ImportStatus::Imported);
+  ASSERT_EQ(r.Lines.size(), 1999u);
+  EXPECT_EQ(JobLineName(r.Lines.back()), "S1999");
+}
+
+TEST(Import, Scs2002RewritesNumbersWithThreeDecimals) {
+  ImportResult r = ImportJobLines(Chinese(), ExchangeFormat::Scs2002,
+                                  "2\r\nA1\r\nROAD\r\n1000\r\n2000\r\n50\r\n"
+                                  " B2 \r\n RD \r\n12.3456\r\n10000000.5\r\nX\r\nE\r\n");
+  ASSERT_EQ(r.Status, ImportStatus::Imported);
+  ASSERT_EQ(r.Lines.size(), 2u);
+  ExpectRecord(SplitJobLine(r.Lines[0]), {"A1", "ROAD", "1000.000", "2000.000", "50.000"});
+  ExpectRecord(SplitJobLine(r.Lines[1]), {"B2", "RD", "12.346", "0.000", "0.000"});
+  // The code line is taken as it stands, blanks included.
+  EXPECT_EQ(r.Lines[1].substr(9, 8), " RD     ");
+}
+
+TEST(Import, Scs2002OverlongNameAndCodeStayInTheirColumns) {
+  ImportResult r = ImportJobLines(Chinese(), ExchangeFormat::Scs2002,
+                                  "1\r\nABCDEFGHIJ\r\nCODE LONGER\r\n1\r\n2\r\n3\r\nE");
+  ASSERT_EQ(r.Status, ImportStatus::Imported);
+  ExpectRecord(SplitJobLine(r.Lines.at(0)), {"ABCDEFGH", "CODE LON", "1.000", "2.000", "3.000"});
+}
+
+struct RefusedCase {
+  const char* label;
+  std::vector<std::string> lines;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.label; }
+
+class Scs2002Refusal : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(Scs2002Refusal, RefusesAndLeavesTheOutputAlone) {
+  std::vector<JobLine> out{"untouched"};
+  EXPECT_FALSE(ReadScs2002File(GetParam().lines, 1999, &out));
+  EXPECT_EQ(out, std::vector<JobLine>{"untouched"});
+  std::string file;
+  for (const std::string& l : GetParam().lines) file += l + "\r\n";
+  EXPECT_EQ(ImportJobLines(Chinese(), ExchangeFormat::Scs2002, file).Status,
+            ImportStatus::NotScs2002);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Scs2002Refusal,
+    ::testing::Values(RefusedCase{"empty", {}},
+                      RefusedCase{"leadingZeroCount", {"01", "A1", "ROAD", "1000", "2000", "50", "E"}},
+                      RefusedCase{"lowerCaseE", {"1", "A1", "ROAD", "1000", "2000", "50", "e"}},
+                      RefusedCase{"wrongCount", {"2", "A1", "ROAD", "1000", "2000", "50", "E"}},
+                      RefusedCase{"lineMissing", {"1", "A1", "1000", "2000", "50", "E"}},
+                      RefusedCase{"lineTooMany", {"1", "A1", "R", "1000", "2000", "50", "x", "E"}},
+                      RefusedCase{"countAndEOnly", {"0", "E"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(Import, Scs2002CountAndEMayCarryBlanks) {
+  ImportResult r = ImportJobLines(Chinese(), ExchangeFormat::Scs2002,
+                                  " 1 \r\nA1\r\nROAD\r\n1\r\n2\r\n3\r\n E ");
+  EXPECT_EQ(r.Status, ImportStatus::Imported);
+}
+
+TEST(Import, Sv300LineWithoutACommaFailsTheWholeImport) {
+  ImportResult r =
+      ImportJobLines(Chinese(), ExchangeFormat::Sv300, "1,A1,ROAD,1,2,3\r\n\r\n3,C,,1,2,3\r\n");
+  EXPECT_EQ(r.Status, ImportStatus::Failed);
+  EXPECT_TRUE(r.Lines.empty());
+  EXPECT_NE(r.Detail.find("Line 2"), std::string::npos);
+}
+
+TEST(Import, UnreadableFileFailsWithItsName) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / "veltran-no-such-dir" / "x.pts").string();
+  ImportResult r = ImportJobFile(Chinese(), ExchangeFormat::TopconPts, path);
+  EXPECT_EQ(r.Status, ImportStatus::Failed);
+  EXPECT_EQ(r.Detail, "Cannot open file " + path);
+}
+
+TEST(Import, FormatsTheEditionDoesNotOfferAreRefused) {
+  EXPECT_THROW(ImportJobLines(Chinese(), ExchangeFormat::AutocadDxf, ""), std::invalid_argument);
+  EXPECT_THROW(ImportJobLines(EarlyEnglish(), ExchangeFormat::Sv300, "1,A,,1,2,3"),
+               std::invalid_argument);
+}
+
+TEST(ExchangeTexts, FilterListsPerEdition) {
+  const std::string chineseBuiltIn =
+      "拓普康 GTS700/600/800 Points(*.pts)|*.pts|SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|"
+      "*.dat|CASS5.X文件(*.DAT)|*.DAT|文本文件(逗号分隔)(*.TXT)|*.TXT";
+  const auto& english = EditionProfileFor(EditionId::English);
+  EXPECT_EQ(JoinFilterList(ExportFilters(Chinese(), DialogDefaultUserDefFormat(Chinese()))),
+            Utf8ToGbk(chineseBuiltIn + "|AutoCAD DXF 文件(*.DXF)|*.DXF|自定义1(自定义)|*.dat"));
+  EXPECT_EQ(JoinFilterList(ExportFilters(english, ExportFallbackUserDefFormat(english))),
+            "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT|"
+            "AutoCAD DXF File(*.DXF)|*.DXF|Format defined by user(User's)|*.dat");
+  EXPECT_EQ(JoinFilterList(ExportFilters(EarlyEnglish(), USER_DEF_FORMAT{})),
+            "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT");
+  EXPECT_EQ(JoinFilterList(ImportFilters(Chinese())), Utf8ToGbk(chineseBuiltIn));
+  for (const EditionProfile* p : {&english, &EarlyEnglish()})
+    EXPECT_EQ(JoinFilterList(ImportFilters(*p)),
+              "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT");
+}
+
+TEST(ExchangeTexts, UserEntryWithoutExtensionTurnsDefaultExtensionsOff) {
+  USER_DEF_FORMAT def = DialogDefaultUserDefFormat(Chinese());
+  def.DefFileExt = "";
+  EXPECT_EQ(ExportFilters(Chinese(), def).back().Pattern, "*.*");
+  EXPECT_FALSE(ExportAddsDefaultExtension(Chinese(), def));
+  EXPECT_TRUE(ExportAddsDefaultExtension(Chinese(), DialogDefaultUserDefFormat(Chinese())));
+  EXPECT_TRUE(ExportAddsDefaultExtension(EarlyEnglish(), def));
+  EXPECT_EQ(PatternExtension("*.DAT"), "DAT");
+  EXPECT_EQ(PatternExtension("*.dat"), "dat");
+  EXPECT_EQ(PatternExtension("*.*"), "");
+}
+
+TEST(ExchangeTexts, MessagesPerEdition) {
+  const auto& english = EditionProfileFor(EditionId::English);
+  EXPECT_STREQ(ExchangeTextsFor(Chinese()).ImportErrorText, "导入错误！");
+  EXPECT_STREQ(ExchangeTextsFor(english).ImportErrorText, "Importing Error！");
+  EXPECT_STREQ(ExchangeTextsFor(EarlyEnglish()).ImportErrorText, "Import Error！");
+  EXPECT_STREQ(ExchangeTextsFor(EarlyEnglish()).ImportErrorTitle, "Warnning");
+  EXPECT_STREQ(ExchangeTextsFor(Chinese()).Scs2002RefusedText, "数据格式不符，无法导入！");
+  EXPECT_STREQ(ExchangeTextsFor(english).ExportTitle, "Export");
+  EXPECT_EQ(ImportStatusText(Chinese(), 12), "点号总数:12");
+  EXPECT_EQ(ImportStatusText(EarlyEnglish(), 0), "Total:0");
+}
+
+}  // namespace
