@@ -14,7 +14,8 @@
 struct RawUnitState;  // the raw records' lasting display units, one per program run
 
 // Appends to `lines` what one received record adds: a job line for a coordinate record, listing
-// lines for an observation record, text lines for a raw record.
+// lines for an observation record, text lines for a raw record. `payload` is the record's payload
+// without its checksum byte. Feet apply only where the edition lets the user choose the unit.
 void AppendReceivedRecord(const EditionProfile& profile, RecordType type, const std::string& payload,
                           CoordUnit unit, RawUnitState& rawUnits, std::vector<std::string>* lines);
 
