@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
+#include "link/String_func.h"
 #include "link/trans_texts.h"
 #include "text/bytes.h"
-
-namespace {
-// TEMP until the codecs land: the link's 8-bit sum.
-std::uint8_t LinkChecksum(const std::string& bytes) {
-  unsigned sum = 0;
-  for (unsigned char c : bytes) sum += c;
-  return std::uint8_t(sum & 0xFF);
-}
-}  // namespace
 
 TransferEngine::TransferEngine(const EditionProfile& profile, const TransferSettings& settings,
                                LinkPort& port, LinkClock& clock, TransferRecords& records,

@@ -1,0 +1,13 @@
+#include "link/link_transfer_records.h"
+
+#include "link/link_records.h"
+
+void LinkTransferRecords::Append(RecordType type, const std::string& payload,
+                                 std::vector<std::string>* lines) {
+  AppendReceivedRecord(profile_, type, payload, unit_, rawUnits_, lines);
+}
+
+bool LinkTransferRecords::Encode(const JobLine& line, bool textForm, std::string* bytes,
+                                 std::string* error) {
+  return EncodeUploadRecord(profile_, line, textForm, unit_, bytes, error);
+}
