@@ -184,6 +184,11 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
   }
 
   driver.Start();
+  if (direction == TransferDirection::Download)
+    out << "waiting for records on " << options.Port.Port << " (Ctrl+C ends)" << std::endl;
+  else
+    out << "offering " << lines->size() << " records on " << options.Port.Port
+        << " (Ctrl+C ends)" << std::endl;
   if (options.IdleMs >= 0) idle.start(options.IdleMs);
   if (!driver.Finished()) loop.exec();
   return run;

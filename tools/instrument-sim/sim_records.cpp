@@ -95,22 +95,33 @@ bool RecordsFromFixture(const std::string& path, std::vector<SimRecord>* records
     }
     SimRecord r;
     r.Header = static_cast<unsigned char>(header[0]);
-    std::string rest = TrimBytes(line.substr(2));
     RecordTypeEntry entry{};
     const bool known = LookupRecordType(all, r.Header, &entry);
-    if (!rest.empty() && rest[0] == '"') {
-      std::size_t end = rest.rfind('"');
-      if (end == 0) {
-        *error = path + ":" + std::to_string(number) + ": unclosed text";
-        return false;
+    // The payload: hex bytes and "quoted text" in any order.
+    std::string rest = line.substr(2);
+    std::size_t pos = 0;
+    while (pos < rest.size()) {
+      if (rest[pos] == '"') {
+        std::size_t end = rest.find('"', pos + 1);
+        if (end == std::string::npos) {
+          *error = path + ":" + std::to_string(number) + ": unclosed text";
+          return false;
+        }
+        r.Payload += rest.substr(pos + 1, end - pos - 1);
+        pos = end + 1;
+      } else {
+        std::size_t end = rest.find('"', pos);
+        if (end == std::string::npos) end = rest.size();
+        if (!ParseHex(rest.substr(pos, end - pos), &r.Payload)) {
+          *error = path + ":" + std::to_string(number) + ": bad hex";
+          return false;
+        }
+        pos = end;
       }
-      r.Payload = rest.substr(1, end - 1);
-      if (known && r.Payload.size() < std::size_t(entry.PayloadLength))
-        r.Payload.resize(std::size_t(entry.PayloadLength), '\0');
-    } else if (!ParseHex(rest, &r.Payload)) {
-      *error = path + ":" + std::to_string(number) + ": bad hex";
-      return false;
     }
+    // Short records are filled with NUL, as the instrument fills its text records.
+    if (known && r.Payload.size() < std::size_t(entry.PayloadLength))
+      r.Payload.resize(std::size_t(entry.PayloadLength), '\0');
     if (known && r.Payload.size() != std::size_t(entry.PayloadLength)) {
       *error = path + ":" + std::to_string(number) + ": payload of " +
                std::to_string(r.Payload.size()) + " bytes, the type has " +

@@ -22,8 +22,8 @@ bool ParseSimForm(const std::string& text, SimForm* form);
 bool RecordsFromJob(const EditionProfile& profile, const std::string& path, SimForm form,
                     std::vector<SimRecord>* records, std::string* error);
 
-// A fixture: one record a line, "HH" header then the payload as hex bytes or as "quoted text"
-// (padded with NUL to the type's length); blank lines and lines starting with # are skipped.
+// A fixture: one record a line, "HH" header then the payload as hex bytes and "quoted text" in
+// any mix, filled with NUL to the type's length; blank lines and lines starting with # are skipped.
 bool RecordsFromFixture(const std::string& path, std::vector<SimRecord>* records,
                         std::string* error);
 
