@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -89,8 +90,17 @@ bool SimLine::ReadByte(unsigned char* byte, int timeoutMs) {
 
 std::string SimLine::ReadBytes(std::size_t n, int gapMs) {
   std::string out;
-  unsigned char b = 0;
-  while (out.size() < n && ReadByte(&b, gapMs)) out += char(b);
+  while (out.size() < n && fd_ >= 0) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, gapMs) <= 0) break;
+    char buf[256];
+    ssize_t got = read(fd_, buf, std::min(sizeof buf, n - out.size()));
+    if (got <= 0) {
+      if (got == 0 || (errno != EAGAIN && errno != EINTR)) gone_ = true;
+      break;
+    }
+    out.append(buf, std::size_t(got));
+  }
   return out;
 }
 
