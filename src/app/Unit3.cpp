@@ -70,6 +70,9 @@ TForm3::TForm3(const EditionProfile& profile, PortSettings* comPort, TransferDir
       commparaDir_(commparaDir),
       onFileError_(std::move(onFileError)) {
   setObjectName("Form3");
+  // Shown over the transfer dialog, which stays on top: so must this one.
+  if (parent && (parent->windowFlags() & Qt::WindowStaysOnTopHint))
+    setWindowFlag(Qt::WindowStaysOnTopHint);
   const SettingsTexts t = SettingsDialogTexts(profile);
   const bool english = profile.SettingsDialog == SettingsDialogKind::EnglishFormWithUnit;
   setWindowTitle(Utf8(t.Caption));
