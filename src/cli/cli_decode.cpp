@@ -1,9 +1,64 @@
-// veltran-cli decode.
+// veltran-cli decode: replays bytes captured from an instrument and writes what Save would write
+// after that download.
 #include <ostream>
 
 #include "cli/cli.h"
+#include "link/capture_replay.h"
+#include "rawconv/Jlxrawconv.h"
+#include "text/files.h"
 
-int CliDecode(const std::vector<std::string>&, const EditionProfile&, std::ostream&, std::ostream& err) {
-  err << "veltran-cli: decode is not available in this build yet\n";
-  return 2;
+namespace {
+
+const char kUsage[] = "veltran-cli: usage: decode [--feet] CAPTURE OUT";
+
+}  // namespace
+
+int CliDecode(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
+              std::ostream& err) {
+  bool feet = false;
+  std::vector<std::string> paths;
+  for (const std::string& arg : args) {
+    if (arg == "--feet") {
+      feet = true;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      err << "veltran-cli: decode: unknown option '" << arg << "'\n";
+      return 2;
+    } else {
+      paths.push_back(arg);
+    }
+  }
+  if (paths.size() != 2) {
+    err << kUsage << "\n";
+    return 2;
+  }
+  if (feet && profile.CoordUnitChoice != CoordUnitChoiceKind::Selectable) {
+    err << "veltran-cli: decode: --feet is not offered by the " << profile.DirName << " edition\n";
+    return 2;
+  }
+  const std::string& capturePath = paths[0];
+  const std::string& outPath = paths[1];
+
+  std::string capture;
+  if (!ReadFileBytes(capturePath, &capture)) {
+    err << "veltran-cli: decode: cannot read " << capturePath << "\n";
+    return 1;
+  }
+  RawUnitState rawUnits;  // this run's display units, as the program keeps them
+  const CaptureReplay replay =
+      ReplayCapture(profile, capture, feet ? CoordUnit::Feet : CoordUnit::Metre, rawUnits);
+  for (const std::string& note : replay.Notes) err << "veltran-cli: decode: " << note << "\n";
+
+  const bool job = replay.Kind == DocumentKind::CoordinateJob;
+  if (job && replay.Lines.size() > static_cast<std::size_t>(profile.MaxRecords))
+    err << "veltran-cli: decode: a job holds " << profile.MaxRecords << " records; "
+        << replay.Lines.size() - static_cast<std::size_t>(profile.MaxRecords) << " more are not saved\n";
+  const std::vector<std::string> lines = SavedLinesAfterDownload(profile, replay);
+  if (!WriteFileAtomically(outPath, JoinLinesCrLf(lines))) {
+    err << "veltran-cli: decode: cannot write " << outPath << "\n";
+    return 1;
+  }
+  out << replay.RecordCount << (replay.RecordCount == 1 ? " record" : " records") << " decoded: "
+      << (job ? "coordinate job of " : "observation listing of ") << lines.size()
+      << (lines.size() == 1 ? " line" : " lines") << " written to " << outPath << "\n";
+  return 0;
 }
