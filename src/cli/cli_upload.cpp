@@ -4,7 +4,6 @@
 #include "cli/cli.h"
 #include "cli/cli_link.h"
 #include "link/job_line_sort.h"
-#include "link/link_records.h"
 #include "link/link_transfer_records.h"
 #include "text/files.h"
 
@@ -25,14 +24,10 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
     return 1;
   }
   // A line the instrument would get with another value stops the upload before it starts.
-  for (const std::string& line : lines) {
-    for (bool textForm : {false, true}) {
-      std::string record, error;
-      if (!EncodeUploadRecord(profile, line, textForm, options.Unit, &record, &error)) {
-        err << "veltran-cli: upload: " << error << "\n";
-        return 1;
-      }
-    }
+  std::string error;
+  if (!CheckUploadLines(profile, lines, options.Unit, &error)) {
+    err << "veltran-cli: upload: " << error << "\n";
+    return 1;
   }
 
   RawUnitState rawUnits;

@@ -11,3 +11,14 @@ bool LinkTransferRecords::Encode(const JobLine& line, bool textForm, std::string
                                  std::string* error) {
   return EncodeUploadRecord(profile_, line, textForm, unit_, bytes, error);
 }
+
+bool CheckUploadLines(const EditionProfile& profile, const std::vector<std::string>& lines,
+                      CoordUnit unit, std::string* error) {
+  for (const std::string& line : lines) {
+    for (bool textForm : {false, true}) {
+      std::string record;
+      if (!EncodeUploadRecord(profile, line, textForm, unit, &record, error)) return false;
+    }
+  }
+  return true;
+}

@@ -21,3 +21,8 @@ class LinkTransferRecords : public TransferRecords {
   CoordUnit unit_;
   RawUnitState& rawUnits_;
 };
+
+// Whether every line can go out in both forms without a value changing on the way; false with
+// the first line's message otherwise. An upload checks this before it opens the port.
+bool CheckUploadLines(const EditionProfile& profile, const std::vector<std::string>& lines,
+                      CoordUnit unit, std::string* error);
