@@ -97,7 +97,6 @@ Measure Run(TransferDirection direction, const std::vector<std::string>& simArgs
     m.CpuMsPerRecord = cpu / (m.Records - 1);
     m.WallMsPerRecord = (wallAtLast - wallAtFirst) / (m.Records - 1);
   }
-  std::filesystem::remove_all(dir);
   return m;
 }
 
@@ -142,5 +141,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  std::filesystem::remove_all(Scratch());
   return 0;
 }

@@ -17,6 +17,17 @@
 
 namespace {
 
+class ScratchCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    const std::string mine = "veltran-form2-" + std::to_string(getpid()) + "-";
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+      if (e.path().filename().string().rfind(mine, 0) == 0) std::filesystem::remove_all(e.path(), ec);
+  }
+};
+const bool kCleanup = (::testing::AddGlobalTestEnvironment(new ScratchCleanup), true);
+
 std::string Scratch() {
   auto dir = std::filesystem::temp_directory_path() /
              ("veltran-form2-" + std::to_string(getpid()) + "-" +

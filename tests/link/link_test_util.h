@@ -14,6 +14,24 @@
 #include "sim_process.h"
 #include "text/files.h"
 
+// Removes this run's scratch folders (named by prefix and process id) when the tests are done.
+class ScratchCleanup : public ::testing::Environment {
+ public:
+  explicit ScratchCleanup(std::string prefix) : prefix_(std::move(prefix)) {}
+  void TearDown() override {
+    std::error_code ec;
+    const std::string mine = prefix_ + std::to_string(getpid()) + "-";
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+      if (e.path().filename().string().rfind(mine, 0) == 0) std::filesystem::remove_all(e.path(), ec);
+  }
+
+ private:
+  std::string prefix_;
+};
+
+inline const bool kLinkScratchCleanup =
+    (::testing::AddGlobalTestEnvironment(new ScratchCleanup("veltran-link-")), true);
+
 // A fresh folder named after the running test.
 inline std::string ScratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
