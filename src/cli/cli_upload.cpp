@@ -1,9 +1,58 @@
-// veltran-cli upload.
+// veltran-cli upload: a job file into the instrument, as the window would send it after Open.
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/cli_link.h"
+#include "link/job_line_sort.h"
+#include "link/link_transfer_records.h"
+#include "text/files.h"
 
-int CliUpload(const std::vector<std::string>&, const EditionProfile&, std::ostream&, std::ostream& err) {
-  err << "veltran-cli: upload is not available in this build yet\n";
-  return 2;
+int CliUpload(const std::vector<std::string>& args, const EditionProfile& profile,
+              std::ostream& out, std::ostream& err) {
+  CliLinkOptions options;
+  if (!ParseLinkOptions("upload", args, profile, /*allowIdle*/ false, &options, err)) return 2;
+
+  std::string bytes;
+  if (!ReadFileBytes(options.File, &bytes)) {
+    err << "veltran-cli: upload: cannot read " << options.File << "\n";
+    return 1;
+  }
+  // Open keeps the job's capacity of lines; the upload's write-back keeps the complete records.
+  std::vector<std::string> lines = SortJobLines(profile, SplitLines(bytes));
+  if (lines.empty()) {
+    err << "veltran-cli: upload: " << options.File << " holds no complete record\n";
+    return 1;
+  }
+  // A line the instrument would get with another value stops the upload before it starts.
+  std::string error;
+  if (!CheckUploadLines(profile, lines, options.Unit, &error)) {
+    err << "veltran-cli: upload: " << error << "\n";
+    return 1;
+  }
+
+  RawUnitState rawUnits;
+  LinkTransferRecords records(profile, options.Unit, rawUnits);
+  ConsoleTransfer run =
+      RunConsoleTransfer(profile, TransferDirection::Upload, options, records, &lines, out);
+  const int sent = run.Result.RecordCount;
+  switch (run.Result.End) {
+    case TransferEnd::PortNotOpened:
+      err << "veltran-cli: upload: cannot open " << options.Port.Port << ": " << run.OpenError
+          << "\n";
+      return 1;
+    case TransferEnd::AllSent:
+      out << sent << (sent == 1 ? " record" : " records") << " sent" << std::endl;
+      return 0;
+    case TransferEnd::LineError:
+      err << "veltran-cli: upload: communication error after " << sent << " of " << lines.size()
+          << " records\n";
+      return 1;
+    case TransferEnd::RecordRefused:
+      err << "veltran-cli: upload: " << run.Result.Message << "\n";
+      return 1;
+    default:
+      err << "veltran-cli: upload: cancelled after " << sent << " of " << lines.size()
+          << " records\n";
+      return run.Interrupted ? 130 : 1;
+  }
 }

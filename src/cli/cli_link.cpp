@@ -1,0 +1,195 @@
+#include "cli/cli_link.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+
+#include "qtlink/transfer_driver.h"
+
+namespace {
+
+int g_interruptPipe[2] = {-1, -1};
+
+extern "C" void OnInterruptSignal(int) {
+  const char byte = 'x';
+  if (g_interruptPipe[1] >= 0) (void)!write(g_interruptPipe[1], &byte, 1);
+}
+
+// Ctrl+C goes to the transfer while it runs, through a pipe the event loop watches.
+class InterruptGuard {
+ public:
+  InterruptGuard() {
+    if (pipe(g_interruptPipe) != 0) return;
+    fcntl(g_interruptPipe[0], F_SETFL, O_NONBLOCK);
+    fcntl(g_interruptPipe[1], F_SETFL, O_NONBLOCK);
+    struct sigaction sa {};
+    sa.sa_handler = OnInterruptSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, &old_);
+    installed_ = true;
+  }
+  ~InterruptGuard() {
+    if (installed_) sigaction(SIGINT, &old_, nullptr);
+    for (int& fd : g_interruptPipe) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+  }
+  int ReadFd() const { return g_interruptPipe[0]; }
+  // After the second Ctrl+C the next one ends the program the ordinary way.
+  void Release() {
+    if (installed_) sigaction(SIGINT, &old_, nullptr);
+    installed_ = false;
+  }
+
+ private:
+  struct sigaction old_ {};
+  bool installed_ = false;
+};
+
+bool ReadPositive(const std::string& text, long max, long* value) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  long v = std::atol(text.c_str());
+  if (v <= 0 || v > max) return false;
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+bool ParseLinkOptions(const std::string& command, const std::vector<std::string>& args,
+                      const EditionProfile& profile, bool allowIdle, CliLinkOptions* o,
+                      std::ostream& err) {
+  o->Port = DefaultPortSettings(profile, "");
+  std::vector<std::string> positional;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string* v) {
+      if (i + 1 >= args.size()) {
+        err << "veltran-cli: " << command << ": " << a << " needs a value\n";
+        return false;
+      }
+      *v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--port") {
+      if (!value(&v)) return false;
+      o->Port.Port = v;
+    } else if (a == "--baud") {
+      long baud = 0;
+      if (!value(&v)) return false;
+      if (!ReadPositive(v, 4000000, &baud)) {
+        err << "veltran-cli: " << command << ": --baud needs a positive number, not '" << v << "'\n";
+        return false;
+      }
+      o->Port.BaudRate = int(baud);
+    } else if (a == "--feet") {
+      if (profile.CoordUnitChoice != CoordUnitChoiceKind::Selectable) {
+        err << "veltran-cli: " << command << ": --feet is offered in the English edition only\n";
+        return false;
+      }
+      o->Unit = CoordUnit::Feet;
+    } else if (a == "--idle" && allowIdle) {
+      long seconds = 0;
+      if (!value(&v)) return false;
+      if (!ReadPositive(v, 86400, &seconds)) {
+        err << "veltran-cli: " << command << ": --idle needs a number of seconds, not '" << v
+            << "'\n";
+        return false;
+      }
+      o->IdleMs = int(seconds * 1000);
+    } else if (a.size() > 1 && a[0] == '-') {
+      err << "veltran-cli: " << command << ": unknown option " << a << "\n";
+      return false;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (o->Port.Port.empty()) {
+    err << "veltran-cli: " << command << ": --port DEV is required\n";
+    return false;
+  }
+  if (positional.size() != 1) {
+    err << "veltran-cli: " << command << ": expected one file name\n";
+    return false;
+  }
+  o->File = positional[0];
+  return true;
+}
+
+ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirection direction,
+                                   const CliLinkOptions& options, TransferRecords& records,
+                                   std::vector<std::string>* lines, std::ostream& out) {
+  std::unique_ptr<QCoreApplication> app;
+  if (!QCoreApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "veltran-cli";
+    static char* argv[] = {name, nullptr};
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
+  ConsoleTransfer run;
+  TransferSettings settings;
+  settings.Direction = direction;
+  settings.ClosingPauseMs = 0;
+  settings.MessagePauseMs = 0;
+  TransferDriver driver(profile, settings, records, lines);
+  QString openError;
+  if (!driver.OpenPort(options.Port, &openError)) {
+    run.OpenError = openError.isEmpty() ? std::string("cannot be opened") : openError.toStdString();
+    run.Result = TransferResult{DocumentKind::CoordinateJob, TransferEnd::PortNotOpened, 0, ""};
+    return run;
+  }
+
+  QEventLoop loop;
+  QObject::connect(&driver, &TransferDriver::finished, &loop, [&](const TransferResult& r) {
+    run.Result = r;
+    loop.quit();
+  });
+  const char* verb = direction == TransferDirection::Download ? "received " : "sent ";
+  QTimer idle;
+  idle.setSingleShot(true);
+  QObject::connect(&driver, &TransferDriver::countChanged, &loop, [&](int n) {
+    out << verb << n << std::endl;
+    if (options.IdleMs >= 0) idle.start(options.IdleMs);
+  });
+  QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
+    driver.Cancel();
+    if (!driver.Engine().Finished() && driver.ClosingAllowed() == false) idle.start(200);
+  });
+
+  InterruptGuard guard;
+  int interrupts = 0;
+  std::unique_ptr<QSocketNotifier> notifier;
+  if (guard.ReadFd() >= 0) {
+    notifier = std::make_unique<QSocketNotifier>(guard.ReadFd(), QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop, [&] {
+      char buf[16];
+      while (read(guard.ReadFd(), buf, sizeof buf) > 0) {
+      }
+      run.Interrupted = true;
+      if (++interrupts >= 2) guard.Release();
+      driver.Interrupt();
+    });
+  }
+
+  driver.Start();
+  if (direction == TransferDirection::Download)
+    out << "waiting for records on " << options.Port.Port << " (Ctrl+C ends)" << std::endl;
+  else
+    out << "offering " << lines->size() << " records on " << options.Port.Port
+        << " (Ctrl+C ends)" << std::endl;
+  if (options.IdleMs >= 0) idle.start(options.IdleMs);
+  if (!driver.Finished()) loop.exec();
+  return run;
+}

@@ -1,0 +1,15 @@
+// The transfer's clock: milliseconds of the monotonic clock.
+#pragma once
+
+#include <QElapsedTimer>
+
+#include "link/link_port.h"
+
+class SteadyLinkClock : public LinkClock {
+ public:
+  SteadyLinkClock() { timer_.start(); }
+  std::int64_t NowMs() override { return timer_.elapsed(); }
+
+ private:
+  QElapsedTimer timer_;
+};

@@ -1,0 +1,78 @@
+#include "qtlink/transfer_driver.h"
+
+TransferDriver::TransferDriver(const EditionProfile& profile, const TransferSettings& settings,
+                               TransferRecords& records, std::vector<std::string>* lines,
+                               QObject* parent)
+    : QObject(parent),
+      engine_(profile, settings, port_, clock_, records, *this, lines) {
+  wake_.setSingleShot(true);
+  wake_.setTimerType(Qt::PreciseTimer);
+  connect(&wake_, &QTimer::timeout, this, [this] {
+    engine_.OnTimer();
+    Rearm();
+  });
+  connect(&port_, &SerialLinkPort::bytesArrived, this, [this](std::size_t count) {
+    engine_.OnBytesArrived(count);
+    Rearm();
+  });
+  connect(&port_, &SerialLinkPort::lineError, this, [this](const QString&) {
+    engine_.OnLineError();
+    Rearm();
+  });
+}
+
+TransferDriver::~TransferDriver() { port_.Close(); }
+
+bool TransferDriver::OpenPort(const PortSettings& settings, QString* error) {
+  return port_.Open(settings, error);
+}
+
+void TransferDriver::Start() {
+  engine_.Start();
+  Rearm();
+}
+
+void TransferDriver::StartFailed() {
+  engine_.StartFailed();
+  Rearm();
+}
+
+void TransferDriver::Cancel() {
+  engine_.OnCancel();
+  Rearm();
+}
+
+void TransferDriver::Interrupt() {
+  engine_.OnInterrupt();
+  Rearm();
+}
+
+void TransferDriver::Rearm() {
+  auto wake = engine_.NextWakeMs();
+  if (!wake) {
+    wake_.stop();
+    return;
+  }
+  const std::int64_t delay = *wake - clock_.NowMs();
+  wake_.start(int(delay < 0 ? 0 : delay));
+}
+
+void TransferDriver::ShowStatus(const std::string& utf8Text) {
+  emit statusChanged(QString::fromUtf8(utf8Text.data(), qsizetype(utf8Text.size())));
+}
+
+void TransferDriver::ShowCount(int recordCount) { emit countChanged(recordCount); }
+
+void TransferDriver::TransferClosed(const TransferResult& result) {
+  port_.Close();
+  wake_.stop();
+  // Handed out from the event loop, so that whoever receives it may destroy this driver.
+  QMetaObject::invokeMethod(
+      this,
+      [this, result] {
+        if (finishedEmitted_) return;
+        finishedEmitted_ = true;
+        emit finished(result);
+      },
+      Qt::QueuedConnection);
+}

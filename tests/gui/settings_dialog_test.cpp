@@ -1,0 +1,150 @@
+// The settings dialogs before a transfer: what each edition applies, stores and keeps.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "app/Unit3.h"
+#include "text/files.h"
+
+namespace {
+
+const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); }
+const EditionProfile& English() { return EditionProfileFor(EditionId::English); }
+
+struct Folder {
+  Folder() {
+    path = (std::filesystem::temp_directory_path() /
+            ("veltran-settings-" + std::to_string(getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+               .string();
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~Folder() { std::filesystem::remove_all(path); }
+  std::string Commpara() const {
+    std::string text;
+    ReadFileBytes(path + "/Commpara", &text);
+    return text;
+  }
+  std::string path;
+};
+
+// A device path the system does not list, as a pty would be.
+const std::string kDevicePath = "/dev/null";
+
+TEST(Form3, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsButton) {
+  Folder dir;
+  ASSERT_TRUE(WriteFileAtomically(dir.path + "/Commpara",
+                                  "[UserDefFormat1]\r\nDefName=x\r\n\r\n[ComPort1]\r\nPort=" +
+                                      kDevicePath + "\r\nBaudRate=38400\r\n"));
+  PortSettings port = DefaultPortSettings(Chinese(), "");
+  {
+    TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("通讯设置"));
+    EXPECT_EQ(SelectedPort(form.ComboBox1), kDevicePath);  // a device path is kept and shown
+    EXPECT_EQ(form.ComboBox2->currentText(), "9600");      // 38400 is not in the list ...
+    EXPECT_EQ(port.BaudRate, 38400);                        // ... but stays the port's speed
+    EXPECT_EQ(form.RadioGroup1, nullptr);
+    form.ComboBox2->setCurrentIndex(0);  // 600
+    EXPECT_EQ(port.BaudRate, 600);
+    EXPECT_EQ(port.Port, kDevicePath);
+    form.reject();  // the close box: the change stays, nothing is stored
+  }
+  EXPECT_NE(dir.Commpara().find("BaudRate=38400"), std::string::npos);
+  {
+    TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
+    form.ComboBox2->setCurrentIndex(1);
+    form.Button1->click();
+  }
+  EXPECT_EQ(dir.Commpara(),
+            "[UserDefFormat1]\r\nDefName=x\r\n\r\n[ComPort1]\r\nPort=" + kDevicePath +
+                "\r\nBaudRate=1200\r\nStopBits=1\r\nDataBits=8\r\nParity=None\r\n"
+                "FlowControl=None\r\n");
+}
+
+TEST(Form3, ChineseFirstStartShowsTheEditionSpeedAndNoInventedPort) {
+  Folder dir;
+  PortSettings port = DefaultPortSettings(Chinese(), "");
+  TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
+  EXPECT_EQ(form.ComboBox2->currentText(), "1200");
+  form.ComboBox2->setCurrentIndex(4);
+  EXPECT_EQ(port.Port, "");  // no port selected: the change never names one
+  EXPECT_EQ(port.BaudRate, 9600);
+}
+
+TEST(Form3, EnglishAppliesPortSpeedAndUnitOnlyByOk) {
+  Folder dir;
+  ASSERT_TRUE(WriteFileAtomically(dir.path + "/Commpara",
+                                  "[ComPort1]\r\nPort=" + kDevicePath + "\r\nBaudRate=4800\r\n"));
+  PortSettings port = DefaultPortSettings(English(), "");
+  CoordUnit unit = CoordUnit::Metre;
+  {
+    TForm3 form(English(), &port, TransferDirection::Upload, &unit, dir.path, nullptr);
+    EXPECT_EQ(form.RadioGroup1->title(), "Convert coord.unit from");
+    EXPECT_TRUE(form.MeterButton->isChecked());
+    form.ComboBox2->setCurrentIndex(5);
+    form.FeetButton->setChecked(true);
+    form.reject();  // the close box changes nothing
+  }
+  EXPECT_EQ(port.BaudRate, 4800);
+  EXPECT_EQ(unit, CoordUnit::Metre);
+  {
+    TForm3 form(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
+    EXPECT_EQ(form.RadioGroup1->title(), "Convert coord.unit to");
+    form.ComboBox2->setCurrentIndex(5);
+    form.FeetButton->setChecked(true);
+    form.BitBtn1->click();
+  }
+  EXPECT_EQ(port.BaudRate, 19200);
+  EXPECT_EQ(unit, CoordUnit::Feet);
+  EXPECT_NE(dir.Commpara().find("BaudRate=19200"), std::string::npos);
+  EXPECT_EQ(dir.Commpara().find("Feet"), std::string::npos);  // the unit lives in memory only
+  TForm3 again(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
+  EXPECT_TRUE(again.FeetButton->isChecked());
+}
+
+TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
+  Folder dir;
+  PortSettings port = DefaultPortSettings(EditionProfileFor(EditionId::EarlyEnglish), kDevicePath);
+  RunPortSetup(&port, dir.path,
+               [](QDialog& d) {
+                 auto& setup = static_cast<TPortSetupDialog&>(d);
+                 EXPECT_EQ(setup.windowTitle(), "Setup");
+                 EXPECT_TRUE(setup.BaudList->isEnabled());
+                 EXPECT_FALSE(setup.DataBitsList->isEnabled());
+                 EXPECT_FALSE(setup.FlowList->isEnabled());
+                 EXPECT_EQ(setup.ParityList->currentText(), "None");
+                 setup.BaudList->setCurrentText("2400");
+                 setup.CancelButton->click();  // the choice is dropped, the settings stored
+                 return 0;
+               },
+               nullptr, nullptr);
+  EXPECT_EQ(port.BaudRate, 1200);
+  EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
+  RunPortSetup(&port, dir.path,
+               [](QDialog& d) {
+                 auto& setup = static_cast<TPortSetupDialog&>(d);
+                 setup.BaudList->setCurrentText("2400");
+                 setup.OkButton->click();
+                 return 1;
+               },
+               nullptr, nullptr);
+  EXPECT_EQ(port.BaudRate, 2400);
+  EXPECT_NE(dir.Commpara().find("BaudRate=2400"), std::string::npos);
+}
+
+TEST(Form3, SettingsFileThatCannotBeWrittenIsReported) {
+  Folder dir;
+  PortSettings port = DefaultPortSettings(Chinese(), kDevicePath);
+  QString reported;
+  TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path + "/missing",
+              [&reported](QWidget*, const QString& text) { reported = text; });
+  form.Button1->click();
+  EXPECT_TRUE(reported.startsWith("Cannot create file")) << reported.toStdString();
+}
+
+}  // namespace

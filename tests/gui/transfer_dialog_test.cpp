@@ -1,0 +1,180 @@
+// TForm2 offscreen against veltran-sim on a pty pair: the dialog runs a whole download and a
+// whole upload on its event loop, and ends the way each edition ends without a port.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include "../link/sim_process.h"
+#include "app/Unit3.h"
+#include "job/String_func.h"
+#include "rawconv/Jlxrawconv.h"
+#include "text/files.h"
+#include "app/trans.h"
+
+namespace {
+
+class ScratchCleanup : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    std::error_code ec;
+    const std::string mine = "veltran-form2-" + std::to_string(getpid()) + "-";
+    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+      if (e.path().filename().string().rfind(mine, 0) == 0) std::filesystem::remove_all(e.path(), ec);
+  }
+};
+const bool kCleanup = (::testing::AddGlobalTestEnvironment(new ScratchCleanup), true);
+
+std::string Scratch() {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("veltran-form2-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+// Confirms the settings dialog as the user would, with the OK button of its edition.
+int ConfirmSettings(QDialog& dialog) {
+  QTimer::singleShot(0, &dialog, [&dialog] {
+    for (const char* name : {"Button1", "BitBtn1", "OkButton"})
+      if (auto* b = dialog.findChild<QPushButton*>(name)) {
+        b->click();
+        return;
+      }
+  });
+  return dialog.exec();
+}
+
+struct Warning {
+  QString Caption, Text;
+};
+
+TransferRequest Request(TransferDirection direction, const std::string& dir,
+                        std::vector<std::string>* lines, RawUnitState* raw,
+                        std::vector<Warning>* warnings) {
+  TransferRequest r;
+  r.Direction = direction;
+  r.Lines = lines;
+  r.RawUnits = raw;
+  r.CommparaDir = dir;
+  r.ClosingPauseMs = 0;
+  r.MessagePauseMs = 0;
+  r.Ui.RunSettings = ConfirmSettings;
+  r.Ui.Warn = [warnings](QWidget*, const QString& caption, const QString& text) {
+    warnings->push_back({caption, text});
+  };
+  return r;
+}
+
+void PointCommparaAt(const std::string& dir, const std::string& port) {
+  ASSERT_TRUE(WriteFileAtomically(dir + "/Commpara", "[ComPort1]\r\nPort=" + port + "\r\n"));
+}
+
+TEST(Form2, DownloadsFromTheInstrumentIntoTheJobsLines) {
+  const std::string dir = Scratch();
+  Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--stall", "120@2"});
+  PointCommparaAt(dir, sim.Path());
+  std::vector<std::string> lines;
+  RawUnitState raw;
+  std::vector<Warning> warnings;
+  TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
+  request.InitialKind = DocumentKind::ObservationListing;
+  TForm2 dialog(EditionProfileFor(EditionId::Chinese), request);
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("数据传输"));
+  EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+  dialog.exec();
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_EQ(dialog.Result().End, TransferEnd::InstrumentEnded);
+  EXPECT_EQ(dialog.Result().Kind, DocumentKind::CoordinateJob);
+  EXPECT_EQ(dialog.Result().RecordCount, 4);
+  EXPECT_EQ(dialog.Label3->text(), "4");
+  EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8("数据转输终止!"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], MakeJobLine("P1", "", "100.000", "200.000", "10.000"));
+  EXPECT_EQ(lines[3], MakeJobLine("STN-1", "TRAV", "9999999.999", "-999999.999", "0.001"));
+  EXPECT_TRUE(warnings.empty());
+  EXPECT_FALSE(ProcessHolds(sim.Path()));
+}
+
+TEST(Form2, UploadsTheJobInFeetAsTheEnglishDialogChose) {
+  const std::string dir = Scratch();
+  const std::string got = dir + "/got.BDT";
+  Sim sim(dir, {"--edition", "english", "receive", "--out", got, "--ask", "alternate"});
+  PointCommparaAt(dir, sim.Path());
+  std::vector<std::string> lines = {MakeJobLine("f1", "", "328.08", "656.17", "32.81"),
+                                    MakeJobLine("f2", "k", "3.2808", "0", "-3.2808")};
+  RawUnitState raw;
+  std::vector<Warning> warnings;
+  CoordUnit unit = CoordUnit::Metre;
+  TransferRequest request = Request(TransferDirection::Upload, dir, &lines, &raw, &warnings);
+  request.Unit = &unit;
+  request.Ui.RunSettings = [](QDialog& d) {
+    static_cast<TForm3&>(d).FeetButton->setChecked(true);
+    return ConfirmSettings(d);
+  };
+  TransferResult result = TForm2::RunTransfer(EditionProfileFor(EditionId::English), request, nullptr);
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_EQ(unit, CoordUnit::Feet);
+  EXPECT_EQ(result.End, TransferEnd::AllSent);
+  EXPECT_EQ(result.RecordCount, 2);
+  EXPECT_EQ(result.Kind, DocumentKind::CoordinateJob);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(got, &text));
+  // Binary form first (capitals), text form second (as the job holds it), both in metres.
+  EXPECT_EQ(text, JoinLinesCrLf({MakeJobLine("F1", "", "99.999", "200.001", "10.000"),
+                                 MakeJobLine("f2", "k", "1.000", "0.000", "-1.000")}));
+}
+
+TEST(Form2, PortThatCannotBeOpenedEndsAsEachEditionSays) {
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    SCOPED_TRACE(p->DirName);
+    const std::string dir = Scratch();
+    PointCommparaAt(dir, dir + "/no-such-port");
+    std::vector<std::string> lines;
+    RawUnitState raw;
+    std::vector<Warning> warnings;
+    TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
+    TransferResult result = TForm2::RunTransfer(*p, request, nullptr);
+    EXPECT_EQ(result.End, TransferEnd::PortNotOpened);
+    EXPECT_EQ(result.Kind, DocumentKind::CoordinateJob);
+    EXPECT_TRUE(lines.empty());
+    switch (p->PortOpenFailure) {
+      case PortOpenFailureKind::WarningBox:
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].Caption, QString::fromUtf8("警告"));
+        EXPECT_EQ(warnings[0].Text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+        break;
+      case PortOpenFailureKind::Nothing:
+        EXPECT_TRUE(warnings.empty());
+        break;
+      case PortOpenFailureKind::ComponentErrorText:
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(warnings[0].Caption.isEmpty());
+        EXPECT_TRUE(warnings[0].Text.contains("no-such-port")) << warnings[0].Text.toStdString();
+        break;
+    }
+  }
+}
+
+TEST(Form2, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
+  const std::string dir = Scratch();
+  Sim sim(dir, {"receive", "--out", dir + "/none.BDT"});  // says nothing while a download waits
+  PointCommparaAt(dir, sim.Path());
+  std::vector<std::string> lines;
+  RawUnitState raw;
+  std::vector<Warning> warnings;
+  TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
+  TForm2 dialog(EditionProfileFor(EditionId::EarlyEnglish), request);
+  QTimer::singleShot(300, &dialog, [&dialog] { dialog.Button1->click(); });
+  dialog.exec();
+  EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
+  EXPECT_TRUE(lines.empty());
+  EXPECT_FALSE(ProcessHolds(sim.Path()));
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// veltran-cli upload against veltran-sim over a pty pair: the instrument ends up with every line
+// of the job once, in the form it asked for, whatever goes wrong on the way.
+#include "link_test_util.h"
+
+namespace {
+
+// What the instrument holds after points.BDT went out in binary form: capitals, three decimals.
+std::string PointsAsBinary() {
+  return Job({{"P1", "", "100.000", "200.000", "10.000"},
+              {"P2", "CODE", "-12.500", "5.000", "0.000"},
+              {"AB3", "X", "1.235", "2.000", "3.000"},
+              {"STN-1", "TRAV", "9999999.999", "-999999.999", "0.001"}});
+}
+
+struct FormCase {
+  const char* label;
+  EditionId edition;
+  const char* ask;
+  std::string expected;
+};
+void PrintTo(const FormCase& c, std::ostream* os) { *os << c.label; }
+
+class UploadForm : public ::testing::TestWithParam<FormCase> {};
+
+TEST_P(UploadForm, InstrumentGetsEveryLineOnceInTheFormItAskedFor) {
+  const EditionProfile& profile = EditionProfileFor(GetParam().edition);
+  const std::string dir = ScratchDir();
+  const std::string got = dir + "/got.BDT";
+  Sim sim(dir, {"--edition", profile.DirName, "receive", "--out", got, "--ask", GetParam().ask});
+  CliRun run = RunCliCommand(profile, {"upload", "--port", sim.Path(), Fixture("points.BDT")});
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find("4 records sent"), std::string::npos);
+  EXPECT_EQ(FileText(got), GetParam().expected);
+  EXPECT_FALSE(ProcessHolds(sim.Path()));
+}
+
+// Alternating requests: binary for lines 1 and 3, text for 2 and 4.
+const std::string kAlternating = Job({{"P1", "", "100.000", "200.000", "10.000"},
+                                      {"P2", "CODE", "-12.5", "5", "0"},
+                                      {"AB3", "X", "1.235", "2.000", "3.000"},
+                                      {"STN-1", "TRAV", "9999999.999", "-999999.999", "0.001"}});
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, UploadForm,
+    ::testing::Values(FormCase{"chinese_binary", EditionId::Chinese, "binary", PointsAsBinary()},
+                      FormCase{"chinese_text", EditionId::Chinese, "text", PointsFromText()},
+                      FormCase{"chinese_alternate", EditionId::Chinese, "alternate", kAlternating},
+                      FormCase{"english_binary", EditionId::English, "binary", PointsAsBinary()},
+                      FormCase{"english_text", EditionId::English, "text", PointsFromText()},
+                      FormCase{"early_binary", EditionId::EarlyEnglish, "binary", PointsAsBinary()},
+                      FormCase{"early_alternate", EditionId::EarlyEnglish, "alternate",
+                               kAlternating}));
+
+struct FaultCase {
+  const char* label;
+  std::vector<std::string> simArgs;
+};
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
+
+class UploadFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(UploadFault, EveryLineIsConfirmedOnce) {
+  const std::string dir = ScratchDir();
+  const std::string got = dir + "/got.BDT";
+  std::vector<std::string> args = {"receive", "--out", got};
+  args.insert(args.end(), GetParam().simArgs.begin(), GetParam().simArgs.end());
+  Sim sim(dir, args);
+  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                             {"upload", "--port", sim.Path(), Fixture("points.BDT")});
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(FileText(got), PointsAsBinary());
+  EXPECT_NE(run.Out.find("sent 4\n"), std::string::npos);
+  EXPECT_EQ(run.Out.find("sent 5\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, UploadFault,
+                         ::testing::Values(FaultCase{"wrong_echo_on_2", {"--bad-echo", "2"}},
+                                           FaultCase{"wrong_echo_on_4", {"--bad-echo", "4"}},
+                                           FaultCase{"stall_before_echo_3", {"--stall", "300@3"}}));
+
+TEST(UploadLink, HangUpEndsWithAnErrorAfterTheConfirmedRecords) {
+  const std::string dir = ScratchDir();
+  const std::string got = dir + "/got.BDT";
+  Sim sim(dir, {"receive", "--out", got, "--hangup", "2"});
+  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                             {"upload", "--port", sim.Path(), Fixture("points.BDT")});
+  EXPECT_EQ(sim.Wait(), 5);
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("communication error after 2 of 4 records"), std::string::npos)
+      << run.Err;
+  EXPECT_EQ(SplitLines(FileText(got)).size(), 2u);
+  EXPECT_FALSE(ProcessHolds(sim.Path()));
+}
+
+TEST(UploadLink, FeetGoOutAsMetres) {
+  const std::string dir = ScratchDir();
+  const std::string job = dir + "/feet.BDT";
+  ASSERT_TRUE(WriteFileAtomically(job, Job({{"F1", "", "328.08", "656.17", "32.81"}})));
+  for (const char* ask : {"binary", "text"}) {
+    const std::string got = dir + "/got-" + ask + ".BDT";
+    Sim sim(dir, {"--edition", "english", "receive", "--out", got, "--ask", ask});
+    CliRun run = RunCliCommand(EditionProfileFor(EditionId::English),
+                               {"upload", "--port", sim.Path(), "--feet", job});
+    EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(FileText(got), Job({{"F1", "", "99.999", "200.001", "10.000"}})) << ask;
+  }
+}
+
+TEST(UploadLink, JobThatCannotBeSentAsItIsIsRefusedBeforeThePortOpens) {
+  const std::string dir = ScratchDir();
+  const std::string big = dir + "/big.BDT";
+  ASSERT_TRUE(WriteFileAtomically(big, Job({{"OK", "", "1", "2", "3"},
+                                            {"FAR", "", "99999999", "2", "3"}})));
+  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                             {"upload", "--port", dir + "/no-such-port", big});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("FAR"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err.find("cannot open"), std::string::npos);
+
+  const std::string empty = dir + "/empty.BDT";
+  ASSERT_TRUE(WriteFileAtomically(empty, "NAME ONLY\r\n"));
+  run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                      {"upload", "--port", dir + "/no-such-port", empty});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("holds no complete record"), std::string::npos) << run.Err;
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The upload dialogue byte by byte: polling, the instrument's choice of form, the echoed sum,
+// resends, the end, Cancel and line errors, against a fake port and a fake clock.
+#include <gtest/gtest.h>
+
+#include "fake_link.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); }
+const EditionProfile& Early() { return EditionProfileFor(EditionId::EarlyEnglish); }
+
+TransferSettings Upload() {
+  TransferSettings s;
+  s.Direction = TransferDirection::Upload;
+  s.InitialKind = DocumentKind::CoordinateJob;
+  return s;
+}
+
+const std::vector<std::string> kThreeLines = {"p1 ab 1", "Q2 cd 2", "r3 3"};
+
+std::string Byte(std::uint8_t b) { return std::string(1, char(b)); }
+
+struct UploadRig : EngineRig {
+  explicit UploadRig(const EditionProfile& p = Chinese(),
+                     std::vector<std::string> jobLines = kThreeLines,
+                     TransferSettings s = Upload())
+      : EngineRig(p, s, std::move(jobLines)) {
+    engine.Start();
+    port.Take();
+  }
+  // Answers the first poll with a request and returns what went out since.
+  Log Request(std::uint8_t form) {
+    Feed(Byte(form));
+    return port.Take();
+  }
+  // Echoes the sum of the record sent last (plus `offset`).
+  Log Echo(int offset = 0) {
+    Feed(Byte(std::uint8_t(Sum8(port.records.back()) + offset)));
+    return port.Take();
+  }
+};
+
+TEST(UploadEngine, PollsEveryHundredMillisecondsUntilTheFirstAnswerThenNeverAgain) {
+  UploadRig rig;
+  EXPECT_EQ(rig.engine.State(), TransferState::AwaitRequest);
+  rig.Advance(99);
+  EXPECT_TRUE(rig.port.Take().empty());
+  rig.Advance(1);
+  EXPECT_EQ(rig.port.Take(), Log({"clear io", "AA"}));
+  rig.Advance(200);
+  EXPECT_EQ(rig.port.Take(), Log({"clear io", "AA", "clear io", "AA"}));
+  EXPECT_EQ(rig.Request(0x55), Log({"clear i", "AA"}));  // not a request: poll again at once
+  EXPECT_EQ(rig.engine.State(), TransferState::AwaitRequest);
+  rig.Advance(1000);
+  EXPECT_TRUE(rig.port.Take().empty());  // the first answer stopped the timer for good
+}
+
+TEST(UploadEngine, BinaryRequestsGetTheLineInCapitalsTextRequestsGetItUnchanged) {
+  UploadRig rig;
+  rig.Advance(100);
+  rig.port.Take();
+  EXPECT_EQ(rig.Request(0xBB), Log({"clear io", "rec 32"}));
+  EXPECT_EQ(rig.engine.State(), TransferState::AwaitEcho);
+  EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "AA"}));
+  EXPECT_EQ(rig.Request(0xB7), Log({"clear io", "rec 49"}));
+  EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "AA"}));
+  EXPECT_EQ(rig.records.encoded, Log({"B:P1 AB 1", "T:Q2 cd 2"}));
+  // No header byte and no checksum byte go out with a record.
+  EXPECT_EQ(rig.port.records[0].size(), 32u);
+  EXPECT_EQ(rig.port.records[1].size(), 49u);
+  EXPECT_EQ(rig.listener.counts, std::vector<int>({1, 2}));
+}
+
+TEST(UploadEngine, ThreeLinesEndWithTheEndByteTheEndTextAndTwoPauses) {
+  UploadRig rig;
+  for (int i = 0; i < 2; ++i) {
+    rig.Request(0xBB);
+    EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "AA"}));
+  }
+  rig.Request(0xBB);
+  EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "EE"}));
+  EXPECT_EQ(rig.listener.statuses, Log({"数据传输结束!"}));
+  EXPECT_EQ(rig.listener.counts.back(), 3);
+  rig.Advance(3999);  // the end text stays 2000 ms, then the closing pause
+  EXPECT_FALSE(rig.listener.result);
+  rig.Advance(1);
+  ASSERT_TRUE(rig.listener.result);
+  EXPECT_EQ(rig.listener.result->End, TransferEnd::AllSent);
+  EXPECT_EQ(rig.listener.result->RecordCount, 3);
+  EXPECT_EQ(rig.listener.result->Kind, DocumentKind::CoordinateJob);
+  EXPECT_TRUE(rig.port.Take().empty());
+}
+
+TEST(UploadEngine, WrongEchoIsRefusedPausedAndTheSameLineOfferedAgainCountedOnce) {
+  UploadRig rig;
+  rig.Request(0xBB);
+  rig.Echo();
+  rig.Request(0xBB);
+  EXPECT_EQ(rig.Echo(+1), Log({"FF"}));
+  rig.Advance(99);
+  EXPECT_TRUE(rig.port.Take().empty());
+  rig.Advance(1);
+  EXPECT_EQ(rig.port.Take(), Log({"AA"}));
+  EXPECT_EQ(rig.engine.State(), TransferState::AwaitRequest);
+  rig.Request(0xB7);  // the same line, now in the other form
+  rig.Echo();
+  EXPECT_EQ(rig.records.encoded, Log({"B:P1 AB 1", "B:Q2 CD 2", "T:Q2 cd 2"}));
+  EXPECT_EQ(rig.listener.counts, std::vector<int>({1, 2}));
+}
+
+TEST(UploadEngine, SeveralBytesForARequestOrAnEchoAreRefusedPausedAndPolledAgain) {
+  UploadRig rig;
+  rig.Feed(Hex("BB BB"));
+  EXPECT_EQ(rig.port.Take(), Log({"clear io", "FF"}));
+  rig.Advance(100);
+  EXPECT_EQ(rig.port.Take(), Log({"AA"}));
+  rig.Request(0xBB);
+  rig.Feed(Hex("12 34"));
+  EXPECT_EQ(rig.port.Take(), Log({"clear io", "FF"}));
+  rig.Advance(100);
+  EXPECT_EQ(rig.port.Take(), Log({"AA"}));
+  EXPECT_EQ(rig.engine.State(), TransferState::AwaitRequest);
+  EXPECT_TRUE(rig.listener.counts.empty());
+}
+
+TEST(UploadEngine, RequestThatArrivesDuringAPauseIsAnsweredAfterThePoll) {
+  UploadRig rig;
+  rig.Request(0xBB);
+  rig.Echo(+1);
+  rig.Feed(Hex("BB"));  // ignored while the pause runs, but not lost
+  EXPECT_TRUE(rig.port.Take().empty());
+  rig.Advance(100);
+  EXPECT_EQ(rig.port.Take(), Log({"AA", "clear io", "rec 32"}));
+}
+
+TEST(UploadEngine, AnswerWaitingWhenThePollTimerTicksIsNotClearedAway) {
+  UploadRig rig;
+  rig.port.input = Hex("B7");  // arrived, notification not yet delivered
+  rig.Advance(100);
+  EXPECT_EQ(rig.port.Take(), Log({"clear io", "rec 49"}));
+}
+
+TEST(UploadEngine, EarlyEnglishPausesAfterEachConfirmedRecordBeforeItGoesOn) {
+  UploadRig rig(Early(), {"A 1", "B 2"});
+  rig.Request(0xBB);
+  EXPECT_EQ(rig.Echo(), Log({"clear io", "00"}));
+  rig.Advance(99);
+  EXPECT_TRUE(rig.port.Take().empty());
+  rig.Advance(1);
+  EXPECT_EQ(rig.port.Take(), Log({"AA"}));
+  rig.Request(0xBB);
+  EXPECT_EQ(rig.Echo(), Log({"clear io", "00"}));
+  rig.Advance(100);
+  EXPECT_EQ(rig.port.Take(), Log({"EE"}));
+  EXPECT_EQ(rig.listener.statuses, Log({"Transfer terminated."}));
+}
+
+TEST(UploadEngine, CancelAfterAnEchoClosesWithoutEndByte) {
+  // Confirmed record (seen during the early English pause) and refused record (seen during
+  // the pause after 0xFF): the dialog closes, nothing more is sent.
+  UploadRig confirmed(Early(), {"A 1", "B 2"});
+  confirmed.Request(0xBB);
+  confirmed.Echo();
+  confirmed.engine.OnCancel();
+  UploadRig refused;
+  refused.Request(0xBB);
+  refused.Echo(+5);
+  refused.engine.OnCancel();
+  for (UploadRig* rig : {&confirmed, &refused}) {
+    rig->Advance(2000);
+    ASSERT_TRUE(rig->listener.result);
+    EXPECT_EQ(rig->listener.result->End, TransferEnd::Cancelled);
+    EXPECT_TRUE(rig->port.Take().empty());
+  }
+  EXPECT_EQ(confirmed.listener.result->RecordCount, 1);
+  EXPECT_EQ(refused.listener.result->RecordCount, 0);
+}
+
+TEST(UploadEngine, CancelWhilePollingClosesTheInterruptAlsoSendsTheEndByte) {
+  UploadRig window;
+  window.Advance(100);
+  window.port.Take();
+  window.engine.OnCancel();
+  window.Advance(2000);
+  ASSERT_TRUE(window.listener.result);
+  EXPECT_TRUE(window.port.Take().empty());
+
+  UploadRig cli;
+  cli.Advance(100);
+  cli.port.Take();
+  cli.engine.OnInterrupt();
+  EXPECT_EQ(cli.port.Take(), Log({"EE"}));
+  cli.Advance(2000);
+  ASSERT_TRUE(cli.listener.result);
+  EXPECT_EQ(cli.listener.result->End, TransferEnd::Cancelled);
+}
+
+TEST(UploadEngine, LineThatCannotBeSentStopsTheUploadWithItsMessage) {
+  UploadRig rig;
+  rig.records.refuseLine = "Q2 CD 2";
+  rig.Request(0xBB);
+  rig.Echo();
+  EXPECT_EQ(rig.Request(0xBB), Log({"clear io", "EE"}));
+  EXPECT_EQ(rig.listener.statuses, Log({"cannot send Q2 CD 2"}));
+  rig.Advance(4000);
+  ASSERT_TRUE(rig.listener.result);
+  EXPECT_EQ(rig.listener.result->End, TransferEnd::RecordRefused);
+  EXPECT_EQ(rig.listener.result->RecordCount, 1);
+}
+
+TEST(UploadEngine, LineErrorWhileWaitingForTheEchoEndsTheUpload) {
+  UploadRig rig;
+  rig.Request(0xBB);
+  rig.engine.OnLineError();
+  rig.Feed(Hex("12"));
+  rig.Advance(4000);
+  ASSERT_TRUE(rig.listener.result);
+  EXPECT_EQ(rig.listener.result->End, TransferEnd::LineError);
+  EXPECT_EQ(rig.listener.result->Message, "通讯错误!请重新连接！");
+  EXPECT_TRUE(rig.port.Take().empty());
+}
+
+TEST(UploadEngine, HangUpAfterTheLastRecordStillEndsAsSent) {
+  UploadRig rig(Chinese(), {"A 1"});
+  rig.Request(0xBB);
+  rig.Echo();
+  rig.engine.OnLineError();
+  rig.Advance(4000);
+  ASSERT_TRUE(rig.listener.result);
+  EXPECT_EQ(rig.listener.result->End, TransferEnd::AllSent);
+}
+
+}  // namespace

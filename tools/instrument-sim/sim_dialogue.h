@@ -1,0 +1,28 @@
+// The simulated instrument's side of the download and the upload, with the faults it can play.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "sim_line.h"
+#include "sim_records.h"
+
+struct SimOptions {
+  const EditionProfile* Profile = nullptr;
+  int RetryMs = 1000;     // a header without answer is sent again after this long
+  int TimeoutMs = 60000;  // the program silent this long: give up
+  bool Verbose = false;
+  SimForm Ask = SimForm::Binary;  // receive: the form asked for
+  std::string OutPath;            // receive: the job file written at the end
+  // Faults; record numbers count from 1, 0 means none (hang-up: -1 means none).
+  int BadSum = 0, BadEcho = 0, Cut = 0, Together = 0;
+  bool Noise = false;
+  int StallMs = 0, StallRecord = 0;
+  int HangUpAfter = -1;
+};
+
+// Exit codes of both: 0 done, 3 the program ended the transfer, 4 the program stopped
+// answering, 5 hung up as asked.
+int RunSend(SimLine& line, const std::vector<SimRecord>& records, const SimOptions& options);
+int RunReceive(SimLine& line, const SimOptions& options);

@@ -1,0 +1,136 @@
+#include "sim_line.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+speed_t SpeedOf(int baud) {
+  switch (baud) {
+    case 600: return B600;
+    case 1200: return B1200;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B9600;
+  }
+}
+
+bool MakeRaw(int fd, int baud) {
+  termios t{};
+  if (tcgetattr(fd, &t) != 0) return false;
+  cfmakeraw(&t);
+  t.c_cflag |= CLOCAL | CREAD;
+  cfsetispeed(&t, SpeedOf(baud));
+  cfsetospeed(&t, SpeedOf(baud));
+  return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+}  // namespace
+
+void SleepMs(int ms) {
+  if (ms <= 0) return;
+  timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+SimLine::~SimLine() {
+  if (fd_ >= 0) close(fd_);
+  if (slaveFd_ >= 0) close(slaveFd_);
+}
+
+bool SimLine::OpenDevice(const std::string& device, int baud, std::string* error) {
+  fd_ = open(device.c_str(), O_RDWR | O_NOCTTY);
+  if (fd_ < 0 || !MakeRaw(fd_, baud)) {
+    *error = device + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool SimLine::OpenPty(std::string* error) {
+  char name[256] = {};
+  if (openpty(&fd_, &slaveFd_, name, nullptr, nullptr) != 0) {
+    *error = std::string("openpty: ") + std::strerror(errno);
+    return false;
+  }
+  // Raw on both sides before the program opens it: no echo, no line editing, all 256 bytes.
+  MakeRaw(slaveFd_, 9600);
+  MakeRaw(fd_, 9600);
+  slavePath_ = name;
+  return true;
+}
+
+bool SimLine::ReadByte(unsigned char* byte, int timeoutMs) {
+  if (fd_ < 0) return false;
+  pollfd p{fd_, POLLIN, 0};
+  int r = poll(&p, 1, timeoutMs);
+  if (r <= 0) return false;
+  ssize_t n = read(fd_, byte, 1);
+  if (n == 1) return true;
+  if (n < 0 && errno != EAGAIN && errno != EINTR) gone_ = true;
+  if (n == 0) gone_ = true;
+  if (!gone_) return false;
+  SleepMs(timeoutMs > 10 ? 10 : timeoutMs);
+  return false;
+}
+
+std::string SimLine::ReadBytes(std::size_t n, int gapMs) {
+  std::string out;
+  while (out.size() < n && fd_ >= 0) {
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, gapMs) <= 0) break;
+    char buf[256];
+    ssize_t got = read(fd_, buf, std::min(sizeof buf, n - out.size()));
+    if (got <= 0) {
+      if (got == 0 || (errno != EAGAIN && errno != EINTR)) gone_ = true;
+      break;
+    }
+    out.append(buf, std::size_t(got));
+  }
+  return out;
+}
+
+void SimLine::Write(const std::string& bytes) {
+  if (fd_ < 0) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        SleepMs(1);
+        continue;
+      }
+      gone_ = true;
+      return;
+    }
+    done += std::size_t(n);
+  }
+}
+
+void SimLine::Discard() {
+  unsigned char b = 0;
+  while (ReadByte(&b, 0)) {
+  }
+}
+
+void SimLine::HangUp() {
+  if (fd_ >= 0) close(fd_);
+  if (slaveFd_ >= 0) close(slaveFd_);
+  fd_ = slaveFd_ = -1;
+  gone_ = true;
+}

@@ -1,0 +1,32 @@
+// The simulator's end of the serial line: a device it is given, or the master side of a
+// pseudo-terminal pair it creates for the program to open.
+#pragma once
+
+#include <string>
+
+class SimLine {
+ public:
+  ~SimLine();
+  // Opens DEV raw at the given speed. False with a message.
+  bool OpenDevice(const std::string& device, int baud, std::string* error);
+  // Creates a pty pair; the program opens SlavePath().
+  bool OpenPty(std::string* error);
+  const std::string& SlavePath() const { return slavePath_; }
+
+  // Waits up to timeoutMs for one byte; false on time-out or when the line is gone.
+  bool ReadByte(unsigned char* byte, int timeoutMs);
+  // Reads up to n bytes; stops when `gapMs` pass without a byte. Returns what arrived.
+  std::string ReadBytes(std::size_t n, int gapMs);
+  void Write(const std::string& bytes);
+  void Discard();       // throws away what the program sent and the sim has not read
+  void HangUp();        // closes the line: the program sees its far end gone
+  bool Gone() const { return gone_; }
+
+ private:
+  int fd_ = -1;
+  int slaveFd_ = -1;  // kept open so that the program may open and close the slave freely
+  bool gone_ = false;
+  std::string slavePath_;
+};
+
+void SleepMs(int ms);

@@ -1,0 +1,165 @@
+// veltran-sim: a simulated total station. It sends records for a download, takes an upload and
+// writes it as a job file, and can misbehave on request, on a device or on a pty pair of its own.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "sim_dialogue.h"
+#include "sim_line.h"
+#include "sim_records.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: veltran-sim [--device DEV [--baud N] | --pty [--path-file FILE]]\n"
+    "                   [--edition chinese|english|early-english] [--retry MS] [--timeout S] [-v]\n"
+    "                   COMMAND ...\n"
+    "  send [--job JOB.BDT [--form binary|text|alternate]]... [--records FILE]... [FAULTS]\n"
+    "       the records of a download in the order given, then the end byte\n"
+    "  receive --out JOB.BDT [--ask binary|text|alternate] [FAULTS]\n"
+    "       takes an upload and writes what it confirmed as a job file\n"
+    "FAULTS (K counts records from 1; each fault strikes the first try of record K only)\n"
+    "  --bad-sum K     send a wrong checksum          --bad-echo K   echo a wrong sum\n"
+    "  --cut K         leave the checksum byte off    --noise        noise before every header\n"
+    "  --together K    header and payload at once     --stall MS@K   stop MS ms inside record K\n"
+    "  --hangup K      close the line after record K is through (0: before the first)\n";
+
+bool ReadInt(const std::string& text, int* value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  long v = std::strtol(text.c_str(), &end, 10);
+  if (*end != '\0' || v < 0 || v > 100000000) return false;
+  *value = int(v);
+  return true;
+}
+
+int Usage(const std::string& message) {
+  std::cerr << "veltran-sim: " << message << "\n" << kUsage;
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  signal(SIGPIPE, SIG_IGN);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string device, pathFile, command, edition = "chinese";
+  bool pty = false;
+  int baud = 9600;
+  SimOptions o;
+  std::vector<std::pair<std::string, SimForm>> jobs;
+  std::vector<std::string> fixtures;
+  SimForm form = SimForm::Binary;
+
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto next = [&](std::string* v) {
+      if (i + 1 >= args.size()) return false;
+      *v = args[++i];
+      return true;
+    };
+    auto number = [&](int* v) {
+      std::string t;
+      return next(&t) && ReadInt(t, v);
+    };
+    std::string v;
+    if (a == "-h" || a == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--device") {
+      if (!next(&device)) return Usage("--device needs a path");
+    } else if (a == "--pty") {
+      pty = true;
+    } else if (a == "--path-file") {
+      if (!next(&pathFile)) return Usage("--path-file needs a path");
+    } else if (a == "--baud") {
+      if (!number(&baud)) return Usage("--baud needs a number");
+    } else if (a == "--edition") {
+      if (!next(&edition)) return Usage("--edition needs a name");
+    } else if (a == "--retry") {
+      if (!number(&o.RetryMs)) return Usage("--retry needs milliseconds");
+    } else if (a == "--timeout") {
+      int s = 0;
+      if (!number(&s)) return Usage("--timeout needs seconds");
+      o.TimeoutMs = s * 1000;
+    } else if (a == "-v") {
+      o.Verbose = true;
+    } else if (a == "send" || a == "receive") {
+      command = a;
+    } else if (a == "--job") {
+      if (!next(&v)) return Usage("--job needs a file");
+      jobs.emplace_back(v, form);
+    } else if (a == "--form" || a == "--ask") {
+      if (!next(&v) || !ParseSimForm(v, &form)) return Usage(a + " needs binary, text or alternate");
+      if (a == "--form" && !jobs.empty()) jobs.back().second = form;
+      o.Ask = form;
+    } else if (a == "--records") {
+      if (!next(&v)) return Usage("--records needs a file");
+      fixtures.push_back(v);
+      jobs.emplace_back("", SimForm::Binary);  // keeps the order of the sources
+    } else if (a == "--out") {
+      if (!next(&o.OutPath)) return Usage("--out needs a file");
+    } else if (a == "--bad-sum") {
+      if (!number(&o.BadSum)) return Usage("--bad-sum needs a record number");
+    } else if (a == "--bad-echo") {
+      if (!number(&o.BadEcho)) return Usage("--bad-echo needs a record number");
+    } else if (a == "--cut") {
+      if (!number(&o.Cut)) return Usage("--cut needs a record number");
+    } else if (a == "--together") {
+      if (!number(&o.Together)) return Usage("--together needs a record number");
+    } else if (a == "--noise") {
+      o.Noise = true;
+    } else if (a == "--stall") {
+      if (!next(&v)) return Usage("--stall needs MS@K");
+      std::size_t at = v.find('@');
+      if (at == std::string::npos || !ReadInt(v.substr(0, at), &o.StallMs) ||
+          !ReadInt(v.substr(at + 1), &o.StallRecord))
+        return Usage("--stall needs MS@K");
+    } else if (a == "--hangup") {
+      if (!number(&o.HangUpAfter)) return Usage("--hangup needs a record number");
+    } else {
+      return Usage("unknown argument " + a);
+    }
+  }
+  if (command.empty()) return Usage("no command");
+  if (pty == !device.empty()) return Usage("give either --device DEV or --pty");
+  if (edition == "chinese") o.Profile = &EditionProfileFor(EditionId::Chinese);
+  else if (edition == "english") o.Profile = &EditionProfileFor(EditionId::English);
+  else if (edition == "early-english") o.Profile = &EditionProfileFor(EditionId::EarlyEnglish);
+  else return Usage("unknown edition " + edition);
+
+  std::vector<SimRecord> records;
+  std::size_t fixture = 0;
+  for (const auto& [path, jobForm] : jobs) {
+    std::string error;
+    bool ok = path.empty() ? RecordsFromFixture(fixtures[fixture++], &records, &error)
+                           : RecordsFromJob(*o.Profile, path, jobForm, &records, &error);
+    if (!ok) {
+      std::cerr << "veltran-sim: " << error << "\n";
+      return 1;
+    }
+  }
+  if (command == "receive" && o.OutPath.empty()) return Usage("receive needs --out JOB.BDT");
+
+  SimLine line;
+  std::string error;
+  if (pty ? !line.OpenPty(&error) : !line.OpenDevice(device, baud, &error)) {
+    std::cerr << "veltran-sim: " << error << "\n";
+    return 1;
+  }
+  if (pty) {
+    std::cout << line.SlavePath() << std::endl;
+    if (!pathFile.empty()) {
+      FILE* f = std::fopen(pathFile.c_str(), "w");
+      if (f) {
+        std::fprintf(f, "%s\n", line.SlavePath().c_str());
+        std::fclose(f);
+      }
+    }
+  }
+  return command == "send" ? RunSend(line, records, o) : RunReceive(line, o);
+}
