@@ -1,6 +1,7 @@
 #include "text/files.h"
 
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -8,9 +9,15 @@
 bool ReadFileBytes(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return false;
-  *bytes = std::move(data);
+  // A directory opens like a file and then fails on the first read, which the stream buffer
+  // reports by throwing; that is a file that cannot be read, not a crash.
+  try {
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return false;
+    *bytes = std::move(data);
+  } catch (const std::exception&) {
+    return false;
+  }
   return true;
 }
 
