@@ -187,7 +187,10 @@ void PointGridView::mousePressEvent(QMouseEvent* event) {
   const QModelIndex target = indexAt(event->position().toPoint());
   if (target.isValid() && currentIndex().isValid() && target != currentIndex() &&
       !AllowLeaving(target)) {
+    // The press took the focus from an open cell editor, which closed it; the user stays in the
+    // cell to correct it, so the editor comes back.
     event->accept();
+    edit(currentIndex());
     return;
   }
   QTableView::mousePressEvent(event);
@@ -215,6 +218,14 @@ void PointGridView::currentChanged(const QModelIndex& current, const QModelIndex
 
 bool PointGridView::FilterEditorKey(QKeyEvent* event) {
   if (keyDown_ && keyDown_(event->key())) return true;
+  // Left and Right move the caret inside the text and the current cell at its ends.
+  if (auto* editor = CellEditor(); editor && !editor->hasSelectedText() &&
+      event->modifiers() == Qt::NoModifier &&
+      ((event->key() == Qt::Key_Left && editor->cursorPosition() == 0) ||
+       (event->key() == Qt::Key_Right && editor->cursorPosition() == editor->text().size()))) {
+    keyPressEvent(event);
+    return true;
+  }
   return !TypedTextAllowed(event->text());
 }
 

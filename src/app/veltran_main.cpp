@@ -418,11 +418,14 @@ void TForm1::RefreshTable() {
 
 // ---------------------------------------------------------------- views
 
+// Each view takes the focus before the other one hides: a table that loses the focus by hiding
+// would otherwise be sent a Tab of its own and move its current cell.
 void TForm1::ShowJobView() {
   listingView_ = false;
+  StringGrid1->show();
+  if (RichEdit1->isVisible()) StringGrid1->setFocus();
   RichEdit1->hide();
   RichEdit1->clear();
-  StringGrid1->show();
   SetStatusPanels(false);
   UpdateCommandStates();
 }
@@ -430,9 +433,10 @@ void TForm1::ShowJobView() {
 void TForm1::ShowListingView() {
   ClearTable();
   listingView_ = true;
-  StringGrid1->hide();
   ShowListingText();
   RichEdit1->show();
+  RichEdit1->setFocus();
+  StringGrid1->hide();
   SetStatusPanels(true);
   UpdateCommandStates();
 }
