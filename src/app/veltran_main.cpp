@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -23,6 +22,7 @@
 
 #include "bevel_panel.h"
 #include "gbk_text.h"
+#include "listing_view.h"
 #include "point_grid_view.h"
 #include "screen_fonts.h"
 #include "text/bytes.h"
@@ -77,11 +77,6 @@ class SearchBoxKeys : public QObject {
   TForm1* form_;
 };
 
-// A listing line longer than this is shown cut (with a mark); the document keeps it whole. Text
-// layout of a single line of many megabytes (a binary file opened as a listing) would otherwise
-// take minutes.
-constexpr std::size_t kShownLineBytes = 65536;
-
 }  // namespace
 
 TForm1::TForm1(const EditionProfile& profile, UiServices& ui, QWidget* parent)
@@ -122,6 +117,7 @@ void TForm1::BuildControls() {
   const bool chinese = profile_.Texts == TextColumn::Chinese;
   StringGrid1->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 15)
                                : ScreenFont(ScreenFace::TimesNewRoman, 16));
+  StringGrid1->horizontalHeader()->setFont(StringGrid1->font());
   StringGrid1->setFixedWidth(600);
   const int widths[kTableColumns] = {93, 93, 117, 128, 128};
   for (int c = 0; c < kTableColumns; ++c) StringGrid1->setColumnWidth(c, widths[c]);
@@ -134,11 +130,9 @@ void TForm1::BuildControls() {
                         [this] { StringGrid1Click(); });
   row->addWidget(StringGrid1, 0, Qt::AlignLeft);
 
-  RichEdit1 = new QPlainTextEdit(body);
+  RichEdit1 = new ListingView(body);
   RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
-  RichEdit1->setReadOnly(true);
-  RichEdit1->setLineWrapMode(profile_.WrapListing ? QPlainTextEdit::WidgetWidth
-                                                  : QPlainTextEdit::NoWrap);
+  RichEdit1->SetWrap(profile_.WrapListing);
   RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   switch (profile_.Texts) {
@@ -425,7 +419,7 @@ void TForm1::ShowJobView() {
   StringGrid1->show();
   if (RichEdit1->isVisible()) StringGrid1->setFocus();
   RichEdit1->hide();
-  RichEdit1->clear();
+  RichEdit1->SetLines(nullptr);
   SetStatusPanels(false);
   UpdateCommandStates();
 }
@@ -459,24 +453,7 @@ void TForm1::SetStatusPanels(bool single) {
   panels_[2]->setVisible(!single);
 }
 
-void TForm1::ShowListingText() {
-  // One decoding pass over the whole text; an over-long line is shown cut, never changed.
-  std::string bytes;
-  std::size_t total = 0;
-  for (const std::string& line : doc_.Lines) total += std::min(line.size(), kShownLineBytes) + 1;
-  bytes.reserve(total);
-  for (std::size_t i = 0; i < doc_.Lines.size(); ++i) {
-    const std::string& line = doc_.Lines[i];
-    if (i) bytes += '\n';
-    if (line.size() > kShownLineBytes) {
-      bytes.append(line, 0, kShownLineBytes);
-      bytes += " ...";
-    } else {
-      bytes += line;
-    }
-  }
-  RichEdit1->setPlainText(GbkToQString(bytes));
-}
+void TForm1::ShowListingText() { RichEdit1->SetLines(&doc_.Lines); }
 
 void TForm1::ShowDownloadResult(DocumentKind kind) {
   doc_.Kind = kind;

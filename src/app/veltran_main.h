@@ -52,9 +52,9 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
 class QToolButton;
 class BevelPanel;
+class ListingView;
 class PointGridView;
 class PointTableModel;
 
@@ -129,7 +129,7 @@ class TForm1 : public QMainWindow {
   BevelPanel* Panel1 = nullptr;
   QLineEdit* Edit1 = nullptr;
   PointGridView* StringGrid1 = nullptr;
-  QPlainTextEdit* RichEdit1 = nullptr;
+  ListingView* RichEdit1 = nullptr;
   QToolButton* Button_New = nullptr;
   QToolButton* Button_Save = nullptr;
   QToolButton* Button_Open = nullptr;

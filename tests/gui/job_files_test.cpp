@@ -1,7 +1,7 @@
 // New, Open, Save, Save As and the save-changes question, through the scripted dialogs.
 #include <fstream>
 
-#include <QPlainTextEdit>
+#include "app/listing_view.h"
 
 #include "window_fixture.h"
 
@@ -270,7 +270,7 @@ TEST_F(OpenFiles, AFileThatCannotBeReadLeavesThePreviousJob) {
   OpenThroughMenu(WriteFile("obs.TXT", "listing\r\n"));
   OpenThroughMenu(Path("gone.BDT"));  // the listing is unmodified: no question
   EXPECT_TRUE(form->InListingView());
-  EXPECT_EQ(form->RichEdit1->toPlainText(), "listing");
+  EXPECT_EQ(form->RichEdit1->LineText(0), "listing");
   EXPECT_EQ(form->windowTitle(), "obs.TXT");
 }
 

@@ -2,7 +2,7 @@
 // for commands other units install, closing.
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include "app/listing_view.h"
 #include <QStatusTipEvent>
 #include <QToolButton>
 
@@ -181,8 +181,8 @@ TEST_F(Views, AListingDisablesTheTableCommands) {
   EXPECT_TRUE(form->InListingView());
   EXPECT_TRUE(form->RichEdit1->isVisible());
   EXPECT_FALSE(form->StringGrid1->isVisible());
-  EXPECT_EQ(form->RichEdit1->toPlainText(), "HA 90.0000\nVA 45.0000");
-  EXPECT_TRUE(form->RichEdit1->isReadOnly());
+  ASSERT_EQ(form->RichEdit1->LineCount(), 2);
+  EXPECT_EQ(form->RichEdit1->LineText(1), "VA 45.0000");
   EXPECT_TRUE(form->StatusBarIsSinglePanel());
   EXPECT_FALSE(form->MenuRecord->isEnabled());
   EXPECT_FALSE(form->MenuSortRec->isEnabled());
@@ -212,10 +212,10 @@ TEST_F(Views, AListingDisablesTheTableCommands) {
 
 TEST_F(Views, TheEarlyEnglishListingWraps) {
   Start(EditionId::EarlyEnglish);
-  EXPECT_EQ(form->RichEdit1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_TRUE(form->RichEdit1->Wraps());
   TearDown();
   Start(EditionId::Chinese);
-  EXPECT_EQ(form->RichEdit1->lineWrapMode(), QPlainTextEdit::NoWrap);
+  EXPECT_FALSE(form->RichEdit1->Wraps());
 }
 
 TEST_F(Views, HintsReachTheStatusBarInBothViews) {
@@ -237,13 +237,25 @@ TEST_F(Views, AVeryLongListingLineIsShownCutButKeptWhole) {
   const std::string longLine(300000, 'A');
   OpenThroughMenu(WriteFile("long.TXT", "first\r\n" + longLine + "\r\nlast\r\n"));
   EXPECT_EQ(form->Document().Lines.at(1), longLine);
-  const QStringList shown = form->RichEdit1->toPlainText().split('\n');
-  ASSERT_EQ(shown.size(), 3);
-  EXPECT_LT(shown[1].size(), 70000);
-  EXPECT_EQ(shown[2], "last");
+  ASSERT_EQ(form->RichEdit1->LineCount(), 3);
+  EXPECT_LT(form->RichEdit1->LineText(1).size(), 20000);
+  EXPECT_EQ(form->RichEdit1->LineText(2), "last");
+  form->RichEdit1->repaint();  // lays out what is in sight
   ui.files.push_back(Path("copy.TXT"));
   ASSERT_TRUE(form->MenuJobSaveAsClick());
   EXPECT_EQ(ReadFile("copy.TXT"), "first\r\n" + longLine + "\r\nlast\r\n");
+}
+
+TEST_F(Views, TheListingShowsGbkAndCopiesWholeLines) {
+  Start(EditionId::Chinese);
+  OpenThroughMenu(WriteFile("obs.TXT", "\xB2\xE2\xD5\xBE B2\r\nbad \xB2\r\nlast\r\n"));
+  EXPECT_EQ(form->RichEdit1->LineText(0), QString::fromUtf8("测站 B2"));
+  EXPECT_TRUE(form->RichEdit1->LineText(1).contains(QChar(0xFFFD)));
+  EXPECT_TRUE(form->RichEdit1->hasFocus());
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form->RichEdit1->SelectedText(),
+            QString::fromUtf8("测站 B2\nbad ") + QChar(0xFFFD) + QString("\nlast"));
+  form->RichEdit1->repaint();
 }
 
 TEST_F(Views, InstalledCommandsRunFromMenuAndButton) {
