@@ -473,7 +473,7 @@ void TForm1::ShowDownloadResult(DocumentKind kind) {
 void TForm1::ShowImportedJob() {
   LinesToTable();
   WritePanel(1, PointCountPrefix(profile_) + std::to_string(doc_.Lines.size()));
-  SelectCell(0, 1);
+  SelectRowThenColumn(1, 0);
   doc_.Untitled = true;
   doc_.Modified = true;
 }

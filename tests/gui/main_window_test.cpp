@@ -294,3 +294,46 @@ TEST_F(Closing, CancelInTheQuestionKeepsTheWindowOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a download and an import leave to the main window once their lines are in the job.
+class LaterCommandsResults : public WindowTest {};
+
+TEST_F(LaterCommandsResults, ACoordinateDownloadIsSortedIntoTheTable) {
+  Start(EditionId::English);
+  ASSERT_TRUE(form->MenuJobNewClick());
+  form->Document().Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
+                            MakeJobLine("D2", "", "", "2.000", "3.000"),
+                            MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
+  form->ShowDownloadResult(DocumentKind::CoordinateJob);
+  EXPECT_EQ(Cell(0, 2), "D3");
+  EXPECT_EQ(Panel(1), "Total:2");
+  EXPECT_EQ(form->CurrentRow(), 1);
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
+}
+
+TEST_F(LaterCommandsResults, AnObservationDownloadIsShownAsAListing) {
+  Start(EditionId::Chinese);
+  form->Document().Lines = {"HA 1", "VA 2"};
+  form->ShowDownloadResult(DocumentKind::ObservationListing);
+  EXPECT_TRUE(form->InListingView());
+  EXPECT_EQ(form->RichEdit1->LineCount(), 2);
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Job1--全站仪测量文件"));
+}
+
+TEST_F(LaterCommandsResults, AnImportFillsTheTableAndNeedsAName) {
+  Start(EditionId::Chinese, {WriteFile("old.BDT", NumberedJob(5))});
+  form->ClearTable();
+  form->Document().Lines = {MakeJobLine("I1", "", "1", "2", "3")};
+  form->ShowImportedJob();
+  EXPECT_EQ(Cell(0, 1), "I1");
+  EXPECT_EQ(Cell(0, 2), "");
+  EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:1"));
+  EXPECT_TRUE(form->Document().Untitled);
+  EXPECT_TRUE(form->Document().Modified);
+}
+
+}  // namespace
