@@ -30,7 +30,9 @@
 //   job view, Sort, count, row 1; listing: listing view, Modified, caption with the listing
 //   suffix). After an import has put its lines into Document().Lines: ShowImportedJob() (table,
 //   point count, row 1 column 0, Untitled and Modified set). ShowJobView()/ShowListingView()
-//   switch the views; WindowCaption() is the caption (the print job title ends with it).
+//   switch the views; ShowListingView() shows Document().Lines as they are then (call it again
+//   after changing them). WindowCaption() is the caption (the print job title ends with it).
+//   Sort is Button_SortClick().
 //   An error that stops a command: ShowError("Cannot create file ...").
 #pragma once
 
