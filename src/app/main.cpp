@@ -1,14 +1,41 @@
-// Entry point of veltran: one per edition through the generated CurrentEdition().
+// Entry point of veltran: one per edition through the generated CurrentEdition(). Starts the main
+// window, opening the .BDT job named on the command line.
+#include <exception>
+
 #include <QApplication>
-#include <QMainWindow>
 
 #include "edition/current_edition.h"
+#include "job/job_document.h"
+#include "ui_services.h"
+#include "veltran_main.h"
+
+namespace {
+
+// An error that no command handled is shown in the error box and the program goes on.
+class VeltranApplication : public QApplication {
+ public:
+  VeltranApplication(int& argc, char** argv, UiServices& ui) : QApplication(argc, argv), ui_(ui) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      ui_.ErrorBox(activeWindow(), QString::fromStdString(ErrorBoxText(error.what())));
+    }
+    return false;
+  }
+
+ private:
+  UiServices& ui_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("veltran"));
-  window.resize(640, 480);
-  window.show();
+  QtUiServices ui;
+  VeltranApplication app(argc, argv, ui);
+  TForm1 form(CurrentEdition(), ui);
+  form.LoadStartupArguments(app.arguments().mid(1));
+  form.show();
   return app.exec();
 }

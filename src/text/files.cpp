@@ -9,7 +9,8 @@
 bool ReadFileBytes(const std::string& path, std::string* bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  // The stream buffer throws on a read error such as EISDIR (a folder by the file's name).
+  // A directory opens like a file and then fails on the first read, which the stream buffer
+  // reports by throwing; that is a file that cannot be read, not a crash.
   try {
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return false;

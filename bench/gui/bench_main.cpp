@@ -1,0 +1,25 @@
+// main() of the window benchmarks: a QApplication on the offscreen platform unless told otherwise.
+// The first thing it does is the cold start of a main window (application object, fonts, the
+// window shown and painted), timed from the entry of main(); the benchmarks report it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include <QApplication>
+
+#include "cold_start.h"
+
+double g_coldStartMilliseconds = 0;
+
+int main(int argc, char** argv) {
+  const auto start = std::chrono::steady_clock::now();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ShowFirstWindow();
+  g_coldStartMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,266 @@
+#include "point_grid_view.h"
+
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "gbk_text.h"
+
+PointTableModel::PointTableModel(PointTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table) {}
+
+int PointTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : table_.RowCount() - 1;
+}
+
+int PointTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kTableColumns;
+}
+
+QVariant PointTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
+  return GbkToQString(table_.Cell(index.column(), index.row() + 1));
+}
+
+bool PointTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const int col = index.column();
+  const int row = index.row() + 1;
+  const QString text = value.toString();
+  // An editor closing over an untouched cell hands back the text it was shown; that must not
+  // turn bytes that are not valid GBK into question marks.
+  if (text == GbkToQString(table_.Cell(col, row))) return true;
+  table_.SetCell(col, row, QStringToGbk(text));
+  emit dataChanged(index, index);
+  return true;
+}
+
+QVariant PointTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kTableColumns) return QVariant();
+  if (role == Qt::DisplayRole) return GbkToQString(table_.Cell(section, 0));
+  if (role == Qt::TextAlignmentRole)
+    return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+  return QVariant();
+}
+
+Qt::ItemFlags PointTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void PointTableModel::CellsChanged() {
+  emit dataChanged(index(0, 0), index(rowCount() - 1, kTableColumns - 1));
+  emit headerDataChanged(Qt::Horizontal, 0, kTableColumns - 1);
+}
+
+void PointTableModel::CellChanged(int col, int row) {
+  const QModelIndex i = index(row - 1, col);
+  emit dataChanged(i, i);
+}
+
+// Every change of the current cell passes here, whatever caused it; moves the view has already
+// checked (keys, mouse, commands) carry an approval so that the check runs once per attempt.
+class CheckedSelectionModel : public QItemSelectionModel {
+ public:
+  CheckedSelectionModel(QAbstractItemModel* model, PointGridView* view)
+      : QItemSelectionModel(model, view), view_(view) {}
+
+  void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+    if (index.isValid() && currentIndex().isValid() && index != currentIndex() &&
+        !view_->ConsumeApproval(index) && !view_->AllowLeaving(index)) {
+      return;
+    }
+    view_->approved_ = QPersistentModelIndex();
+    QItemSelectionModel::setCurrentIndex(index, command);
+  }
+
+ private:
+  PointGridView* view_;
+};
+
+PointGridView::PointGridView(PointTableModel* model, QWidget* parent)
+    : QTableView(parent), model_(model) {
+  setModel(model);
+  setSelectionModel(new CheckedSelectionModel(model, this));
+  setItemDelegate(new PointCellDelegate(this));
+  setSelectionMode(QAbstractItemView::ContiguousSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                  QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  setTabKeyNavigation(true);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  verticalHeader()->hide();
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setStretchLastSection(false);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+}
+
+void PointGridView::SetHooks(LeaveHook leave, KeyDownHook keyDown, KeyPressHook keyPress,
+                             ClickHook click) {
+  leave_ = std::move(leave);
+  keyDown_ = std::move(keyDown);
+  keyPress_ = std::move(keyPress);
+  click_ = std::move(click);
+}
+
+int PointGridView::CurrentCol() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.column() : 0;
+}
+
+int PointGridView::CurrentRow() const {
+  const QModelIndex i = currentIndex();
+  return i.isValid() ? i.row() + 1 : 1;
+}
+
+bool PointGridView::MoveTo(int col, int row) {
+  const QModelIndex target = model_->index(row - 1, col);
+  if (!target.isValid()) return false;
+  if (target == currentIndex()) {
+    if (click_) click_();
+    return true;
+  }
+  if (!AllowLeaving(target)) return false;
+  selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  approved_ = QPersistentModelIndex();
+  scrollTo(target);
+  return currentIndex() == target;
+}
+
+void PointGridView::PlaceAt(int col, int row) {
+  const QModelIndex target = model_->index(row - 1, col);
+  approved_ = target;
+  selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+  approved_ = QPersistentModelIndex();
+  scrollTo(target);
+}
+
+QLineEdit* PointGridView::CellEditor() const {
+  return qobject_cast<QLineEdit*>(indexWidget(currentIndex()));
+}
+
+void PointGridView::CloseCellEditor() {
+  if (QLineEdit* editor = CellEditor()) {
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+  }
+}
+
+bool PointGridView::AllowLeaving(const QModelIndex& target) {
+  const bool allowed = !leave_ || leave_(target.column(), target.row() + 1);
+  if (allowed) {
+    approved_ = target;
+  } else if (click_) {
+    click_();
+  }
+  return allowed;
+}
+
+bool PointGridView::ConsumeApproval(const QModelIndex& target) {
+  if (!approved_.isValid() || approved_ != target) return false;
+  approved_ = QPersistentModelIndex();
+  return true;
+}
+
+bool PointGridView::TypedTextAllowed(const QString& text) const {
+  if (!keyPress_) return true;
+  for (QChar ch : text)
+    if (!keyPress_(ch)) return false;
+  return true;
+}
+
+QModelIndex PointGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex target = QTableView::moveCursor(cursorAction, modifiers);
+  const QModelIndex current = currentIndex();
+  if (target.isValid() && current.isValid() && target != current && !AllowLeaving(target))
+    return current;
+  return target;
+}
+
+void PointGridView::mousePressEvent(QMouseEvent* event) {
+  const QModelIndex target = indexAt(event->position().toPoint());
+  if (target.isValid() && currentIndex().isValid() && target != currentIndex() &&
+      !AllowLeaving(target)) {
+    // The press took the focus from an open cell editor, which closed it; the user stays in the
+    // cell to correct it, so the editor comes back.
+    event->accept();
+    edit(currentIndex());
+    return;
+  }
+  QTableView::mousePressEvent(event);
+  approved_ = QPersistentModelIndex();
+  if (click_) click_();
+}
+
+void PointGridView::keyPressEvent(QKeyEvent* event) {
+  if (keyDown_ && keyDown_(event->key())) {
+    event->accept();
+    return;
+  }
+  if (!TypedTextAllowed(event->text())) {
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+  approved_ = QPersistentModelIndex();
+}
+
+void PointGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (click_) click_();
+}
+
+bool PointGridView::FilterEditorKey(QKeyEvent* event) {
+  if (keyDown_ && keyDown_(event->key())) return true;
+  // Left and Right move the caret inside the text and the current cell at its ends.
+  if (auto* editor = CellEditor(); editor && !editor->hasSelectedText() &&
+      event->modifiers() == Qt::NoModifier &&
+      ((event->key() == Qt::Key_Left && editor->cursorPosition() == 0) ||
+       (event->key() == Qt::Key_Right && editor->cursorPosition() == editor->text().size()))) {
+    keyPressEvent(event);
+    return true;
+  }
+  return !TypedTextAllowed(event->text());
+}
+
+PointCellDelegate::PointCellDelegate(PointGridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+QWidget* PointCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                         const QModelIndex&) const {
+  auto* editor = new QLineEdit(parent);
+  editor->setFrame(false);
+  editor->setFont(view_->font());
+  if (view_->EditorFilter()) editor->installEventFilter(view_->EditorFilter());
+  auto* self = const_cast<PointCellDelegate*>(this);
+  connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+  return editor;
+}
+
+void PointCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  if (!line) return;
+  const QString text = index.data(Qt::EditRole).toString();
+  if (line->text() != text) line->setText(text);
+}
+
+bool PointCellDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    if (view_->FilterEditorKey(static_cast<QKeyEvent*>(event))) return true;
+  } else if (event->type() == QEvent::InputMethod) {
+    // Text from an input method is typed text too: what the column does not take is dropped.
+    auto* ime = static_cast<QInputMethodEvent*>(event);
+    if (!ime->commitString().isEmpty()) {
+      QString kept;
+      for (QChar ch : ime->commitString())
+        if (view_->TypedTextAllowed(QString(ch))) kept += ch;
+      ime->setCommitString(kept, ime->replacementStart(), ime->replacementLength());
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}

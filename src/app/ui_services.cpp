@@ -1,0 +1,122 @@
+#include "ui_services.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "Unit_about.h"
+#include "job/dialog_filter.h"
+
+namespace {
+
+QMessageBox::Icon BoxIcon(UiServices::Icon icon) {
+  switch (icon) {
+    case UiServices::Icon::Information: return QMessageBox::Information;
+    case UiServices::Icon::Warning: return QMessageBox::Warning;
+    case UiServices::Icon::Error: return QMessageBox::Critical;
+    case UiServices::Icon::Question: return QMessageBox::Question;
+    case UiServices::Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+// Qt reads the pattern from the last parentheses of a filter entry.
+QString QtNameFilter(const UiServices::FileFilterEntry& entry) {
+  if (entry.Description.endsWith(QLatin1Char('(') + entry.Pattern + QLatin1Char(')')))
+    return entry.Description;
+  return entry.Description + QStringLiteral(" (") + entry.Pattern + QLatin1Char(')');
+}
+
+std::optional<UiServices::FileChoice> RunFileDialog(QWidget* parent,
+                                                    const UiServices::FileDialogRequest& request,
+                                                    bool save) {
+  QFileDialog dialog(parent, request.Title, request.Directory);
+  dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
+  QStringList names;
+  for (const auto& entry : request.Filters) names << QtNameFilter(entry);
+  dialog.setNameFilters(names);
+  const int preset = qBound(0, request.FilterIndex, static_cast<int>(names.size()) - 1);
+  auto suffixFor = [&](int index) {
+    return index >= 0 && index < request.Filters.size() ? request.Filters[index].Extension
+                                                        : QString();
+  };
+  if (!names.isEmpty()) {
+    dialog.selectNameFilter(names[preset]);
+    dialog.setDefaultSuffix(suffixFor(preset));
+  }
+  // A name typed without extension gets the one of the file type selected when it is accepted.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    dialog.setDefaultSuffix(suffixFor(static_cast<int>(names.indexOf(filter))));
+  });
+  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  UiServices::FileChoice choice;
+  choice.Path = files.first();
+  choice.FilterIndex = qMax(0, static_cast<int>(names.indexOf(dialog.selectedNameFilter())));
+  return choice;
+}
+
+}  // namespace
+
+UiServices::Answer QtUiServices::Ask(QWidget* parent, const QString& text, const QString& caption,
+                                     Icon icon, Buttons buttons) {
+  QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent);
+  box.setTextFormat(Qt::PlainText);
+  switch (buttons) {
+    case Buttons::Ok:
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
+    case Buttons::YesNo:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+    case Buttons::YesNoCancel:
+      box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      box.setDefaultButton(QMessageBox::Yes);
+      break;
+  }
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Ok: return Answer::Ok;
+    default: break;
+  }
+  // Escape or the close box: Cancel where there is one, else the negative answer.
+  return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+}
+
+void QtUiServices::ErrorBox(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
+                  QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
+std::optional<UiServices::FileChoice> QtUiServices::OpenFileName(QWidget* parent,
+                                                                 const FileDialogRequest& request) {
+  return RunFileDialog(parent, request, false);
+}
+
+std::optional<UiServices::FileChoice> QtUiServices::SaveFileName(QWidget* parent,
+                                                                 const FileDialogRequest& request) {
+  return RunFileDialog(parent, request, true);
+}
+
+void QtUiServices::ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) {
+  TAboutBox box(profile, parent);
+  if (timed) box.Timer1->start();
+  box.exec();
+}
+
+QList<UiServices::FileFilterEntry> FileFilterEntries(const std::string& filter) {
+  QList<UiServices::FileFilterEntry> entries;
+  for (const DialogFilter& f : ParseDialogFilter(filter))
+    entries.append({QString::fromStdString(f.Description), QString::fromStdString(f.Pattern),
+                    QString::fromStdString(f.Extension)});
+  return entries;
+}

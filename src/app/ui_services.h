@@ -1,0 +1,72 @@
+// The dialog seam: every question, message, error box, file dialog and the About box go through
+// this one interface, so that the windows can be driven by tests with a scripted fake.
+// QtUiServices is the production form (QMessageBox, QFileDialog, TAboutBox).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QString>
+#include <QList>
+#include <QStringList>
+
+class QWidget;
+struct EditionProfile;
+
+class UiServices {
+ public:
+  enum class Icon { None, Information, Warning, Error, Question };
+  enum class Buttons { Ok, YesNo, YesNoCancel };
+  enum class Answer { Ok, Yes, No, Cancel };
+
+  // An open or save dialog. Filters are "Description(*.EXT)" entries with their patterns and the
+  // extension a name typed without one gets.
+  struct FileFilterEntry {
+    QString Description;
+    QString Pattern;
+    QString Extension;
+  };
+  struct FileDialogRequest {
+    QString Title;
+    QList<FileFilterEntry> Filters;
+    int FilterIndex = 0;      // preselected entry
+    QString Directory;        // where the dialog opens
+    QString FileName;         // preset name (save dialogs)
+  };
+  struct FileChoice {
+    QString Path;             // absolute path, extension added where the name had none
+    int FilterIndex = 0;      // the entry selected when the dialog closed
+  };
+
+  virtual ~UiServices() = default;
+
+  // A question or message box; returns the button pressed (Ok for Buttons::Ok).
+  virtual Answer Ask(QWidget* parent, const QString& text, const QString& caption, Icon icon,
+                     Buttons buttons) = 0;
+  // An error that stopped a command: the text (ending in a period) under the program's title.
+  virtual void ErrorBox(QWidget* parent, const QString& text) = 0;
+  // Nothing when cancelled. The open dialog does not insist that the file exists; the save
+  // dialog asks before overwriting.
+  virtual std::optional<FileChoice> OpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+  virtual std::optional<FileChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+  // The About box, modal; `timed` closes it after 1.5 s as well as at a click.
+  virtual void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) = 0;
+
+  // A message box with only an OK button.
+  void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
+    Ask(parent, text, caption, icon, Buttons::Ok);
+  }
+};
+
+class QtUiServices : public UiServices {
+ public:
+  Answer Ask(QWidget* parent, const QString& text, const QString& caption, Icon icon,
+             Buttons buttons) override;
+  void ErrorBox(QWidget* parent, const QString& text) override;
+  std::optional<FileChoice> OpenFileName(QWidget* parent, const FileDialogRequest& request) override;
+  std::optional<FileChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) override;
+  void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) override;
+};
+
+// Filter entries from the "Description|*.EXT|..." texts of the core.
+QList<UiServices::FileFilterEntry> FileFilterEntries(const std::string& filter);

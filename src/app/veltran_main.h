@@ -1,0 +1,199 @@
+// TForm1, the main window: the open job shown as the point table or as a read-only listing, the
+// menus, the tool bar, the search box and the status bar. It turns events into calls of the core
+// (job/job_document, job/point_table, job/window_texts) and asks the user only through UiServices.
+//
+// What other commands use (Print, Import, Export, Download, Upload, Define Export Format):
+//
+//   Wiring a command. The menu items exist in every edition that has them and stay disabled until
+//   their command is installed:
+//     form.InstallCommand(TForm1::LaterCommand::Print, [&] { ... });
+//   Installing connects the menu item (and its tool button, where there is one) and enables it as
+//   the views allow: Import, Export and Upload only in the job view; Print, Download and Define
+//   Export Format in both. The QActions are also reachable as MenuJobPrint(), MenuJobImport(),
+//   MenuJobExport(), MenuReceive(), Menu_Send() and MenuDefDataForm() (nullptr in the early
+//   English edition, which has no Tools menu). Do not enable them by hand.
+//
+//   The job: Document() is the one JobDocument (Lines, FilePath, JobName, Untitled, Modified,
+//   Kind, Direction, Unit). Whoever adds or replaces lines sets Modified (loading a file does
+//   not). Profile() is the edition, Ui() the dialog seam to ask the user through.
+//
+//   The table: TableToLines() rebuilds the lines from the table (Save, Upload, Export; it sets
+//   Modified). LinesToTable() fills table rows from the lines without clearing; ClearTable()
+//   empties every record row. Both keep the screen in step; never change Table() cells directly
+//   without calling LinesToTable()/ClearTable() or RefreshTable() afterwards.
+//
+//   Before replacing the job: `if (!form.AskSaveChanges()) return;` (Import) or
+//   `if (!form.MenuJobNewClick()) return;` (Download): false means the user cancelled, or chose
+//   to save and then cancelled or failed; the calling command must stop without changing anything.
+//
+//   After a download: ShowDownloadResult(kind) does the main window's part (coordinate job: table,
+//   job view, Sort, count, row 1; listing: listing view, Modified, caption with the listing
+//   suffix). After an import has put its lines into Document().Lines: ShowImportedJob() (table,
+//   point count, row 1 column 0, Untitled and Modified set). ShowJobView()/ShowListingView()
+//   switch the views; ShowListingView() shows Document().Lines as they are then (call it again
+//   after changing them). WindowCaption() is the caption (the print job title ends with it).
+//   Sort is Button_SortClick().
+//   An error that stops a command: ShowError("Cannot create file ...").
+#pragma once
+
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <QMainWindow>
+
+#include "edition/edition_profile.h"
+#include "job/document_types.h"
+#include "job/job_document.h"
+#include "job/point_table.h"
+#include "job/window_texts.h"
+#include "ui_services.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class BevelPanel;
+class ListingView;
+class PointGridView;
+class PointTableModel;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  TForm1(const EditionProfile& profile, UiServices& ui, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Start-up with a command line: one argument ending in exactly ".BDT" is opened.
+  void LoadStartupArguments(const QStringList& arguments);
+
+  // ---- for the commands other units build (see the comment at the top) ----
+  enum class LaterCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
+  void InstallCommand(LaterCommand command, std::function<void()> handler);
+  QAction* MenuJobPrint() const { return MenuJobPrint_; }
+  QAction* MenuJobImport() const { return MenuJobImport_; }
+  QAction* MenuJobExport() const { return MenuJobExport_; }
+  QAction* MenuReceive() const { return MenuReceive_; }
+  QAction* Menu_Send() const { return Menu_Send_; }
+  QAction* MenuDefDataForm() const { return MenuDefDataForm_; }
+
+  const EditionProfile& Profile() const { return profile_; }
+  UiServices& Ui() const { return ui_; }
+  JobDocument& Document() { return doc_; }
+  const JobDocument& Document() const { return doc_; }
+  const PointTable& Table() const { return table_; }
+  PointTable& Table() { return table_; }
+
+  void TableToLines();
+  void LinesToTable();
+  void ClearTable();
+  void RefreshTable();
+  bool AskSaveChanges();
+  void ShowJobView();
+  void ShowListingView();
+  bool InListingView() const { return listingView_; }
+  void ShowDownloadResult(DocumentKind kind);
+  void ShowImportedJob();
+  QString WindowCaption() const { return windowTitle(); }
+  void ShowError(const std::string& message);
+
+  // ---- commands ----
+  bool MenuJobNewClick();       // false: cancelled in the save-changes question
+  void MenuJobOpenClick();
+  bool MenuJobSaveClick();      // true when the job was written
+  bool MenuJobSaveAsClick();    // true when the job was written
+  void MenuJobExitClick();
+  void Button_SortClick();
+  void Button_DelClick();
+  void Button_ClearClick();
+  void Button_FindClick();
+  void HelpAboutClick();
+
+  // ---- events ----
+  bool StringGrid1SelectCell(int col, int row);  // CanSelect
+  bool StringGrid1KeyDown(int key);              // true when the key was used up (Enter)
+  bool StringGrid1KeyPress(QChar key);           // false: the character is discarded
+  void StringGrid1Click();
+  void Edit1KeyDown(int key);
+  void IdleRecount();
+  void ShowAppHint(const QString& hint);
+
+  // Moves the current cell as a command does (through the leave check); true if it moved.
+  bool SelectCell(int col, int row);
+  int CurrentCol() const;
+  int CurrentRow() const;
+  QString StatusPanelText(int panel) const;
+  bool StatusBarIsSinglePanel() const;
+
+  // ---- controls, as the form designer names them ----
+  BevelPanel* Panel1 = nullptr;
+  QLineEdit* Edit1 = nullptr;
+  PointGridView* StringGrid1 = nullptr;
+  ListingView* RichEdit1 = nullptr;
+  QToolButton* Button_New = nullptr;
+  QToolButton* Button_Save = nullptr;
+  QToolButton* Button_Open = nullptr;
+  QToolButton* Button_Print = nullptr;
+  QToolButton* Button_Sort = nullptr;
+  QToolButton* Button_Del = nullptr;
+  QToolButton* Button_Clear = nullptr;
+  QToolButton* Button_Find = nullptr;
+  QToolButton* Button_Import = nullptr;
+  QToolButton* Button_Export = nullptr;
+  QMenu* JOB = nullptr;
+  QMenu* MenuRecord = nullptr;
+  QMenu* COMM = nullptr;
+  QMenu* MenuTools = nullptr;  // absent in the early English edition
+  QMenu* HELP = nullptr;
+  QAction* MenuJobNew = nullptr;
+  QAction* MenuJobOpen = nullptr;
+  QAction* MenuJobSave = nullptr;
+  QAction* MenuJobSaveAs = nullptr;
+  QAction* MenuJobExit = nullptr;
+  QAction* MenuSortRec = nullptr;
+  QAction* MenuDelRec = nullptr;
+  QAction* MenuClearRec = nullptr;
+  QAction* HelpAbout = nullptr;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  void BuildControls();
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildStatusBar();
+  void FormCreate();
+  QAction* AddMenuItem(QMenu* menu, MenuItemId id);
+  QToolButton* AddToolButton(ToolButtonId id, const char* icon);
+  void UpdateCommandStates();
+  void ClearAllRecords();
+  void SelectRowThenColumn(int row, int col);
+  void WritePanel(int panel, const std::string& text);
+  void SetCaption(const std::string& caption);
+  void ShowListingText();
+  void SetStatusPanels(bool single);
+  UiServices::FileDialogRequest FileRequest(const std::string& title, const std::string& filter) const;
+  void RememberDirectory(const QString& path);
+
+  const EditionProfile& profile_;
+  UiServices& ui_;
+  JobDocument doc_;
+  PointTable table_;
+  RecountState recount_;
+  PointTableModel* model_ = nullptr;
+  bool listingView_ = false;
+  QString dialogDirectory_;
+  std::array<QLabel*, 3> panels_{};
+
+  QAction* MenuJobPrint_ = nullptr;
+  QAction* MenuJobImport_ = nullptr;
+  QAction* MenuJobExport_ = nullptr;
+  QAction* MenuReceive_ = nullptr;
+  QAction* Menu_Send_ = nullptr;
+  QAction* MenuDefDataForm_ = nullptr;
+  std::map<LaterCommand, std::function<void()>> installed_;
+};

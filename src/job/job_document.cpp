@@ -1,0 +1,112 @@
+#include "job/job_document.h"
+
+#include <utility>
+
+#include "text/files.h"
+
+std::string UntitledJobName(int counter) { return "Job" + std::to_string(counter); }
+
+std::string FileNameOfPath(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirectoryOfPath(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+namespace {
+
+// The extension with its dot, as the file name ends; empty when the name has no dot.
+std::string ExtensionOf(const std::string& path) {
+  std::string name = FileNameOfPath(path);
+  std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+}  // namespace
+
+bool IsJobFileName(const std::string& path) {
+  const std::string ext = ExtensionOf(path);
+  return ext == ".BDT" || ext == ".bdt";
+}
+
+bool IsStartupJobArgument(const std::vector<std::string>& arguments) {
+  return arguments.size() == 1 && ExtensionOf(arguments[0]) == ".BDT";
+}
+
+bool NewWouldChangeNothing(const JobDocument& doc) { return doc.Untitled && !doc.Modified; }
+
+bool StartNewJob(JobDocument& doc) {
+  ++doc.JobCounter;
+  doc.JobName = UntitledJobName(doc.JobCounter);
+  doc.Untitled = true;
+  doc.Modified = false;
+  const bool wasListing = doc.Kind == DocumentKind::ObservationListing;
+  doc.Kind = DocumentKind::CoordinateJob;
+  return wasListing;
+}
+
+bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, OpenedFile* file,
+                    std::string* error) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    *error = "Cannot open file " + path;
+    return false;
+  }
+  file->Kind = IsJobFileName(path) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
+  file->Lines = SplitLines(bytes);
+  if (file->Kind == DocumentKind::CoordinateJob &&
+      file->Lines.size() > static_cast<std::size_t>(profile.MaxRecords))
+    file->Lines.resize(static_cast<std::size_t>(profile.MaxRecords));
+  return true;
+}
+
+void AdoptOpenedFile(JobDocument& doc, const std::string& path, OpenedFile&& file) {
+  doc.FilePath = path;
+  doc.JobName = FileNameOfPath(path);
+  doc.Untitled = false;
+  doc.Kind = file.Kind;
+  doc.Lines = std::move(file.Lines);
+  doc.Modified = false;
+}
+
+bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines, std::string* error) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    *error = "Cannot open file " + path;
+    return false;
+  }
+  *lines = SplitLines(bytes);
+  return true;
+}
+
+void AdoptStartupJob(JobDocument& doc, const std::string& path, std::vector<std::string>&& lines) {
+  doc.Lines = std::move(lines);
+  doc.FilePath = path;
+  doc.JobName = FileNameOfPath(path);
+  doc.Untitled = false;
+  doc.Kind = DocumentKind::CoordinateJob;
+}
+
+bool WriteDocumentFile(const std::string& path, const std::vector<std::string>& lines,
+                       std::string* error) {
+  if (!WriteFileAtomically(path, JoinLinesCrLf(lines))) {
+    *error = "Cannot create file " + path;
+    return false;
+  }
+  return true;
+}
+
+void AdoptSavedPath(JobDocument& doc, const std::string& path) {
+  doc.FilePath = path;
+  doc.JobName = FileNameOfPath(path);
+  doc.Untitled = false;
+  doc.Modified = false;
+}
+
+std::string ErrorBoxText(const std::string& message) {
+  if (!message.empty() && message.back() == '.') return message;
+  return message + ".";
+}

@@ -1,0 +1,73 @@
+// The one open job of the main window: its lines, its file, its name and flags, and the rules by
+// which New, Open, Save and Save As change them. No screen, no dialogs: the window asks the user
+// and then calls these.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "job/document_types.h"
+
+struct JobDocument {
+  // The content: job lines of a coordinate job, free text of a listing (GBK bytes). Whoever adds
+  // or replaces lines sets Modified too; loading a whole file does not.
+  std::vector<std::string> Lines;
+  std::string FilePath;           // system path (UTF-8); empty until the job has a file
+  std::string JobName = "Job1";   // "Job<counter>" while untitled, else the file name
+  bool Untitled = true;           // no file yet: Save acts as Save As
+  int JobCounter = 1;
+  bool Modified = false;
+  DocumentKind Kind = DocumentKind::CoordinateJob;
+  TransferDirection Direction = TransferDirection::Download;
+  CoordUnit Unit = CoordUnit::Metre;
+};
+
+std::string UntitledJobName(int counter);
+
+// The last part of a path, extension included.
+std::string FileNameOfPath(const std::string& path);
+std::string DirectoryOfPath(const std::string& path);
+
+// Open treats a file as a job only for exactly ".BDT" or ".bdt"; anything else is a listing.
+bool IsJobFileName(const std::string& path);
+
+// Start-up opens its single argument only when it ends in exactly ".BDT".
+bool IsStartupJobArgument(const std::vector<std::string>& arguments);
+
+// New on a fresh untitled job that nobody changed does nothing.
+bool NewWouldChangeNothing(const JobDocument& doc);
+
+// What New does to the document once the records are cleared: next untitled name, no file,
+// unmodified, a coordinate job again. Returns whether the job was a listing before (the window
+// then goes back to the table).
+bool StartNewJob(JobDocument& doc);
+
+// A file read for Open, not yet part of the document.
+struct OpenedFile {
+  DocumentKind Kind = DocumentKind::CoordinateJob;
+  std::vector<std::string> Lines;
+};
+
+// Reads the file Open chose: the kind by its extension, a job cut to the edition's capacity.
+// On failure the document is untouched and `error` holds "Cannot open file <path>".
+bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, OpenedFile* file,
+                    std::string* error);
+
+// Makes a file read by ReadOpenedFile the open job: lines, path, name, kind; titled, unmodified.
+void AdoptOpenedFile(JobDocument& doc, const std::string& path, OpenedFile&& file);
+
+// Reads the job named on the command line; the lines are not cut (only the table is).
+bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines, std::string* error);
+void AdoptStartupJob(JobDocument& doc, const std::string& path, std::vector<std::string>&& lines);
+
+// Writes the lines, CR LF after each, through a temporary file renamed over the target, so a
+// failed write leaves the previous file whole. `error` is "Cannot create file <path>".
+bool WriteDocumentFile(const std::string& path, const std::vector<std::string>& lines,
+                       std::string* error);
+
+// After a successful Save As: the job carries the new file's path and name, titled, unmodified.
+void AdoptSavedPath(JobDocument& doc, const std::string& path);
+
+// The error box shows a message ending in a period.
+std::string ErrorBoxText(const std::string& message);

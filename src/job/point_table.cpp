@@ -1,0 +1,148 @@
+#include "job/point_table.h"
+
+#include <algorithm>
+
+#include "job/String_func.h"
+#include "text/bytes.h"
+#include "text/numbers.h"
+
+PointTable::PointTable(int rows)
+    : rows_(std::max(rows, 1)), cells_(static_cast<std::size_t>(rows_) * kTableColumns) {}
+
+const std::string& PointTable::Cell(int col, int row) const {
+  return cells_[static_cast<std::size_t>(row) * kTableColumns + static_cast<std::size_t>(col)];
+}
+
+void PointTable::SetCell(int col, int row, std::string text) {
+  cells_[static_cast<std::size_t>(row) * kTableColumns + static_cast<std::size_t>(col)] =
+      std::move(text);
+}
+
+namespace {
+
+// Record rows the edition lets a job use: the capacity, never beyond the grid.
+int LastRecordRow(const PointTable& table, const EditionProfile& profile) {
+  return std::min(profile.MaxRecords, table.RowCount() - 1);
+}
+
+bool RowIsComplete(const PointTable& table, int row) {
+  return IsCompleteRecord({table.Cell(0, row), table.Cell(1, row), table.Cell(2, row),
+                           table.Cell(3, row), table.Cell(4, row)});
+}
+
+// A name or code that fits its 8 columns stays as it stands; a longer one is trimmed and cut as
+// the cell check would, so a cell still being edited or filled by pasting cannot shift the line.
+std::string FitNameOrCode(const std::string& cell) {
+  if (cell.size() <= kNameWidth) return cell;
+  std::string t = TrimBytes(cell);
+  if (t.size() > kNameWidth) t.resize(kNameWidth);
+  return t;
+}
+
+std::string FitCoordinate(const std::string& cell) {
+  return cell.size() > kCoordinateWidth ? cell.substr(0, kCoordinateWidth) : cell;
+}
+
+}  // namespace
+
+void LinesToTable(const std::vector<std::string>& lines, PointTable& table,
+                  const EditionProfile& profile) {
+  const std::size_t limit =
+      std::min(lines.size(), static_cast<std::size_t>(LastRecordRow(table, profile)));
+  for (std::size_t i = 0; i < limit; ++i) {
+    const int row = static_cast<int>(i) + 1;
+    PointRecord r = SplitJobLine(lines[i]);
+    table.SetCell(0, row, std::move(r.Name));
+    table.SetCell(1, row, std::move(r.Code));
+    table.SetCell(2, row, std::move(r.N));
+    table.SetCell(3, row, std::move(r.E));
+    table.SetCell(4, row, std::move(r.Z));
+  }
+}
+
+std::vector<std::string> TableToLines(const PointTable& table, const EditionProfile& profile) {
+  std::vector<std::string> lines;
+  const int last = LastRecordRow(table, profile);
+  for (int row = 1; row <= last; ++row) {
+    if (!RowIsComplete(table, row)) continue;
+    lines.push_back(MakeJobLine(FitNameOrCode(table.Cell(0, row)), FitNameOrCode(table.Cell(1, row)),
+                                FitCoordinate(table.Cell(2, row)), FitCoordinate(table.Cell(3, row)),
+                                FitCoordinate(table.Cell(4, row))));
+  }
+  return lines;
+}
+
+void ClearTable(PointTable& table) {
+  for (int row = 1; row < table.RowCount(); ++row) ClearRow(table, row);
+}
+
+void ClearRow(PointTable& table, int row) {
+  for (int col = 0; col < kTableColumns; ++col) table.SetCell(col, row, std::string());
+}
+
+int CountCompleteRows(const PointTable& table, const EditionProfile& profile) {
+  int count = 0;
+  const int last = LastRecordRow(table, profile);
+  for (int row = 1; row <= last; ++row)
+    if (RowIsComplete(table, row)) ++count;
+  return count;
+}
+
+bool KeyAllowedInColumn(int col, unsigned char key) {
+  const bool control = key < 0x20 || key == 0x7F;
+  const bool digit = key >= '0' && key <= '9';
+  if (control || digit) return true;
+  if (col == kNameColumn || col == kCodeColumn)
+    return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
+  return key == '.' || key == '-';
+}
+
+LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row) {
+  const std::string t = TrimBytes(table.Cell(col, row));
+  if (col == kNameColumn || col == kCodeColumn) {
+    if (t.size() > kNameWidth) table.SetCell(col, row, t.substr(0, kNameWidth));
+    return LeaveCheck::Allowed;
+  }
+  if (t.empty()) return LeaveCheck::Allowed;
+  const double x = LeadingNumber(t);
+  if (x > kMaxCoordinate || x < kMinCoordinate) return LeaveCheck::OutOfRange;
+  table.SetCell(col, row, FloatToStr(x));
+  return LeaveCheck::Allowed;
+}
+
+int FindPointRow(const PointTable& table, int currentRow, const std::string& name) {
+  const int rows = table.RowCount();
+  if (rows < 2) return 0;
+  const std::string wanted = UpperAscii(name);
+  int r = currentRow;
+  for (int misses = 0; misses < rows; ++misses) {
+    ++r;
+    if (r >= rows) r = 1;
+    const std::string& cell = table.Cell(kNameColumn, r);
+    if (cell.size() == wanted.size() && UpperAscii(cell) == wanted) return r;
+  }
+  return 0;
+}
+
+int SortTable(PointTable& table, std::vector<std::string>& lines, const EditionProfile& profile) {
+  lines = TableToLines(table, profile);
+  ClearTable(table);
+  LinesToTable(lines, table, profile);
+  return static_cast<int>(lines.size());
+}
+
+std::vector<EnterStep> EnterSteps(int currentCol, int currentRow, int rowCount) {
+  if (currentCol < kLastColumn) return {EnterStep::NextColumn};
+  if (currentRow < rowCount - 1) return {EnterStep::FirstColumn, EnterStep::NextRow};
+  return {EnterStep::FirstColumn};
+}
+
+bool IdleRecount(RecountState& state, int currentRow, const PointTable& table,
+                 const EditionProfile& profile, int* count) {
+  if (!state.RecountPending) return false;
+  if (currentRow == state.LastRecountRow) return false;
+  state.LastRecountRow = currentRow;
+  *count = CountCompleteRows(table, profile);
+  state.RecountPending = false;
+  return true;
+}

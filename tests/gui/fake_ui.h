@@ -1,0 +1,90 @@
+// A scripted stand-in for the dialog seam: records every question, message, error box and file
+// dialog, and answers from the lists the test fills. A question nobody scripted fails the test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "app/ui_services.h"
+
+class FakeUi : public UiServices {
+ public:
+  enum class Kind { Ask, Error, Open, Save, About };
+  struct Call {
+    Kind kind;
+    QString text;
+    QString caption;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+    FileDialogRequest request;
+    bool timed = false;
+  };
+
+  std::vector<Call> calls;
+  std::deque<Answer> answers;                  // for Yes/No(/Cancel) questions
+  std::deque<std::optional<QString>> files;    // chosen paths; nullopt = cancelled
+  std::deque<int> filterIndexes;               // filter entry chosen with the next file
+
+  Answer Ask(QWidget*, const QString& text, const QString& caption, Icon icon,
+             Buttons buttons) override {
+    calls.push_back({Kind::Ask, text, caption, icon, buttons, {}, false});
+    if (buttons == Buttons::Ok) return Answer::Ok;
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << text.toStdString();
+      return Answer::Cancel;
+    }
+    Answer a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+
+  void ErrorBox(QWidget*, const QString& text) override {
+    calls.push_back({Kind::Error, text, {}, Icon::Error, Buttons::Ok, {}, false});
+  }
+
+  std::optional<FileChoice> OpenFileName(QWidget*, const FileDialogRequest& request) override {
+    return Choose(Kind::Open, request);
+  }
+
+  std::optional<FileChoice> SaveFileName(QWidget*, const FileDialogRequest& request) override {
+    return Choose(Kind::Save, request);
+  }
+
+  void ShowAboutBox(QWidget*, const EditionProfile&, bool timed) override {
+    calls.push_back({Kind::About, {}, {}, Icon::None, Buttons::Ok, {}, timed});
+  }
+
+  int Count(Kind kind) const {
+    int n = 0;
+    for (const Call& c : calls) n += c.kind == kind;
+    return n;
+  }
+  std::vector<Call> Of(Kind kind) const {
+    std::vector<Call> out;
+    for (const Call& c : calls)
+      if (c.kind == kind) out.push_back(c);
+    return out;
+  }
+  const Call& Last() const { return calls.back(); }
+
+ private:
+  std::optional<FileChoice> Choose(Kind kind, const FileDialogRequest& request) {
+    calls.push_back({kind, {}, {}, Icon::None, Buttons::Ok, request, false});
+    if (files.empty()) {
+      ADD_FAILURE() << "unexpected file dialog: " << request.Title.toStdString();
+      return std::nullopt;
+    }
+    std::optional<QString> path = files.front();
+    files.pop_front();
+    int index = request.FilterIndex;
+    if (!filterIndexes.empty()) {
+      index = filterIndexes.front();
+      filterIndexes.pop_front();
+    }
+    if (!path) return std::nullopt;
+    return FileChoice{*path, index};
+  }
+};

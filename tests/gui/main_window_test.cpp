@@ -1,0 +1,339 @@
+// The main window as each edition builds it: start-up, menus, the two views, hints, the hooks
+// for commands other units install, closing.
+#include <QMenu>
+#include <QMenuBar>
+#include "app/listing_view.h"
+#include <QStatusTipEvent>
+#include <QToolButton>
+
+#include "window_fixture.h"
+
+namespace {
+
+class Startup : public EditionWindowTest {};
+
+TEST_P(Startup, ShowsTheEmptyJobWithTheEditionsTexts) {
+  Start(GetParam());
+  const bool chinese = GetParam() == EditionId::Chinese;
+  EXPECT_EQ(form->windowTitle(),
+            chinese ? QString::fromUtf8("Job1--全站仪坐标记录文件") : QString("Job1--TS Coord. data file"));
+  ASSERT_EQ(ui.Count(FakeUi::Kind::About), 1);
+  EXPECT_TRUE(ui.Of(FakeUi::Kind::About)[0].timed);
+  EXPECT_EQ(Panel(0), "");
+  EXPECT_EQ(Panel(1), chinese ? QString::fromUtf8("总数:") : QString("Total:"));
+  EXPECT_EQ(Panel(2), chinese ? QString::fromUtf8("当前行:") : QString("Row:"));
+  EXPECT_EQ(form->StringGrid1->model()->rowCount(), Profile().TableRows - 1);
+  EXPECT_EQ(form->StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+            chinese ? QString::fromUtf8(" 点    名") : QString("        PT"));
+  EXPECT_EQ(form->StringGrid1->model()->headerData(4, Qt::Horizontal).toString(),
+            chinese ? QString::fromUtf8("       Z") : QString("             Z"));
+  EXPECT_EQ(form->CurrentRow(), 1);
+  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_TRUE(form->StringGrid1->isVisible());
+  EXPECT_FALSE(form->RichEdit1->isVisible());
+  EXPECT_FALSE(form->Document().Modified);
+  EXPECT_TRUE(form->Document().Untitled);
+}
+
+TEST_P(Startup, MenusFollowTheEdition) {
+  Start(GetParam());
+  struct Item {
+    QAction* action;
+    const char* zh;
+    const char* en;
+    const char* early;
+    const char* key;
+  };
+  const Item items[] = {
+      {form->MenuJobNew, "新    建 ", "New", "New", "Ctrl+N"},
+      {form->MenuJobSaveAs, "另 存 为", "Save as...", "Save as", ""},
+      {form->MenuJobPrint(), "打    印", "Print", "Print", "Ctrl+P"},
+      {form->MenuJobImport(), "导    入", "Import...", "Import", ""},
+      {form->MenuJobExit, "退    出", "Exit", "Exit", "Ctrl+X"},
+      {form->MenuSortRec, "整   理", "Update", "Update", "Ctrl+U"},
+      {form->MenuClearRec, "清   空", "Clear", "Clear", "Ctrl+L"},
+      {form->MenuReceive(), "接 收 ", "Download...", "Download", "F9"},
+      {form->Menu_Send(), "发 送 ", "Upload...", "Upload", "F10"},
+      {form->HelpAbout, "关    于", "About Software...", "About Software", ""},
+  };
+  for (const Item& item : items) {
+    ASSERT_NE(item.action, nullptr);
+    EXPECT_EQ(item.action->text().toStdString(),
+              EditionText(Profile(), item.zh, item.en, item.early));
+    EXPECT_EQ(item.action->shortcut().toString(QKeySequence::PortableText).toStdString(), item.key);
+  }
+  QStringList menus;
+  for (QAction* a : form->menuBar()->actions()) menus << a->text();
+  switch (GetParam()) {
+    case EditionId::Chinese:
+      EXPECT_EQ(menus, QString::fromUtf8("文  件|记  录|通  讯|工  具|帮  助").split('|'));
+      ASSERT_NE(form->MenuDefDataForm(), nullptr);
+      EXPECT_EQ(form->MenuDefDataForm()->text(), QString::fromUtf8("自定义导出数据格式"));
+      EXPECT_TRUE(form->MenuDefDataForm()->shortcut().isEmpty());
+      break;
+    case EditionId::English:
+      EXPECT_EQ(menus, QString("File|Record|Communication|Tools|Help").split('|'));
+      ASSERT_NE(form->MenuDefDataForm(), nullptr);
+      EXPECT_EQ(form->MenuDefDataForm()->shortcut(), QKeySequence("Ctrl+D"));
+      break;
+    case EditionId::EarlyEnglish:
+      EXPECT_EQ(menus, QString("File|Record|Communication|Help").split('|'));
+      EXPECT_EQ(form->MenuDefDataForm(), nullptr);
+      EXPECT_EQ(form->MenuTools, nullptr);
+      break;
+  }
+}
+
+TEST_P(Startup, CommandsOfOtherUnitsStayDisabledUntilInstalled) {
+  Start(GetParam());
+  for (QAction* a : {form->MenuJobPrint(), form->MenuJobImport(), form->MenuJobExport(),
+                     form->MenuReceive(), form->Menu_Send()})
+    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  if (form->MenuDefDataForm()) {
+    EXPECT_FALSE(form->MenuDefDataForm()->isEnabled());
+  }
+  EXPECT_FALSE(form->Button_Print->isEnabled());
+  EXPECT_FALSE(form->Button_Import->isEnabled());
+  EXPECT_FALSE(form->Button_Export->isEnabled());
+  EXPECT_TRUE(form->Button_Sort->isEnabled());
+  EXPECT_TRUE(form->Edit1->isEnabled());
+}
+
+TEST_P(Startup, HintsOfTheToolBar) {
+  Start(GetParam());
+  const bool chinese = GetParam() == EditionId::Chinese;
+  EXPECT_EQ(form->Button_New->toolTip(), chinese ? QString::fromUtf8("新建") : QString("New"));
+  EXPECT_EQ(form->Button_New->statusTip(),
+            chinese ? QString::fromUtf8("新建工作文件") : QString("Creat a new job file"));
+  EXPECT_EQ(form->Edit1->toolTip(), GetParam() == EditionId::English
+                                        ? QString()
+                                        : QString::fromUtf8("键入点号名搜索"));
+}
+
+VELTRAN_ALL_EDITIONS(Startup);
+
+class StartupArgument : public WindowTest {};
+
+TEST_F(StartupArgument, OpensTheJobAndSaveWritesItBack) {
+  const QString path = WriteFile("a.BDT", Job({{"A1", "ROAD", "100.000", "200.000", "10.000"},
+                                              {"A2", "", "101.000", "201.000", "11.000"}}));
+  Start(EditionId::English, {path});
+  EXPECT_EQ(form->windowTitle(), "a.BDT--TS Coord. data file");
+  EXPECT_EQ(Cell(0, 2), "A2");
+  EXPECT_EQ(Panel(1), "Total:2");
+  EXPECT_FALSE(form->Document().Untitled);
+  TypeAt(4, 2, "12.5");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Save), 0);
+  EXPECT_EQ(ReadFile("a.BDT"), Job({{"A1", "ROAD", "100.000", "200.000", "10.000"},
+                                    {"A2", "", "101.000", "201.000", "12.5"}}));
+  EXPECT_FALSE(form->Document().Modified);
+}
+
+TEST_F(StartupArgument, ChineseWritesThePointCount) {
+  Start(EditionId::Chinese, {WriteFile("测量.BDT", NumberedJob(3))});
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("测量.BDT--全站仪坐标记录文件"));
+  EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:3"));
+}
+
+TEST_F(StartupArgument, OtherArgumentsStartTheEmptyJob) {
+  const QString lower = WriteFile("a.bdt", NumberedJob(2));
+  const QString upper = WriteFile("b.BDT", NumberedJob(2));
+  for (const QStringList& args : {QStringList{lower}, QStringList{upper, upper},
+                                  QStringList{WriteFile("c.txt", NumberedJob(2))}}) {
+    Start(EditionId::English, args);
+    EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
+    EXPECT_EQ(Cell(0, 1), "");
+    TearDown();
+  }
+}
+
+TEST_F(StartupArgument, AMissingFileIsReportedAndTheEmptyJobStarts) {
+  const QString missing = Path("gone.BDT");
+  Start(EditionId::English, {missing});
+  ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Error)[0].text, "Cannot open file " + missing + ".");
+  EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
+}
+
+TEST_F(StartupArgument, LinesBeyondTheCapacityReachOnlyTheDocument) {
+  Start(EditionId::EarlyEnglish, {WriteFile("big.BDT", NumberedJob(1500))});
+  EXPECT_EQ(form->Document().Lines.size(), 1500u);
+  EXPECT_EQ(Panel(1), "Total:1500");
+  EXPECT_EQ(Cell(0, 999), "P999");
+  ASSERT_TRUE(form->MenuJobSaveClick());
+  EXPECT_EQ(ReadFile("big.BDT"), NumberedJob(999));
+}
+
+class Views : public WindowTest {};
+
+TEST_F(Views, AListingDisablesTheTableCommands) {
+  Start(EditionId::English);
+  int downloads = 0, uploads = 0;
+  form->InstallCommand(TForm1::LaterCommand::Download, [&] { ++downloads; });
+  form->InstallCommand(TForm1::LaterCommand::Upload, [&] { ++uploads; });
+  form->InstallCommand(TForm1::LaterCommand::Import, [] {});
+  EXPECT_TRUE(form->Menu_Send()->isEnabled());
+  EXPECT_TRUE(form->Button_Export->isEnabled());
+
+  OpenThroughMenu(WriteFile("obs.TXT", "HA 90.0000\r\nVA 45.0000\r\n"));
+  EXPECT_EQ(form->windowTitle(), "obs.TXT");
+  EXPECT_TRUE(form->InListingView());
+  EXPECT_TRUE(form->RichEdit1->isVisible());
+  EXPECT_FALSE(form->StringGrid1->isVisible());
+  ASSERT_EQ(form->RichEdit1->LineCount(), 2);
+  EXPECT_EQ(form->RichEdit1->LineText(1), "VA 45.0000");
+  EXPECT_TRUE(form->StatusBarIsSinglePanel());
+  EXPECT_FALSE(form->MenuRecord->isEnabled());
+  EXPECT_FALSE(form->MenuSortRec->isEnabled());
+  EXPECT_FALSE(form->MenuJobImport()->isEnabled());
+  EXPECT_FALSE(form->Menu_Send()->isEnabled());
+  EXPECT_TRUE(form->MenuReceive()->isEnabled());
+  for (QWidget* w : std::initializer_list<QWidget*>{form->Edit1, form->Button_Sort, form->Button_Del,
+                                                    form->Button_Clear, form->Button_Find,
+                                                    form->Button_Export})
+    EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  EXPECT_TRUE(form->Button_Import->isEnabled());
+  EXPECT_TRUE(form->MenuJobSave->isEnabled());
+
+  Key(Qt::Key_F10);
+  EXPECT_EQ(uploads, 0);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(downloads, 1);
+
+  ASSERT_TRUE(form->MenuJobNewClick());
+  EXPECT_FALSE(form->InListingView());
+  EXPECT_TRUE(form->StringGrid1->isVisible());
+  EXPECT_FALSE(form->StatusBarIsSinglePanel());
+  EXPECT_TRUE(form->Menu_Send()->isEnabled());
+  Key(Qt::Key_F10);
+  EXPECT_EQ(uploads, 1);
+}
+
+TEST_F(Views, TheEarlyEnglishListingWraps) {
+  Start(EditionId::EarlyEnglish);
+  EXPECT_TRUE(form->RichEdit1->Wraps());
+  TearDown();
+  Start(EditionId::Chinese);
+  EXPECT_FALSE(form->RichEdit1->Wraps());
+}
+
+TEST_F(Views, HintsReachTheStatusBarInBothViews) {
+  Start(EditionId::English);
+  QStatusTipEvent tip(form->Button_Save->statusTip());
+  QApplication::sendEvent(form->Button_Save, &tip);
+  EXPECT_EQ(Panel(0), "Save the active job file");
+  OpenThroughMenu(WriteFile("obs.TXT", "X\r\n"));
+  QStatusTipEvent findTip(form->Button_Open->statusTip());
+  QApplication::sendEvent(form->Button_Open, &findTip);
+  EXPECT_EQ(Panel(0), "Open an existing job file");
+  QStatusTipEvent none{QString()};
+  QApplication::sendEvent(form->Button_Open, &none);
+  EXPECT_EQ(Panel(0), "");
+}
+
+TEST_F(Views, AVeryLongListingLineIsShownCutButKeptWhole) {
+  Start(EditionId::English);
+  const std::string longLine(300000, 'A');
+  OpenThroughMenu(WriteFile("long.TXT", "first\r\n" + longLine + "\r\nlast\r\n"));
+  EXPECT_EQ(form->Document().Lines.at(1), longLine);
+  ASSERT_EQ(form->RichEdit1->LineCount(), 3);
+  EXPECT_LT(form->RichEdit1->LineText(1).size(), 20000);
+  EXPECT_EQ(form->RichEdit1->LineText(2), "last");
+  form->RichEdit1->repaint();  // lays out what is in sight
+  ui.files.push_back(Path("copy.TXT"));
+  ASSERT_TRUE(form->MenuJobSaveAsClick());
+  EXPECT_EQ(ReadFile("copy.TXT"), "first\r\n" + longLine + "\r\nlast\r\n");
+}
+
+TEST_F(Views, TheListingShowsGbkAndCopiesWholeLines) {
+  Start(EditionId::Chinese);
+  OpenThroughMenu(WriteFile("obs.TXT", "\xB2\xE2\xD5\xBE B2\r\nbad \xB2\r\nlast\r\n"));
+  EXPECT_EQ(form->RichEdit1->LineText(0), QString::fromUtf8("测站 B2"));
+  EXPECT_TRUE(form->RichEdit1->LineText(1).contains(QChar(0xFFFD)));
+  EXPECT_TRUE(form->RichEdit1->hasFocus());
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(form->RichEdit1->SelectedText(),
+            QString::fromUtf8("测站 B2\nbad ") + QChar(0xFFFD) + QString("\nlast"));
+  form->RichEdit1->repaint();
+}
+
+TEST_F(Views, InstalledCommandsRunFromMenuAndButton) {
+  Start(EditionId::Chinese);
+  int prints = 0;
+  form->InstallCommand(TForm1::LaterCommand::Print, [&] { ++prints; });
+  EXPECT_TRUE(form->MenuJobPrint()->isEnabled());
+  EXPECT_TRUE(form->Button_Print->isEnabled());
+  form->Button_Print->click();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(prints, 2);
+}
+
+TEST_F(Views, HelpAboutStaysUntilClicked) {
+  Start(EditionId::English);
+  form->HelpAbout->trigger();
+  ASSERT_EQ(ui.Count(FakeUi::Kind::About), 2);
+  EXPECT_FALSE(ui.Last().timed);
+}
+
+class Closing : public WindowTest {};
+
+TEST_F(Closing, CancelInTheQuestionKeepsTheWindowOpen) {
+  Start(EditionId::English);
+  TypeAt(0, 1, "P");
+  Key(Qt::Key_Down);  // leaves the cell editor: Ctrl+X in a text box cuts
+  ui.answers.push_back(UiServices::Answer::Cancel);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_TRUE(form->isVisible());
+  ASSERT_EQ(Messages(), 1);
+  EXPECT_EQ(ui.Last().caption, "Message");
+  EXPECT_EQ(ui.Last().buttons, UiServices::Buttons::YesNoCancel);
+  ui.answers.push_back(UiServices::Answer::No);
+  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// What a download and an import leave to the main window once their lines are in the job.
+class LaterCommandsResults : public WindowTest {};
+
+TEST_F(LaterCommandsResults, ACoordinateDownloadIsSortedIntoTheTable) {
+  Start(EditionId::English);
+  ASSERT_TRUE(form->MenuJobNewClick());
+  form->Document().Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
+                            MakeJobLine("D2", "", "", "2.000", "3.000"),
+                            MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
+  form->ShowDownloadResult(DocumentKind::CoordinateJob);
+  EXPECT_EQ(Cell(0, 2), "D3");
+  EXPECT_EQ(Panel(1), "Total:2");
+  EXPECT_EQ(form->CurrentRow(), 1);
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
+}
+
+TEST_F(LaterCommandsResults, AnObservationDownloadIsShownAsAListing) {
+  Start(EditionId::Chinese);
+  form->Document().Lines = {"HA 1", "VA 2"};
+  form->ShowDownloadResult(DocumentKind::ObservationListing);
+  EXPECT_TRUE(form->InListingView());
+  EXPECT_EQ(form->RichEdit1->LineCount(), 2);
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Job1--全站仪测量文件"));
+}
+
+TEST_F(LaterCommandsResults, AnImportFillsTheTableAndNeedsAName) {
+  Start(EditionId::Chinese, {WriteFile("old.BDT", NumberedJob(5))});
+  form->ClearTable();
+  form->Document().Lines = {MakeJobLine("I1", "", "1", "2", "3")};
+  form->ShowImportedJob();
+  EXPECT_EQ(Cell(0, 1), "I1");
+  EXPECT_EQ(Cell(0, 2), "");
+  EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:1"));
+  EXPECT_TRUE(form->Document().Untitled);
+  EXPECT_TRUE(form->Document().Modified);
+}
+
+}  // namespace

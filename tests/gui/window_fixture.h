@@ -1,0 +1,141 @@
+// A main window of any edition on the offscreen platform, driven through the scripted dialog seam,
+// with a temporary folder for its files and helpers to type as a user does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/point_grid_view.h"
+#include "app/veltran_main.h"
+#include "edition/edition_profile.h"
+#include "fake_ui.h"
+#include "job/String_func.h"
+#include "text/files.h"
+
+inline std::string EditionName(EditionId id) {
+  switch (id) {
+    case EditionId::Chinese: return "Chinese";
+    case EditionId::English: return "English";
+    case EditionId::EarlyEnglish: break;
+  }
+  return "EarlyEnglish";
+}
+inline void PrintTo(EditionId id, std::ostream* os) { *os << EditionName(id); }
+
+// The offscreen platform reports every change of a window's size limits; that says nothing here.
+inline void QuietOffscreenSizeHints() {
+  static const QtMessageHandler previous = qInstallMessageHandler(
+      [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+        previous(type, context, message);
+      });
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { QuietOffscreenSizeHints(); }
+
+  void Start(EditionId edition, const QStringList& arguments = {}) {
+    form = std::make_unique<TForm1>(EditionProfileFor(edition), ui);
+    form->LoadStartupArguments(arguments);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->StringGrid1->setFocus();
+    QApplication::processEvents();
+  }
+
+  void TearDown() override {
+    if (form) {
+      form->Document().Modified = false;  // no question while tearing down
+      form->close();
+      form.reset();
+    }
+  }
+
+  // A path in the test's folder, and a file written there.
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  std::string PathBytes(const QString& name) const { return Path(name).toStdString(); }
+  QString WriteFile(const QString& name, const std::string& bytes) {
+    EXPECT_TRUE(WriteFileAtomically(PathBytes(name), bytes));
+    return Path(name);
+  }
+  std::string ReadFile(const QString& name) const {
+    std::string bytes;
+    EXPECT_TRUE(ReadFileBytes(PathBytes(name), &bytes));
+    return bytes;
+  }
+
+  // Keys go where a user's keys go: the cell editor when one is open, else the focused widget.
+  QWidget* KeyTarget() const {
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : form->StringGrid1;
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(KeyTarget(), key, modifiers);
+    QApplication::processEvents();
+  }
+  void Type(const QString& text) {
+    for (QChar ch : text) {
+      const int key = ch.unicode() < 0x80 ? ch.toUpper().unicode() : 0;
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+      QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(KeyTarget(), &press);
+      QApplication::sendEvent(KeyTarget(), &release);
+      QApplication::processEvents();
+    }
+  }
+  // Types into a cell after moving there as a command would.
+  void TypeAt(int col, int row, const QString& text) {
+    ASSERT_TRUE(form->SelectCell(col, row));
+    form->StringGrid1->setFocus();
+    Type(text);
+  }
+
+  std::string Cell(int col, int row) const { return form->Table().Cell(col, row); }
+  QString Panel(int i) const { return form->StatusPanelText(i); }
+  int Messages() const { return ui.Count(FakeUi::Kind::Ask); }
+
+  static std::string Job(const std::vector<std::vector<std::string>>& rows) {
+    std::string bytes;
+    for (const auto& r : rows) bytes += MakeJobLine(r[0], r[1], r[2], r[3], r[4]) + "\r\n";
+    return bytes;
+  }
+  static std::string NumberedJob(int count) {
+    std::string bytes;
+    for (int i = 1; i <= count; ++i)
+      bytes += MakeJobLine("P" + std::to_string(i), "", std::to_string(i) + ".000", "2.000", "3.000") +
+               "\r\n";
+    return bytes;
+  }
+
+  // Opens a file through the Open command with the fake dialog.
+  void OpenThroughMenu(const QString& path) {
+    ui.files.push_back(path);
+    form->MenuJobOpenClick();
+  }
+
+  FakeUi ui;
+  std::unique_ptr<TForm1> form;
+  QTemporaryDir dir;
+};
+
+// The same tests for each edition.
+class EditionWindowTest : public WindowTest, public ::testing::WithParamInterface<EditionId> {
+ protected:
+  const EditionProfile& Profile() const { return EditionProfileFor(GetParam()); }
+};
+
+#define VELTRAN_ALL_EDITIONS(suite)                                                             \
+  INSTANTIATE_TEST_SUITE_P(Editions, suite,                                                     \
+                           ::testing::Values(EditionId::Chinese, EditionId::English,            \
+                                             EditionId::EarlyEnglish),                          \
+                           [](const auto& info) { return EditionName(info.param); })

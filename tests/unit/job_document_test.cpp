@@ -1,0 +1,200 @@
+// The job document's files and state changes: which file is a job, reading with the capacity
+// cut, writing that never destroys the previous file, New.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "job/dialog_filter.h"
+#include "job/job_document.h"
+#include "text/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    path_ = fs::temp_directory_path() /
+            ("veltran-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+std::string Slurp(const std::string& path) {
+  std::string bytes;
+  EXPECT_TRUE(ReadFileBytes(path, &bytes));
+  return bytes;
+}
+
+struct NameCase {
+  const char* label;
+  const char* path;
+  bool job;
+};
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.label; }
+
+class OpenKind : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(OpenKind, ByExactExtension) { EXPECT_EQ(IsJobFileName(GetParam().path), GetParam().job); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpenKind,
+    ::testing::Values(NameCase{"upper", "/jobs/a.BDT", true}, NameCase{"lower", "a.bdt", true},
+                      NameCase{"mixed", "a.Bdt", false}, NameCase{"text", "a.txt", false},
+                      NameCase{"none", "/jobs/a", false},
+                      NameCase{"dotInFolderOnly", "/x.BDT/a", false},
+                      NameCase{"twoDots", "a.BDT.txt", false}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(StartupArgument, OnlyOneNameEndingInUpperCaseBdt) {
+  EXPECT_TRUE(IsStartupJobArgument({"/jobs/a.BDT"}));
+  EXPECT_FALSE(IsStartupJobArgument({"a.bdt"}));
+  EXPECT_FALSE(IsStartupJobArgument({"a.txt"}));
+  EXPECT_FALSE(IsStartupJobArgument({"a.BDT", "b.BDT"}));
+  EXPECT_FALSE(IsStartupJobArgument({}));
+}
+
+TEST(JobDocument, StartsAsAnUntitledCoordinateJob) {
+  JobDocument doc;
+  EXPECT_EQ(doc.JobName, "Job1");
+  EXPECT_TRUE(doc.Untitled);
+  EXPECT_FALSE(doc.Modified);
+  EXPECT_EQ(doc.Kind, DocumentKind::CoordinateJob);
+  EXPECT_EQ(doc.Direction, TransferDirection::Download);
+  EXPECT_EQ(doc.Unit, CoordUnit::Metre);
+  EXPECT_TRUE(NewWouldChangeNothing(doc));
+}
+
+TEST(JobDocument, NewCountsUpAndReturnsToACoordinateJob) {
+  JobDocument doc;
+  doc.FilePath = "/jobs/a.TXT";
+  doc.JobName = "a.TXT";
+  doc.Untitled = false;
+  doc.Modified = true;
+  doc.Kind = DocumentKind::ObservationListing;
+  EXPECT_FALSE(NewWouldChangeNothing(doc));
+  EXPECT_TRUE(StartNewJob(doc));
+  EXPECT_EQ(doc.JobName, "Job2");
+  EXPECT_TRUE(doc.Untitled);
+  EXPECT_FALSE(doc.Modified);
+  EXPECT_EQ(doc.Kind, DocumentKind::CoordinateJob);
+  EXPECT_FALSE(StartNewJob(doc));
+  EXPECT_EQ(doc.JobName, "Job3");
+}
+
+TEST(JobFiles, OpenCutsAJobToTheEditionsCapacity) {
+  TempDir dir;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 2500; ++i) lines.push_back("P" + std::to_string(i));
+  ASSERT_TRUE(WriteFileAtomically(dir.File("big.BDT"), JoinLinesCrLf(lines)));
+  ASSERT_TRUE(WriteFileAtomically(dir.File("big.TXT"), JoinLinesCrLf(lines)));
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    OpenedFile job, listing;
+    std::string error;
+    ASSERT_TRUE(ReadOpenedFile(dir.File("big.BDT"), *p, &job, &error));
+    EXPECT_EQ(job.Kind, DocumentKind::CoordinateJob);
+    EXPECT_EQ(job.Lines.size(), static_cast<std::size_t>(p->MaxRecords)) << p->DirName;
+    EXPECT_EQ(job.Lines.back(), "P" + std::to_string(p->MaxRecords - 1));
+    ASSERT_TRUE(ReadOpenedFile(dir.File("big.TXT"), *p, &listing, &error));
+    EXPECT_EQ(listing.Kind, DocumentKind::ObservationListing);
+    EXPECT_EQ(listing.Lines.size(), 2500u);
+  }
+}
+
+TEST(JobFiles, ReadsALastLineWithoutEndAndNoEmptyLastLine) {
+  TempDir dir;
+  ASSERT_TRUE(WriteFileAtomically(dir.File("a.BDT"), "A\r\nB"));
+  ASSERT_TRUE(WriteFileAtomically(dir.File("b.BDT"), "A\r\nB\r\n"));
+  OpenedFile a, b;
+  std::string error;
+  ASSERT_TRUE(ReadOpenedFile(dir.File("a.BDT"), EditionProfileFor(EditionId::English), &a, &error));
+  ASSERT_TRUE(ReadOpenedFile(dir.File("b.BDT"), EditionProfileFor(EditionId::English), &b, &error));
+  EXPECT_EQ(a.Lines, (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(b.Lines, (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(JobFiles, AFileThatCannotBeReadIsReportedNotAdopted) {
+  TempDir dir;
+  OpenedFile file;
+  std::string error;
+  const std::string missing = dir.File("missing.BDT");
+  EXPECT_FALSE(ReadOpenedFile(missing, EditionProfileFor(EditionId::English), &file, &error));
+  EXPECT_EQ(error, "Cannot open file " + missing);
+  fs::create_directories(dir.File("folder.BDT"));
+  EXPECT_FALSE(ReadOpenedFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &file,
+                              &error));
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ReadStartupJob(missing, &lines, &error));
+  EXPECT_EQ(error, "Cannot open file " + missing);
+}
+
+TEST(JobFiles, AdoptingAnOpenedFileTitlesTheJob) {
+  JobDocument doc;
+  doc.Modified = true;
+  AdoptOpenedFile(doc, "/jobs/测量.BDT", OpenedFile{DocumentKind::CoordinateJob, {"L1"}});
+  EXPECT_EQ(doc.FilePath, "/jobs/测量.BDT");
+  EXPECT_EQ(doc.JobName, "测量.BDT");
+  EXPECT_FALSE(doc.Untitled);
+  EXPECT_FALSE(doc.Modified);
+  EXPECT_EQ(doc.Lines, std::vector<std::string>{"L1"});
+}
+
+TEST(JobFiles, WritesCrLfAfterEveryLine) {
+  TempDir dir;
+  std::string error;
+  ASSERT_TRUE(WriteDocumentFile(dir.File("a.BDT"), {"A", "", "\xB2\xE2"}, &error));
+  EXPECT_EQ(Slurp(dir.File("a.BDT")), "A\r\n\r\n\xB2\xE2\r\n");
+}
+
+TEST(JobFiles, AFailedWriteLeavesThePreviousFileWhole) {
+  TempDir dir;
+  // A name so long that no temporary file can be made beside it: the write fails before the
+  // target is touched.
+  const std::string target = dir.File(std::string(250, 'J') + ".BDT");
+  { std::ofstream(target, std::ios::binary) << "previous\r\n"; }
+  std::string error;
+  EXPECT_FALSE(WriteDocumentFile(target, {"new"}, &error));
+  EXPECT_EQ(error, "Cannot create file " + target);
+  EXPECT_EQ(Slurp(target), "previous\r\n");
+  EXPECT_FALSE(WriteDocumentFile(dir.File("no/such/folder/a.BDT"), {"x"}, &error));
+}
+
+TEST(JobFiles, SavingUnderANameTitlesTheJob) {
+  JobDocument doc;
+  doc.Modified = true;
+  AdoptSavedPath(doc, "/jobs/b.TXT");
+  EXPECT_EQ(doc.JobName, "b.TXT");
+  EXPECT_EQ(doc.FilePath, "/jobs/b.TXT");
+  EXPECT_FALSE(doc.Untitled);
+  EXPECT_FALSE(doc.Modified);
+}
+
+TEST(JobFiles, ErrorBoxTextEndsInAPeriod) {
+  EXPECT_EQ(ErrorBoxText("Cannot open file /a.BDT"), "Cannot open file /a.BDT.");
+  EXPECT_EQ(ErrorBoxText("Done."), "Done.");
+}
+
+TEST(DialogFilter, SplitsDescriptionsPatternsAndExtensions) {
+  const std::vector<DialogFilter> f = ParseDialogFilter("Job(*.BDT)|*.BDT|Text(*.TXT)|*.TXT|All|*.*");
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].Description, "Job(*.BDT)");
+  EXPECT_EQ(f[0].Pattern, "*.BDT");
+  EXPECT_EQ(f[0].Extension, "BDT");
+  EXPECT_EQ(f[1].Extension, "TXT");
+  EXPECT_EQ(f[2].Extension, "");
+}
+
+}  // namespace
