@@ -4,7 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_link.h"
-#include "link/job_line_sort.h"
+#include "job/point_table.h"
 #include "link/link_transfer_records.h"
 #include "text/files.h"
 
@@ -25,7 +25,7 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
   }
 
   const bool job = run.Result.Kind == DocumentKind::CoordinateJob;
-  std::vector<std::string> stored = job ? SortJobLines(profile, lines) : lines;
+  std::vector<std::string> stored = job ? LinesThroughTable(profile, lines) : lines;
   if (!WriteFileAtomically(options.File, JoinLinesCrLf(stored))) {
     err << "veltran-cli: download: cannot write " << options.File << "\n";
     return 1;

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/cli_job_lines.h"
 #include "exchange/Data_format.h"
+#include "job/point_table.h"
 #include "text/files.h"
 #include "text/ini_text.h"
 
@@ -53,7 +54,7 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
     return 1;
   }
   std::vector<JobLine> lines = JobLinesAsOpened(profile, bytes);
-  if (profile.ExportWritesBackFirst) lines = JobLinesAfterWriteBack(profile, lines);
+  if (profile.ExportWritesBackFirst) lines = LinesThroughTable(profile, lines);
 
   const std::string* settings = options.Find("--settings");
   const std::string commparaDir = settings ? *settings : CommparaDirectory(ProgramDirectory());

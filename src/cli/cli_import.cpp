@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/cli_job_lines.h"
 #include "exchange/Data_format.h"
+#include "job/point_table.h"
 #include "text/files.h"
 
 namespace {
@@ -47,7 +48,7 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
       return 1;
     case ImportStatus::Imported: break;
   }
-  const std::vector<JobLine> saved = JobLinesAfterWriteBack(profile, result.Lines);
+  const std::vector<JobLine> saved = LinesThroughTable(profile, result.Lines);
   if (!WriteFileAtomically(outPath, JoinLinesCrLf(saved))) {
     err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";
     return 1;

@@ -20,8 +20,6 @@ const FormatName kFormatNames[] = {
     {ExchangeFormat::UserDefined, "user"},
 };
 
-constexpr std::size_t kCoordinateWidth = 11;
-
 }  // namespace
 
 bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format) {
@@ -84,23 +82,6 @@ std::vector<JobLine> JobLinesAsOpened(const EditionProfile& profile, const std::
   if (lines.size() > static_cast<std::size_t>(profile.MaxRecords))
     lines.resize(static_cast<std::size_t>(profile.MaxRecords));
   return lines;
-}
-
-std::vector<JobLine> JobLinesAfterWriteBack(const EditionProfile& profile,
-                                            const std::vector<JobLine>& lines) {
-  std::vector<JobLine> kept;
-  const std::size_t rows = std::min(lines.size(), static_cast<std::size_t>(profile.MaxRecords));
-  for (std::size_t i = 0; i < rows; ++i) {
-    PointRecord r = SplitJobLine(lines[i]);
-    if (!IsCompleteRecord(r)) continue;
-    if (profile.CutCoordinatesOnWriteBack) {
-      r.N = r.N.substr(0, kCoordinateWidth);
-      r.E = r.E.substr(0, kCoordinateWidth);
-      r.Z = r.Z.substr(0, kCoordinateWidth);
-    }
-    kept.push_back(MakeJobLine(r));
-  }
-  return kept;
 }
 
 std::string ProgramDirectory() {

@@ -1,5 +1,5 @@
 // What the export and import commands share: format names, option parsing, and the job as the
-// window's Open loads it and its write-back rebuilds it from the table.
+// window's Open loads it.
 #pragma once
 
 #include <string>
@@ -24,12 +24,6 @@ bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std
 
 // The lines of a .BDT file as Open keeps them: the first MaxRecords text lines.
 std::vector<JobLine> JobLinesAsOpened(const EditionProfile& profile, const std::string& fileBytes);
-
-// The lines after they pass through the table and back (what Save and the export's write-back
-// keep): rows beyond the table are not shown, records without a name, N, E or Z are dropped, and
-// N, E and Z are cut to 11 characters where the edition does that.
-std::vector<JobLine> JobLinesAfterWriteBack(const EditionProfile& profile,
-                                            const std::vector<JobLine>& lines);
 
 // The folder of the running executable (empty when it cannot be found).
 std::string ProgramDirectory();

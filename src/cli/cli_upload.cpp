@@ -3,7 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_link.h"
-#include "link/job_line_sort.h"
+#include "job/point_table.h"
 #include "link/link_transfer_records.h"
 #include "text/files.h"
 
@@ -18,7 +18,7 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
     return 1;
   }
   // Open keeps the job's capacity of lines; the upload's write-back keeps the complete records.
-  std::vector<std::string> lines = SortJobLines(profile, SplitLines(bytes));
+  std::vector<std::string> lines = LinesThroughTable(profile, SplitLines(bytes));
   if (lines.empty()) {
     err << "veltran-cli: upload: " << options.File << " holds no complete record\n";
     return 1;

@@ -1,6 +1,7 @@
 #include "job/point_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "job/String_func.h"
 #include "text/bytes.h"
@@ -25,9 +26,13 @@ int LastRecordRow(const PointTable& table, const EditionProfile& profile) {
   return std::min(profile.MaxRecords, table.RowCount() - 1);
 }
 
+PointRecord RowCells(const PointTable& table, int row) {
+  return {table.Cell(0, row), table.Cell(1, row), table.Cell(2, row), table.Cell(3, row),
+          table.Cell(4, row)};
+}
+
 bool RowIsComplete(const PointTable& table, int row) {
-  return IsCompleteRecord({table.Cell(0, row), table.Cell(1, row), table.Cell(2, row),
-                           table.Cell(3, row), table.Cell(4, row)});
+  return IsCompleteRecord(RowCells(table, row));
 }
 
 // A name or code that fits its 8 columns stays as it stands; a longer one is trimmed and cut as
@@ -41,6 +46,14 @@ std::string FitNameOrCode(const std::string& cell) {
 
 std::string FitCoordinate(const std::string& cell) {
   return cell.size() > kCoordinateWidth ? cell.substr(0, kCoordinateWidth) : cell;
+}
+
+// The write-back of one row: false when it is not taken, else its line.
+bool WriteBackRow(const PointRecord& cells, std::string* line) {
+  if (!IsCompleteRecord(cells)) return false;
+  *line = MakeJobLine(FitNameOrCode(cells.Name), FitNameOrCode(cells.Code), FitCoordinate(cells.N),
+                      FitCoordinate(cells.E), FitCoordinate(cells.Z));
+  return true;
 }
 
 }  // namespace
@@ -63,13 +76,20 @@ void LinesToTable(const std::vector<std::string>& lines, PointTable& table,
 std::vector<std::string> TableToLines(const PointTable& table, const EditionProfile& profile) {
   std::vector<std::string> lines;
   const int last = LastRecordRow(table, profile);
-  for (int row = 1; row <= last; ++row) {
-    if (!RowIsComplete(table, row)) continue;
-    lines.push_back(MakeJobLine(FitNameOrCode(table.Cell(0, row)), FitNameOrCode(table.Cell(1, row)),
-                                FitCoordinate(table.Cell(2, row)), FitCoordinate(table.Cell(3, row)),
-                                FitCoordinate(table.Cell(4, row))));
-  }
+  std::string line;
+  for (int row = 1; row <= last; ++row)
+    if (WriteBackRow(RowCells(table, row), &line)) lines.push_back(std::move(line));
   return lines;
+}
+
+std::vector<std::string> LinesThroughTable(const EditionProfile& profile,
+                                           const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  const std::size_t rows = std::min(lines.size(), static_cast<std::size_t>(profile.MaxRecords));
+  std::string line;
+  for (std::size_t i = 0; i < rows; ++i)
+    if (WriteBackRow(SplitJobLine(lines[i]), &line)) out.push_back(std::move(line));
+  return out;
 }
 
 void ClearTable(PointTable& table) {

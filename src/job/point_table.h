@@ -39,6 +39,14 @@ void LinesToTable(const std::vector<std::string>& lines, PointTable& table,
 // trimming), each field cut to what its columns hold so that no field shifts the next.
 std::vector<std::string> TableToLines(const PointTable& table, const EditionProfile& profile);
 
+// Lines through the table and back, without a grid: what LinesToTable into an empty table and
+// then TableToLines give. The first capacity lines are taken, incomplete records drop out, gaps
+// close and every field comes back trimmed. A job after Sort is in this form, and so is what
+// Save, Upload and the export's write-back keep of lines nobody edited in the table: a job as
+// Open or Import loads it, a download or a decoded capture.
+std::vector<std::string> LinesThroughTable(const EditionProfile& profile,
+                                           const std::vector<std::string>& lines);
+
 // Empties every record row; the header row stays.
 void ClearTable(PointTable& table);
 void ClearRow(PointTable& table, int row);

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "job/point_table.h"
 #include "link/String_func.h"
-#include "link/job_line_sort.h"
 #include "link/link_records.h"
 #include "link/trans_records.h"
 
@@ -77,6 +77,6 @@ CaptureReplay ReplayCapture(const EditionProfile& profile, const std::string& ca
 }
 
 std::vector<std::string> SavedLinesAfterDownload(const EditionProfile& profile, const CaptureReplay& replay) {
-  if (replay.Kind == DocumentKind::CoordinateJob) return SortJobLines(profile, replay.Lines);
+  if (replay.Kind == DocumentKind::CoordinateJob) return LinesThroughTable(profile, replay.Lines);
   return replay.Lines;
 }
