@@ -1,9 +1,11 @@
 // veltran-cli export: the file the window's export writes for a job opened from a .BDT file.
 #include <ostream>
+#include <utility>
 
 #include "cli/cli.h"
 #include "cli/cli_job_lines.h"
 #include "exchange/Data_format.h"
+#include "job/job_document.h"
 #include "job/point_table.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -11,13 +13,6 @@
 namespace {
 
 const char kUsage[] = "usage: veltran-cli export --format FMT [--settings DIR] JOB.BDT OUT";
-
-// Only a .BDT (or .bdt) file opens as a coordinate job; anything else opens as a listing, which
-// the window cannot export.
-bool IsJobFileName(const std::string& path) {
-  const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
-  return ext == ".BDT" || ext == ".bdt";
-}
 
 }  // namespace
 
@@ -43,17 +38,19 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   }
   const std::string& jobPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
+  // Only a file that opens as a coordinate job can be exported: a listing has no records.
   if (!IsJobFileName(jobPath)) {
     err << "veltran-cli: " << jobPath << " is not a coordinate job (.BDT); only jobs are exported\n";
     return 2;
   }
 
-  std::string bytes;
-  if (!ReadFileBytes(jobPath, &bytes)) {
-    err << "veltran-cli: " << CannotOpenFileText(jobPath) << "\n";
+  OpenedFile opened;
+  std::string error;
+  if (!ReadOpenedFile(jobPath, profile, &opened, &error)) {
+    err << "veltran-cli: " << error << "\n";
     return 1;
   }
-  std::vector<JobLine> lines = JobLinesAsOpened(profile, bytes);
+  std::vector<JobLine> lines = std::move(opened.Lines);
   if (profile.ExportWritesBackFirst) lines = LinesThroughTable(profile, lines);
 
   const std::string* settings = options.Find("--settings");

@@ -77,13 +77,6 @@ bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std
   return true;
 }
 
-std::vector<JobLine> JobLinesAsOpened(const EditionProfile& profile, const std::string& fileBytes) {
-  std::vector<JobLine> lines = SplitLines(fileBytes);
-  if (lines.size() > static_cast<std::size_t>(profile.MaxRecords))
-    lines.resize(static_cast<std::size_t>(profile.MaxRecords));
-  return lines;
-}
-
 std::string ProgramDirectory() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -1,5 +1,4 @@
-// What the export and import commands share: format names, option parsing, and the job as the
-// window's Open loads it.
+// What the export and import commands share: format names and option parsing.
 #pragma once
 
 #include <string>
@@ -21,9 +20,6 @@ struct CliOptions {
 };
 bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std::string>& known,
                      CliOptions* options, std::string* reason);
-
-// The lines of a .BDT file as Open keeps them: the first MaxRecords text lines.
-std::vector<JobLine> JobLinesAsOpened(const EditionProfile& profile, const std::string& fileBytes);
 
 // The folder of the running executable (empty when it cannot be found).
 std::string ProgramDirectory();

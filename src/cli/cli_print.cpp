@@ -6,32 +6,12 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "job/job_document.h"
 #include "job/print_layout.h"
+#include "job/window_texts.h"
 #include "qtprint/pdf_printout.h"
-#include "text/files.h"
 
 namespace {
-
-// Open's rule: exactly ".BDT" or ".bdt" makes a job; every other name a listing.
-bool IsJobFileName(const std::string& path) {
-  auto endsWith = [&](const char* ext) {
-    const std::string e(ext);
-    return path.size() >= e.size() && path.compare(path.size() - e.size(), e.size(), e) == 0;
-  };
-  return endsWith(".BDT") || endsWith(".bdt");
-}
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The window's caption right after Open: the job name, with the coordinate suffix for a job.
-std::string CaptionAfterOpen(const EditionProfile& profile, const std::string& path, bool job) {
-  const std::string name = FileNameOf(path);
-  if (!job) return name;
-  return name + EditionText(profile, "--全站仪坐标记录文件", "--TS Coord. data file");
-}
 
 // The canvas measures text with real fonts, which needs a GUI application; no screen is used.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
@@ -75,27 +55,23 @@ int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile
     return 2;
   }
 
-  std::string bytes;
-  if (!ReadFileBytes(inPath, &bytes)) {
-    err << "veltran-cli: Cannot open file " << inPath << "\n";
+  OpenedFile opened;
+  std::string error;
+  if (!ReadOpenedFile(inPath, profile, &opened, &error)) {
+    err << "veltran-cli: " << error << "\n";
     return 1;
   }
-  const bool job = IsJobFileName(inPath);
-  std::vector<std::string> lines = SplitLines(bytes);
-  // Open keeps only as many lines of a job as the table has rows for.
-  if (job && lines.size() > static_cast<std::size_t>(profile.MaxRecords))
-    lines.resize(static_cast<std::size_t>(profile.MaxRecords));
-  if (lines.empty()) {
+  if (opened.Lines.empty()) {
     err << "veltran-cli: " << inPath << " holds no lines to print\n";
     return 1;
   }
 
-  const DocumentKind kind = job ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
-  const std::string title = PrintJobTitle(profile, kind, CaptionAfterOpen(profile, inPath, job));
+  const std::string title =
+      PrintJobTitle(profile, opened.Kind, JobFileCaption(profile, opened.Kind, FileNameOfPath(inPath)));
   try {
     QtNotesDropped quiet;
     std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
-    PrintPdfFile(pdfPath, profile, kind, lines, title);
+    PrintPdfFile(pdfPath, profile, opened.Kind, opened.Lines, title);
   } catch (const std::exception& e) {
     err << "veltran-cli: " << e.what() << "\n";
     return 1;

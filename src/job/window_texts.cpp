@@ -25,6 +25,10 @@ std::string DownloadedListingCaption(const EditionProfile& p, const std::string&
   return jobName + ListingSuffix(p);
 }
 
+std::string JobFileCaption(const EditionProfile& p, DocumentKind kind, const std::string& jobName) {
+  return kind == DocumentKind::CoordinateJob ? CoordinateJobCaption(p, jobName) : jobName;
+}
+
 std::string CountPrefix(const EditionProfile& p) { return Pick(p, "总数:", "Total:"); }
 std::string PointCountPrefix(const EditionProfile& p) { return Pick(p, "点号总数:", "Total:"); }
 std::string ClearedCountText(const EditionProfile& p) { return PointCountPrefix(p) + "0"; }

@@ -6,12 +6,17 @@
 #include <string>
 
 #include "edition/edition_profile.h"
+#include "job/document_types.h"
 
 // Caption suffixes and status-bar texts.
 std::string CoordinateSuffix(const EditionProfile& profile);
 std::string ListingSuffix(const EditionProfile& profile);
 std::string CoordinateJobCaption(const EditionProfile& profile, const std::string& jobName);
 std::string DownloadedListingCaption(const EditionProfile& profile, const std::string& jobName);
+// A job opened from its file or saved under a name: a coordinate job with the coordinate suffix,
+// a listing by its name alone.
+std::string JobFileCaption(const EditionProfile& profile, DocumentKind kind,
+                           const std::string& jobName);
 std::string CountPrefix(const EditionProfile& profile);       // Open, recount, table commands
 std::string PointCountPrefix(const EditionProfile& profile);  // start-up with a file, import
 std::string ClearedCountText(const EditionProfile& profile);

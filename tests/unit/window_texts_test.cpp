@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "键入点号名搜索"}),
     [](const auto& info) { return EditionLabel(info.param.id); });
 
+TEST(WindowTexts, CaptionOfAJobFileByItsKind) {
+  const EditionProfile& zh = EditionProfileFor(EditionId::Chinese);
+  EXPECT_EQ(JobFileCaption(zh, DocumentKind::CoordinateJob, "测量.BDT"), "测量.BDT--全站仪坐标记录文件");
+  EXPECT_EQ(JobFileCaption(zh, DocumentKind::ObservationListing, "a.TXT"), "a.TXT");
+  EXPECT_EQ(JobFileCaption(EditionProfileFor(EditionId::EarlyEnglish), DocumentKind::CoordinateJob,
+                           "A.bdt"),
+            "A.bdt--TS Coord. data file");
+}
+
 TEST(WindowTexts, HintsSplitAtTheBar) {
   EXPECT_EQ(ShortHint("New|Creat a new job file"), "New");
   EXPECT_EQ(LongHint("New|Creat a new job file"), "Creat a new job file");
