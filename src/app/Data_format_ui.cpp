@@ -7,6 +7,8 @@
 #include <QMessageBox>
 
 #include "app/gbk_text.h"
+#include "job/file_error_texts.h"
+#include "job/job_document.h"
 #include "text/files.h"
 
 namespace {
@@ -74,9 +76,8 @@ ExchangeDialogs StandardExchangeDialogs(QWidget* parent) {
     QMessageBox::warning(parent, title, text, QMessageBox::Ok);
   };
   dialogs.ShowErrorBox = [parent](const QString& text) {
-    QString shown = text;
-    if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(), shown);
+    QMessageBox::critical(parent, QApplication::applicationDisplayName(),
+                          QString::fromStdString(ErrorBoxText(text.toStdString())));
   };
   return dialogs;
 }
@@ -95,7 +96,7 @@ bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaD
   const ExchangeFormat format = filters[static_cast<std::size_t>(answer.FilterIndex)].Format;
   if (!WriteFileAtomically(SystemPath(answer.Path),
                            ExportJobBytes(profile, lines, format, userFormat))) {
-    dialogs.ShowErrorBox(QStringLiteral("Cannot create file ") + answer.Path);
+    dialogs.ShowErrorBox(QString::fromStdString(CannotCreateFileText(answer.Path.toStdString())));
     return false;
   }
   return true;

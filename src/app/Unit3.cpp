@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "job/file_error_texts.h"
 #include "qtlink/port_list.h"
 #include "text/ini_text.h"
 
@@ -23,14 +24,12 @@ constexpr Qt::WindowFlags kCloseBoxOnly =
 
 void ReportLoadFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
   if (onError)
-    onError(parent, QStringLiteral("Cannot open file %1")
-                        .arg(QString::fromStdString(CommparaPath(dir))));
+    onError(parent, QString::fromStdString(CannotOpenFileText(CommparaPath(dir))));
 }
 
 void ReportStoreFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
   if (onError)
-    onError(parent, QStringLiteral("Cannot create file %1")
-                        .arg(QString::fromStdString(CommparaPath(dir))));
+    onError(parent, QString::fromStdString(CannotCreateFileText(CommparaPath(dir))));
 }
 
 void SelectText(QComboBox* list, const QString& text) {

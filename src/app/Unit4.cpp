@@ -16,6 +16,8 @@
 
 #include "app/gbk_text.h"
 #include "exchange/Data_format.h"
+#include "job/file_error_texts.h"
+#include "job/job_document.h"
 #include "text/ini_text.h"
 
 TForm4::TForm4(const EditionProfile& profile, const std::string& commparaDir, QWidget* parent)
@@ -89,9 +91,8 @@ TForm4::TForm4(const EditionProfile& profile, const std::string& commparaDir, QW
   }
 
   ShowErrorBox = [this](const QString& message) {
-    QString shown = message;
-    if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
-    QMessageBox::critical(this, QApplication::applicationDisplayName(), shown);
+    QMessageBox::critical(this, QApplication::applicationDisplayName(),
+                          QString::fromStdString(ErrorBoxText(message.toStdString())));
   };
 }
 

@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/cli_job_lines.h"
 #include "exchange/Data_format.h"
+#include "job/file_error_texts.h"
 #include "job/point_table.h"
 #include "text/files.h"
 

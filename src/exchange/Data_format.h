@@ -96,8 +96,3 @@ ExchangeTexts ExchangeTextsFor(const EditionProfile& profile);
 
 // "点号总数:" or "Total:" followed by the count.
 std::string ImportStatusText(const EditionProfile& profile, std::size_t count);
-
-// The error box texts for a file that cannot be created (or written) and one that cannot be read;
-// the same in every edition. `path` is a system path (UTF-8).
-std::string CannotCreateFileText(const std::string& path);
-std::string CannotOpenFileText(const std::string& path);

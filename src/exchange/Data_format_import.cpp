@@ -5,6 +5,7 @@
 
 #include "exchange/Data_format.h"
 #include "exchange/comma_scan.h"
+#include "job/file_error_texts.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #include "text/numbers.h"

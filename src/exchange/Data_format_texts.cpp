@@ -92,7 +92,3 @@ ExchangeTexts ExchangeTextsFor(const EditionProfile& profile) {
 std::string ImportStatusText(const EditionProfile& profile, std::size_t count) {
   return ExchangeTextsFor(profile).ImportStatusPrefix + std::to_string(count);
 }
-
-std::string CannotCreateFileText(const std::string& path) { return "Cannot create file " + path; }
-
-std::string CannotOpenFileText(const std::string& path) { return "Cannot open file " + path; }

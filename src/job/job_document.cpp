@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "job/file_error_texts.h"
 #include "text/files.h"
 
 std::string UntitledJobName(int counter) { return "Job" + std::to_string(counter); }
@@ -52,7 +53,7 @@ bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, Open
                     std::string* error) {
   std::string bytes;
   if (!ReadFileBytes(path, &bytes)) {
-    *error = "Cannot open file " + path;
+    *error = CannotOpenFileText(path);
     return false;
   }
   file->Kind = IsJobFileName(path) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
@@ -75,7 +76,7 @@ void AdoptOpenedFile(JobDocument& doc, const std::string& path, OpenedFile&& fil
 bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines, std::string* error) {
   std::string bytes;
   if (!ReadFileBytes(path, &bytes)) {
-    *error = "Cannot open file " + path;
+    *error = CannotOpenFileText(path);
     return false;
   }
   *lines = SplitLines(bytes);
@@ -93,7 +94,7 @@ void AdoptStartupJob(JobDocument& doc, const std::string& path, std::vector<std:
 bool WriteDocumentFile(const std::string& path, const std::vector<std::string>& lines,
                        std::string* error) {
   if (!WriteFileAtomically(path, JoinLinesCrLf(lines))) {
-    *error = "Cannot create file " + path;
+    *error = CannotCreateFileText(path);
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include "job/file_error_texts.h"
 #include "job/print_layout.h"
 #include "qtprint/qt_print_canvas.h"
 #include "text/files.h"
@@ -28,5 +29,5 @@ void PrintPdfFile(const std::string& path, const EditionProfile& profile, Docume
   std::string pdf;
   if (!ReadFileBytes(scratchPdf.toStdString(), &pdf) || pdf.empty())
     throw PrintError("The printout could not be read back");
-  if (!WriteFileAtomically(path, pdf)) throw PrintError("Cannot create file " + path);
+  if (!WriteFileAtomically(path, pdf)) throw PrintError(CannotCreateFileText(path));
 }

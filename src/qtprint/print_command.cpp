@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <exception>
 
+#include "job/job_document.h"
 #include "job/print_layout.h"
 #include "qtprint/qt_print_canvas.h"
 
@@ -18,9 +19,8 @@ bool QtPrintUi::ExecPrintDialog(QPrinter& printer) {
 }
 
 void QtPrintUi::ShowErrorBox(const QString& text) {
-  QString shown = text;
-  if (!shown.endsWith(QLatin1Char('.'))) shown += QLatin1Char('.');
-  QMessageBox::critical(parent_, QGuiApplication::applicationDisplayName(), shown);
+  QMessageBox::critical(parent_, QGuiApplication::applicationDisplayName(),
+                        QString::fromStdString(ErrorBoxText(text.toStdString())));
 }
 
 bool RunPrintCommand(PrintUi& ui, QPrinter& printer, const EditionProfile& profile,

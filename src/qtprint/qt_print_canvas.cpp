@@ -3,6 +3,7 @@
 #include <QPagedPaintDevice>
 #include <QPrinter>
 
+#include "job/file_error_texts.h"
 #include "qtprint/gbk_text.h"
 
 QFont PrintoutFont() {
@@ -36,7 +37,7 @@ void QtPrintCanvas::BeginDoc() {
   if (!painter_.begin(&device_)) {
     const auto* printer = dynamic_cast<const QPrinter*>(&device_);
     if (printer && !printer->outputFileName().isEmpty())
-      throw PrintError("Cannot create file " + printer->outputFileName().toStdString());
+      throw PrintError(CannotCreateFileText(printer->outputFileName().toStdString()));
     throw PrintError("The printer cannot start the printout");
   }
   painter_.setFont(font_);
