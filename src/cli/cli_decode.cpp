@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/cli_options.h"
 #include "link/capture_replay.h"
 #include "rawconv/Jlxrawconv.h"
 #include "text/files.h"
@@ -15,28 +16,20 @@ const char kUsage[] = "veltran-cli: usage: decode [--feet] CAPTURE OUT";
 
 int CliDecode(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
               std::ostream& err) {
-  bool feet = false;
-  std::vector<std::string> paths;
-  for (const std::string& arg : args) {
-    if (arg == "--feet") {
-      feet = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      err << "veltran-cli: decode: unknown option '" << arg << "'\n";
-      return 2;
-    } else {
-      paths.push_back(arg);
-    }
+  CliOptions options;
+  std::string reason;
+  if (!ParseCliOptions(args, {}, {"--feet"}, &options, &reason)) {
+    err << "veltran-cli: decode: " << reason << "\n";
+    return 2;
   }
-  if (paths.size() != 2) {
+  if (options.Positional.size() != 2) {
     err << kUsage << "\n";
     return 2;
   }
-  if (feet && profile.CoordUnitChoice != CoordUnitChoiceKind::Selectable) {
-    err << "veltran-cli: decode: --feet is not offered by the " << profile.DirName << " edition\n";
-    return 2;
-  }
-  const std::string& capturePath = paths[0];
-  const std::string& outPath = paths[1];
+  const bool feet = options.Has("--feet");
+  if (!FeetOptionAllowed("decode", profile, feet, err)) return 2;
+  const std::string& capturePath = options.Positional[0];
+  const std::string& outPath = options.Positional[1];
 
   std::string capture;
   if (!ReadFileBytes(capturePath, &capture)) {

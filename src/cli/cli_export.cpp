@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "cli/cli.h"
-#include "cli/cli_job_lines.h"
+#include "cli/cli_options.h"
 #include "exchange/Data_format.h"
 #include "job/file_error_texts.h"
 #include "job/job_document.h"
@@ -21,7 +21,7 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
               std::ostream& err) {
   CliOptions options;
   std::string reason;
-  if (!ParseCliOptions(args, {"--format", "--settings"}, &options, &reason) ||
+  if (!ParseCliOptions(args, {"--format", "--settings"}, {}, &options, &reason) ||
       options.Positional.size() != 2 || !options.Find("--format")) {
     err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
     return 2;

@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "cli/cli_job_lines.h"
+#include "cli/cli_options.h"
 #include "exchange/Data_format.h"
 #include "job/file_error_texts.h"
 #include "job/point_table.h"
@@ -18,7 +18,7 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
               std::ostream& err) {
   CliOptions options;
   std::string reason;
-  if (!ParseCliOptions(args, {"--format"}, &options, &reason) || options.Positional.size() != 2 ||
+  if (!ParseCliOptions(args, {"--format"}, {}, &options, &reason) || options.Positional.size() != 2 ||
       !options.Find("--format")) {
     err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
     return 2;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 
+#include "cli/cli_options.h"
 #include "qtlink/transfer_driver.h"
 
 namespace {
@@ -71,51 +72,35 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
                       const EditionProfile& profile, bool allowIdle, CliLinkOptions* o,
                       std::ostream& err) {
   o->Port = DefaultPortSettings(profile, "");
-  std::vector<std::string> positional;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string* v) {
-      if (i + 1 >= args.size()) {
-        err << "veltran-cli: " << command << ": " << a << " needs a value\n";
-        return false;
-      }
-      *v = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--port") {
-      if (!value(&v)) return false;
-      o->Port.Port = v;
-    } else if (a == "--baud") {
-      long baud = 0;
-      if (!value(&v)) return false;
-      if (!ReadPositive(v, 4000000, &baud)) {
-        err << "veltran-cli: " << command << ": --baud needs a positive number, not '" << v << "'\n";
-        return false;
-      }
-      o->Port.BaudRate = int(baud);
-    } else if (a == "--feet") {
-      if (profile.CoordUnitChoice != CoordUnitChoiceKind::Selectable) {
-        err << "veltran-cli: " << command << ": --feet is offered in the English edition only\n";
-        return false;
-      }
-      o->Unit = CoordUnit::Feet;
-    } else if (a == "--idle" && allowIdle) {
-      long seconds = 0;
-      if (!value(&v)) return false;
-      if (!ReadPositive(v, 86400, &seconds)) {
-        err << "veltran-cli: " << command << ": --idle needs a number of seconds, not '" << v
-            << "'\n";
-        return false;
-      }
-      o->IdleMs = int(seconds * 1000);
-    } else if (a.size() > 1 && a[0] == '-') {
-      err << "veltran-cli: " << command << ": unknown option " << a << "\n";
-      return false;
-    } else {
-      positional.push_back(a);
-    }
+  std::vector<std::string> valued = {"--port", "--baud"};
+  if (allowIdle) valued.push_back("--idle");
+  CliOptions parsed;
+  std::string reason;
+  if (!ParseCliOptions(args, valued, {"--feet"}, &parsed, &reason)) {
+    err << "veltran-cli: " << command << ": " << reason << "\n";
+    return false;
   }
+  if (!FeetOptionAllowed(command, profile, parsed.Has("--feet"), err)) return false;
+  if (parsed.Has("--feet")) o->Unit = CoordUnit::Feet;
+  if (const std::string* port = parsed.Find("--port")) o->Port.Port = *port;
+  if (const std::string* v = parsed.Find("--baud")) {
+    long baud = 0;
+    if (!ReadPositive(*v, 4000000, &baud)) {
+      err << "veltran-cli: " << command << ": --baud needs a positive number, not '" << *v << "'\n";
+      return false;
+    }
+    o->Port.BaudRate = int(baud);
+  }
+  if (const std::string* v = parsed.Find("--idle")) {
+    long seconds = 0;
+    if (!ReadPositive(*v, 86400, &seconds)) {
+      err << "veltran-cli: " << command << ": --idle needs a number of seconds, not '" << *v
+          << "'\n";
+      return false;
+    }
+    o->IdleMs = int(seconds * 1000);
+  }
+  const std::vector<std::string>& positional = parsed.Positional;
   if (o->Port.Port.empty()) {
     err << "veltran-cli: " << command << ": --port DEV is required\n";
     return false;

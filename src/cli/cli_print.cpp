@@ -6,12 +6,15 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "cli/cli_options.h"
 #include "job/job_document.h"
 #include "job/print_layout.h"
 #include "job/window_texts.h"
 #include "qtprint/pdf_printout.h"
 
 namespace {
+
+const char kUsage[] = "usage: veltran-cli print --pdf OUT.pdf FILE";
 
 // The canvas measures text with real fonts, which needs a GUI application; no screen is used.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
@@ -39,21 +42,15 @@ struct QtNotesDropped {
 
 int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream&,
              std::ostream& err) {
-  std::string pdfPath, inPath;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--pdf" && i + 1 < args.size() && pdfPath.empty()) {
-      pdfPath = args[++i];
-    } else if (!args[i].empty() && args[i][0] != '-' && inPath.empty()) {
-      inPath = args[i];
-    } else {
-      err << "veltran-cli: usage: veltran-cli print --pdf OUT.pdf FILE\n";
-      return 2;
-    }
-  }
-  if (pdfPath.empty() || inPath.empty()) {
-    err << "veltran-cli: usage: veltran-cli print --pdf OUT.pdf FILE\n";
+  CliOptions options;
+  std::string reason;
+  if (!ParseCliOptions(args, {"--pdf"}, {}, &options, &reason) || options.Positional.size() != 1 ||
+      options.Positional[0].empty() || !options.Find("--pdf") || options.Find("--pdf")->empty()) {
+    err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
     return 2;
   }
+  const std::string& pdfPath = *options.Find("--pdf");
+  const std::string& inPath = options.Positional[0];
 
   OpenedFile opened;
   std::string error;

@@ -150,7 +150,7 @@ TEST(DownloadLink, FeetConvertsInTheEnglishEditionOnlyAndIsRefusedElsewhere) {
     CliRun refused = RunCliCommand(EditionProfileFor(id),
                                    {"download", "--port", "/dev/null", "--feet", out});
     EXPECT_EQ(refused.Code, 2);
-    EXPECT_NE(refused.Err.find("--feet is offered in the English edition only"),
+    EXPECT_NE(refused.Err.find("--feet is not offered by the"),
               std::string::npos);
   }
 }

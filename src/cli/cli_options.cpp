@@ -1,0 +1,103 @@
+// Shared pieces of the command lines of veltran-cli.
+#include "cli/cli_options.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+
+namespace {
+
+struct FormatName {
+  ExchangeFormat Format;
+  const char* Name;
+};
+
+const FormatName kFormatNames[] = {
+    {ExchangeFormat::TopconPts, "pts"}, {ExchangeFormat::Scs2002, "scs2002"},
+    {ExchangeFormat::Sv300, "sv300"},   {ExchangeFormat::Cass5, "cass"},
+    {ExchangeFormat::CommaText, "csv"}, {ExchangeFormat::AutocadDxf, "dxf"},
+    {ExchangeFormat::UserDefined, "user"},
+};
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+const std::string* CliOptions::Find(const std::string& name) const {
+  for (const auto& kv : Named)
+    if (kv.first == name) return &kv.second;
+  return nullptr;
+}
+
+bool CliOptions::Has(const std::string& flag) const { return Contains(Flags, flag); }
+
+bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                     const std::vector<std::string>& flags, CliOptions* options,
+                     std::string* reason) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.size() < 2 || a[0] != '-') {
+      options->Positional.push_back(a);
+      continue;
+    }
+    std::string name = a, value;
+    const std::size_t eq = a.find('=');
+    const bool hasValue = a.compare(0, 2, "--") == 0 && eq != std::string::npos;
+    if (hasValue) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+    }
+    const bool isFlag = Contains(flags, name);
+    if (!isFlag && !Contains(valued, name)) {
+      *reason = "unknown option '" + name + "'";
+      return false;
+    }
+    if (options->Find(name) || options->Has(name)) {
+      *reason = "option '" + name + "' given twice";
+      return false;
+    }
+    if (isFlag) {
+      if (hasValue) {
+        *reason = "option '" + name + "' takes no value";
+        return false;
+      }
+      options->Flags.push_back(name);
+      continue;
+    }
+    if (!hasValue) {
+      if (i + 1 >= args.size()) {
+        *reason = "option '" + name + "' needs a value";
+        return false;
+      }
+      value = args[++i];
+    }
+    options->Named.emplace_back(name, value);
+  }
+  return true;
+}
+
+bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format) {
+  for (const FormatName& f : kFormatNames) {
+    if (name == f.Name) {
+      *format = f.Format;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile, bool feet,
+                       std::ostream& err) {
+  if (!feet || profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable) return true;
+  err << "veltran-cli: " << command << ": --feet is not offered by the " << profile.DirName
+      << " edition\n";
+  return false;
+}
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}

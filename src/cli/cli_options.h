@@ -1,0 +1,36 @@
+// What the commands of veltran-cli share on their command lines: option parsing, the exchange
+// format names, the --feet check and where the program's folder is.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "edition/edition_profile.h"
+
+// Options are "--name VALUE" or "--name=VALUE" for those in `valued`, "--name" for those in
+// `flags`; any other argument that starts with '-' (a lone "-" excepted) is refused, as is an
+// option given twice. Everything else is positional, in order.
+struct CliOptions {
+  std::vector<std::pair<std::string, std::string>> Named;
+  std::vector<std::string> Flags;
+  std::vector<std::string> Positional;
+  const std::string* Find(const std::string& name) const;
+  bool Has(const std::string& flag) const;
+};
+// False, with a one-line reason, on an unknown, repeated or incomplete option.
+bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
+                     const std::vector<std::string>& flags, CliOptions* options,
+                     std::string* reason);
+
+// "pts scs2002 sv300 cass csv dxf user" -> ExchangeFormat.
+bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format);
+
+// Feet are offered only where the edition lets the user choose the unit. False, with a one-line
+// message on `err`, where --feet was given and the edition does not offer it.
+bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile, bool feet,
+                       std::ostream& err);
+
+// The folder of the running executable (empty when it cannot be found).
+std::string ProgramDirectory();
