@@ -2,45 +2,13 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "hex_bytes.h"
 #include "link/link_port.h"
 #include "link/trans_engine.h"
-
-// "AA BB 00" -> bytes.
-inline std::string Hex(const std::string& text) {
-  std::string out;
-  unsigned value = 0;
-  int digits = 0;
-  for (char c : text) {
-    int d = (c >= '0' && c <= '9') ? c - '0'
-            : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-            : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                     : -1;
-    if (d < 0) continue;
-    value = value * 16 + unsigned(d);
-    if (++digits == 2) {
-      out += char(value);
-      value = 0;
-      digits = 0;
-    }
-  }
-  return out;
-}
-
-inline std::string ToHex(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, "%02X", c);
-    if (!out.empty()) out += ' ';
-    out += buf;
-  }
-  return out;
-}
 
 inline std::uint8_t Sum8(const std::string& bytes) {
   unsigned s = 0;

@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <string>
 
-inline std::string Hex(const char* text) {
+// Anything but a hex digit is passed over.
+inline std::string Hex(const std::string& text) {
   std::string out;
   int high = -1;
-  for (const char* p = text; *p; ++p) {
+  for (char c : text) {
     int v;
-    if (*p >= '0' && *p <= '9') v = *p - '0';
-    else if (*p >= 'a' && *p <= 'f') v = *p - 'a' + 10;
-    else if (*p >= 'A' && *p <= 'F') v = *p - 'A' + 10;
+    if (c >= '0' && c <= '9') v = c - '0';
+    else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
     else continue;
     if (high < 0) {
       high = v;
