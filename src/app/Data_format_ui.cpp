@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 #include "app/gbk_text.h"
+#include "job/dialog_filter.h"
 #include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "text/files.h"

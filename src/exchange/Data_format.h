@@ -70,9 +70,6 @@ std::vector<FileFilter> ImportFilters(const EditionProfile& profile);
 // The filter list in its "description|pattern|..." form.
 std::string JoinFilterList(const std::vector<FileFilter>& filters);
 
-// The extension a pattern gives a name typed without one ("dat" for "*.dat"; empty for "*.*").
-std::string PatternExtension(const std::string& pattern);
-
 // Whether the export dialog adds the selected entry's extension to a name typed without one: it
 // does not while the user-defined extension is empty, whichever entry is selected.
 bool ExportAddsDefaultExtension(const EditionProfile& profile, const USER_DEF_FORMAT& userFormat);

@@ -62,13 +62,6 @@ std::string JoinFilterList(const std::vector<FileFilter>& filters) {
   return list;
 }
 
-std::string PatternExtension(const std::string& pattern) {
-  const std::size_t dot = pattern.rfind('.');
-  if (dot == std::string::npos) return std::string();
-  const std::string ext = pattern.substr(dot + 1);
-  return ext == "*" ? std::string() : ext;
-}
-
 bool ExportAddsDefaultExtension(const EditionProfile& profile, const USER_DEF_FORMAT& userFormat) {
   return !profile.HasUserFormat || !userFormat.DefFileExt.empty();
 }

@@ -14,20 +14,19 @@ std::vector<std::string> SplitBars(const std::string& text) {
   return parts;
 }
 
-// "*.BDT" gives "BDT"; a pattern with several masks or wild cards in the extension gives none.
-std::string ExtensionOfPattern(const std::string& pattern) {
+}  // namespace
+
+std::string PatternExtension(const std::string& pattern) {
   if (pattern.rfind("*.", 0) != 0) return std::string();
   std::string ext = pattern.substr(2);
   if (ext.find_first_of("*?;") != std::string::npos) return std::string();
   return ext;
 }
 
-}  // namespace
-
 std::vector<DialogFilter> ParseDialogFilter(const std::string& filter) {
   std::vector<DialogFilter> filters;
   const std::vector<std::string> parts = SplitBars(filter);
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
-    filters.push_back({parts[i], parts[i + 1], ExtensionOfPattern(parts[i + 1])});
+    filters.push_back({parts[i], parts[i + 1], PatternExtension(parts[i + 1])});
   return filters;
 }

@@ -12,3 +12,7 @@ struct DialogFilter {
 };
 
 std::vector<DialogFilter> ParseDialogFilter(const std::string& filter);
+
+// The extension a pattern gives a name typed without one: "BDT" for "*.BDT"; none for "*.*" or a
+// pattern with several masks or wild cards in its extension, which no file name should carry.
+std::string PatternExtension(const std::string& pattern);

@@ -178,9 +178,6 @@ TEST(ExchangeTexts, UserEntryWithoutExtensionTurnsDefaultExtensionsOff) {
   EXPECT_FALSE(ExportAddsDefaultExtension(Chinese(), def));
   EXPECT_TRUE(ExportAddsDefaultExtension(Chinese(), DialogDefaultUserDefFormat(Chinese())));
   EXPECT_TRUE(ExportAddsDefaultExtension(EarlyEnglish(), def));
-  EXPECT_EQ(PatternExtension("*.DAT"), "DAT");
-  EXPECT_EQ(PatternExtension("*.dat"), "dat");
-  EXPECT_EQ(PatternExtension("*.*"), "");
 }
 
 TEST(ExchangeTexts, MessagesPerEdition) {

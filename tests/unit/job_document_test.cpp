@@ -197,4 +197,15 @@ TEST(DialogFilter, SplitsDescriptionsPatternsAndExtensions) {
   EXPECT_EQ(f[2].Extension, "");
 }
 
+// The export's and import's entries, the user-defined one included, follow the same rule.
+TEST(DialogFilter, ExtensionOfAPattern) {
+  EXPECT_EQ(PatternExtension("*.DAT"), "DAT");
+  EXPECT_EQ(PatternExtension("*.dat"), "dat");
+  EXPECT_EQ(PatternExtension("*.*"), "");
+  EXPECT_EQ(PatternExtension("*."), "");
+  EXPECT_EQ(PatternExtension("*.d?t"), "");
+  EXPECT_EQ(PatternExtension("*.pts;*.txt"), "");
+  EXPECT_EQ(PatternExtension("list.txt"), "");
+}
+
 }  // namespace
