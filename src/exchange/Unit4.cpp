@@ -25,10 +25,6 @@ std::string ValueAfter(const std::string& line, std::size_t keyLength) {
   return line.size() > keyLength ? line.substr(keyLength) : std::string();
 }
 
-bool IsSectionHeader(const std::string& trimmed) {
-  return trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']';
-}
-
 std::string OrderWord(const USER_DEF_FORMAT& def) {
   std::string word;
   for (int field : def.FieldOrder) word += std::to_string(field);
@@ -92,7 +88,7 @@ std::string WithUserDefFormat(const std::string& commparaText, const USER_DEF_FO
   std::vector<std::string> kept;
   for (const std::string& line : SplitLines(commparaText)) {
     const std::string trimmed = TrimBytes(line);
-    if (IsSectionHeader(trimmed)) {
+    if (IsIniSectionHeader(trimmed)) {
       where = trimmed == kSectionLine ? Where::OldDefinition : Where::OtherSection;
       if (where == Where::OldDefinition) continue;
     } else if (trimmed.empty() || where == Where::OldDefinition) {

@@ -27,11 +27,6 @@ std::vector<LineSpan> Lines(const std::string& s) {
   return out;
 }
 
-bool IsSectionHeader(const std::string& line) {
-  std::string t = TrimBytes(line);
-  return t.size() >= 2 && t.front() == '[' && t.back() == ']';
-}
-
 // [begin, end) of the section's header and body; npos when absent.
 std::pair<std::size_t, std::size_t> SectionRange(const std::vector<LineSpan>& lines,
                                                  const std::string& section, std::size_t size) {
@@ -39,7 +34,7 @@ std::pair<std::size_t, std::size_t> SectionRange(const std::vector<LineSpan>& li
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (TrimBytes(lines[i].text) != header) continue;
     std::size_t j = i + 1;
-    while (j < lines.size() && !IsSectionHeader(lines[j].text)) ++j;
+    while (j < lines.size() && !IsIniSectionHeader(lines[j].text)) ++j;
     // Blank lines before the next section belong to the file's layout, not to this section.
     std::size_t k = j;
     while (k > i + 1 && TrimBytes(lines[k - 1].text).empty()) --k;
@@ -50,6 +45,11 @@ std::pair<std::size_t, std::size_t> SectionRange(const std::vector<LineSpan>& li
 
 }  // namespace
 
+bool IsIniSectionHeader(const std::string& line) {
+  const std::string t = TrimBytes(line);
+  return t.size() >= 2 && t.front() == '[' && t.back() == ']';
+}
+
 std::map<std::string, std::string> ReadIniSection(const std::string& fileText,
                                                   const std::string& section) {
   std::map<std::string, std::string> out;
@@ -57,7 +57,7 @@ std::map<std::string, std::string> ReadIniSection(const std::string& fileText,
   const std::string header = "[" + section + "]";
   bool inside = false;
   for (const LineSpan& l : lines) {
-    if (IsSectionHeader(l.text)) {
+    if (IsIniSectionHeader(l.text)) {
       inside = TrimBytes(l.text) == header;
       continue;
     }

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+// A line that opens a section: "[...]" once blanks around it are trimmed.
+bool IsIniSectionHeader(const std::string& line);
+
 // Key/value pairs of [section] (keys compared exactly, values untrimmed after '='); empty when
 // the section is absent.
 std::map<std::string, std::string> ReadIniSection(const std::string& fileText,
