@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
+#include "job/job_document.h"
 #include "link/capture_replay.h"
 #include "rawconv/Jlxrawconv.h"
 #include "text/files.h"
@@ -46,7 +47,8 @@ int CliDecode(const std::vector<std::string>& args, const EditionProfile& profil
     err << "veltran-cli: decode: a job holds " << profile.MaxRecords << " records; "
         << replay.Lines.size() - static_cast<std::size_t>(profile.MaxRecords) << " more are not saved\n";
   const std::vector<std::string> lines = SavedLinesAfterDownload(profile, replay);
-  if (!WriteFileAtomically(outPath, JoinLinesCrLf(lines))) {
+  std::string error;
+  if (!WriteDocumentFile(outPath, lines, &error)) {
     err << "veltran-cli: decode: cannot write " << outPath << "\n";
     return 1;
   }

@@ -4,9 +4,9 @@
 
 #include "cli/cli.h"
 #include "cli/cli_link.h"
+#include "job/job_document.h"
 #include "job/point_table.h"
 #include "link/link_transfer_records.h"
-#include "text/files.h"
 
 int CliDownload(const std::vector<std::string>& args, const EditionProfile& profile,
                 std::ostream& out, std::ostream& err) {
@@ -26,7 +26,8 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
 
   const bool job = run.Result.Kind == DocumentKind::CoordinateJob;
   std::vector<std::string> stored = job ? LinesThroughTable(profile, lines) : lines;
-  if (!WriteFileAtomically(options.File, JoinLinesCrLf(stored))) {
+  std::string error;
+  if (!WriteDocumentFile(options.File, stored, &error)) {
     err << "veltran-cli: download: cannot write " << options.File << "\n";
     return 1;
   }

@@ -4,9 +4,8 @@
 #include "cli/cli.h"
 #include "cli/cli_options.h"
 #include "exchange/Data_format.h"
-#include "job/file_error_texts.h"
+#include "job/job_document.h"
 #include "job/point_table.h"
-#include "text/files.h"
 
 namespace {
 
@@ -50,8 +49,9 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
     case ImportStatus::Imported: break;
   }
   const std::vector<JobLine> saved = LinesThroughTable(profile, result.Lines);
-  if (!WriteFileAtomically(outPath, JoinLinesCrLf(saved))) {
-    err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";
+  std::string error;
+  if (!WriteDocumentFile(outPath, saved, &error)) {
+    err << "veltran-cli: " << error << "\n";
     return 1;
   }
   out << ImportStatusText(profile, result.Lines.size()) << "\n";
