@@ -26,6 +26,17 @@ std::string ExtensionOf(const std::string& path) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+// The text lines of a file as every reader of a document takes them.
+bool ReadLines(const std::string& path, std::vector<std::string>* lines, std::string* error) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    *error = CannotOpenFileText(path);
+    return false;
+  }
+  *lines = SplitLines(bytes);
+  return true;
+}
+
 }  // namespace
 
 bool IsJobFileName(const std::string& path) {
@@ -51,13 +62,8 @@ bool StartNewJob(JobDocument& doc) {
 
 bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, OpenedFile* file,
                     std::string* error) {
-  std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
-    *error = CannotOpenFileText(path);
-    return false;
-  }
+  if (!ReadLines(path, &file->Lines, error)) return false;
   file->Kind = IsJobFileName(path) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
-  file->Lines = SplitLines(bytes);
   if (file->Kind == DocumentKind::CoordinateJob &&
       file->Lines.size() > static_cast<std::size_t>(profile.MaxRecords))
     file->Lines.resize(static_cast<std::size_t>(profile.MaxRecords));
@@ -74,13 +80,7 @@ void AdoptOpenedFile(JobDocument& doc, const std::string& path, OpenedFile&& fil
 }
 
 bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines, std::string* error) {
-  std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
-    *error = CannotOpenFileText(path);
-    return false;
-  }
-  *lines = SplitLines(bytes);
-  return true;
+  return ReadLines(path, lines, error);
 }
 
 void AdoptStartupJob(JobDocument& doc, const std::string& path, std::vector<std::string>&& lines) {
