@@ -17,10 +17,10 @@ std::vector<std::string> SplitBars(const std::string& text) {
 }  // namespace
 
 std::string PatternExtension(const std::string& pattern) {
-  if (pattern.rfind("*.", 0) != 0) return std::string();
-  std::string ext = pattern.substr(2);
-  if (ext.find_first_of("*?;") != std::string::npos) return std::string();
-  return ext;
+  const std::size_t dot = pattern.rfind('.');
+  if (dot == std::string::npos) return std::string();
+  const std::string ext = pattern.substr(dot + 1);
+  return ext == "*" ? std::string() : ext;
 }
 
 std::vector<DialogFilter> ParseDialogFilter(const std::string& filter) {

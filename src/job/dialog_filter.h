@@ -13,6 +13,6 @@ struct DialogFilter {
 
 std::vector<DialogFilter> ParseDialogFilter(const std::string& filter);
 
-// The extension a pattern gives a name typed without one: "BDT" for "*.BDT"; none for "*.*" or a
-// pattern with several masks or wild cards in its extension, which no file name should carry.
+// The extension a pattern gives a name typed without one: what follows its last dot ("BDT" for
+// "*.BDT", a user-defined layout's extension as the user gave it); none for "*.*".
 std::string PatternExtension(const std::string& pattern);
