@@ -32,6 +32,8 @@ struct EditionProfile {
   const char* PromptCaption;        // save-changes question caption (UTF-8)
   int TableRows;                    // point table rows, header row included
   int MaxRecords;                   // TableRows - 1
+  // The early English program wrote long coordinates back uncut and shifted later columns; the
+  // write-back now cuts in every edition, and this records only what that edition used to do.
   bool CutCoordinatesOnWriteBack;
   bool ConfirmClear;
   bool WrapListing;
