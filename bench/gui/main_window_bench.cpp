@@ -35,6 +35,8 @@ class BenchUi : public UiServices {
     return std::nullopt;
   }
   void ShowAboutBox(QWidget*, const EditionProfile&, bool) override {}
+  bool ExecPrintDialog(QWidget*, QPrinter&) override { return false; }
+  int ExecDialog(QDialog&) override { return 0; }
 };
 
 QTemporaryDir& Folder() {

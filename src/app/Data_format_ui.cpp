@@ -1,10 +1,7 @@
 // Export and Import for the main window: dialogs in, core calls, results out.
 #include "app/Data_format_ui.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
 
 #include "app/gbk_text.h"
 #include "job/dialog_filter.h"
@@ -19,15 +16,10 @@ FileDialogRequest RequestFor(const char* title, const std::vector<FileFilter>& f
   request.Title = QString::fromUtf8(title);
   for (const FileFilter& f : filters) {
     request.Filters << QtFileFilter(f);
+    request.Patterns << GbkToQString(f.Pattern);
     request.Extensions << GbkToQString(PatternExtension(f.Pattern));
   }
   return request;
-}
-
-// Where each kind of dialog was last left, so that it opens there again during the run.
-QString& LastPath(bool save) {
-  static QString lastSave, lastOpen;
-  return save ? lastSave : lastOpen;
 }
 
 std::string SystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
@@ -40,47 +32,6 @@ QString QtFileFilter(const FileFilter& filter) {
   // The built-in descriptions already end with their pattern; Qt reads it from there.
   if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'))) return description;
   return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
-}
-
-void ConfigureExchangeFileDialog(QFileDialog& dialog, const FileDialogRequest& request) {
-  dialog.setWindowTitle(request.Title);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  dialog.setNameFilters(request.Filters);
-  auto follow = [&dialog, request](const QString& filter) {
-    const int index = request.Filters.indexOf(filter);
-    const bool add = request.AddExtension && index >= 0 && index < request.Extensions.size();
-    dialog.setDefaultSuffix(add ? request.Extensions[index] : QString());
-  };
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
-  if (!request.Filters.isEmpty()) {
-    dialog.selectNameFilter(request.Filters.front());
-    follow(request.Filters.front());
-  }
-}
-
-ExchangeDialogs StandardExchangeDialogs(QWidget* parent) {
-  ExchangeDialogs dialogs;
-  dialogs.AskFileName = [parent](const FileDialogRequest& request) {
-    QFileDialog dialog(parent);
-    ConfigureExchangeFileDialog(dialog, request);
-    if (!LastPath(request.Save).isEmpty()) dialog.selectFile(LastPath(request.Save));
-    FileDialogAnswer answer;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return answer;
-    answer.Path = dialog.selectedFiles().front();
-    answer.FilterIndex = request.Filters.indexOf(dialog.selectedNameFilter());
-    LastPath(request.Save) = answer.Path;
-    return answer;
-  };
-  dialogs.ShowWarning = [parent](const QString& title, const QString& text) {
-    QMessageBox::warning(parent, title, text, QMessageBox::Ok);
-  };
-  dialogs.ShowErrorBox = [parent](const QString& text) {
-    QMessageBox::critical(parent, QApplication::applicationDisplayName(),
-                          QString::fromStdString(ErrorBoxText(text.toStdString())));
-  };
-  return dialogs;
 }
 
 bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaDir,

@@ -12,12 +12,10 @@
 #include "edition/edition_profile.h"
 #include "exchange/Data_format.h"
 
-class QFileDialog;
-class QWidget;
-
 struct FileDialogRequest {
   QString Title;
   QStringList Filters;     // Qt form, one per entry: "Description (*.ext)"
+  QStringList Patterns;    // per entry, its pattern: "*.ext"
   QStringList Extensions;  // per entry, what a name typed without extension gets ("" for none)
   bool AddExtension = true;
   bool Save = false;       // a save dialog asks before replacing a file; an open one wants it to exist
@@ -28,19 +26,13 @@ struct FileDialogAnswer {
   int FilterIndex = -1;  // the entry selected when the dialog closed
 };
 
-// The seam for the dialogs and boxes: production uses StandardExchangeDialogs, tests a fake.
+// The seam for the dialogs and boxes: the main window builds it over its UiServices
+// (command_seams.h), tests use a fake.
 struct ExchangeDialogs {
   std::function<FileDialogAnswer(const FileDialogRequest&)> AskFileName;
   std::function<void(const QString& title, const QString& text)> ShowWarning;
   std::function<void(const QString& text)> ShowErrorBox;  // the application's error box
 };
-
-// QFileDialog and QMessageBox over `parent`.
-ExchangeDialogs StandardExchangeDialogs(QWidget* parent);
-
-// Sets up a file dialog for a request: title, filters, and the extension that follows the
-// selected entry.
-void ConfigureExchangeFileDialog(QFileDialog& dialog, const FileDialogRequest& request);
 
 // The filter entry in Qt's form.
 QString QtFileFilter(const FileFilter& filter);

@@ -7,6 +7,7 @@
 
 #include "Unit_about.h"
 #include "job/dialog_filter.h"
+#include "qtprint/print_command.h"
 
 namespace {
 
@@ -112,6 +113,12 @@ void QtUiServices::ShowAboutBox(QWidget* parent, const EditionProfile& profile, 
   if (timed) box.Timer1->start();
   box.exec();
 }
+
+bool QtUiServices::ExecPrintDialog(QWidget* parent, QPrinter& printer) {
+  return QtPrintUi(parent).ExecPrintDialog(printer);
+}
+
+int QtUiServices::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 
 QList<UiServices::FileFilterEntry> FileFilterEntries(const std::string& filter) {
   QList<UiServices::FileFilterEntry> entries;

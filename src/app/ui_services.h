@@ -1,6 +1,7 @@
-// The dialog seam: every question, message, error box, file dialog and the About box go through
-// this one interface, so that the windows can be driven by tests with a scripted fake.
-// QtUiServices is the production form (QMessageBox, QFileDialog, TAboutBox).
+// The dialog seam: every question, message, error box, file dialog, print dialog, dialog of the
+// program's own and the About box go through this one interface, so that the windows can be
+// driven by tests with a scripted fake. QtUiServices is the production form (QMessageBox,
+// QFileDialog, QPrintDialog, exec(), TAboutBox).
 #pragma once
 
 #include <optional>
@@ -10,6 +11,8 @@
 #include <QList>
 #include <QStringList>
 
+class QDialog;
+class QPrinter;
 class QWidget;
 struct EditionProfile;
 
@@ -51,6 +54,11 @@ class UiServices {
   virtual std::optional<FileChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
   // The About box, modal; `timed` closes it after 1.5 s as well as at a click.
   virtual void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) = 0;
+  // The print dialog for `printer` (printer or PDF file, copies); false when cancelled.
+  virtual bool ExecPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+  // A dialog of the program's own (the settings before a transfer, the export layout), shown
+  // modally; returns its result code.
+  virtual int ExecDialog(QDialog& dialog) = 0;
 
   // A message box with only an OK button.
   void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
@@ -66,6 +74,8 @@ class QtUiServices : public UiServices {
   std::optional<FileChoice> OpenFileName(QWidget* parent, const FileDialogRequest& request) override;
   std::optional<FileChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) override;
   void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) override;
+  bool ExecPrintDialog(QWidget* parent, QPrinter& printer) override;
+  int ExecDialog(QDialog& dialog) override;
 };
 
 // Filter entries from the "Description|*.EXT|..." texts of the core.

@@ -24,6 +24,7 @@
 #include "gbk_text.h"
 #include "listing_view.h"
 #include "point_grid_view.h"
+#include "rawconv/Jlxrawconv.h"
 #include "screen_fonts.h"
 #include "text/bytes.h"
 
@@ -80,7 +81,11 @@ class SearchBoxKeys : public QObject {
 }  // namespace
 
 TForm1::TForm1(const EditionProfile& profile, UiServices& ui, QWidget* parent)
-    : QMainWindow(parent), profile_(profile), ui_(ui), table_(profile.TableRows) {
+    : QMainWindow(parent),
+      profile_(profile),
+      ui_(ui),
+      table_(profile.TableRows),
+      rawUnits_(std::make_unique<RawUnitState>()) {
   Q_INIT_RESOURCE(veltran);
   setWindowTitle(QStringLiteral("Form1"));
   BuildControls();
@@ -91,6 +96,7 @@ TForm1::TForm1(const EditionProfile& profile, UiServices& ui, QWidget* parent)
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   FormCreate();
+  InstallCommands();
 }
 
 TForm1::~TForm1() = default;
@@ -470,9 +476,9 @@ void TForm1::ShowDownloadResult(DocumentKind kind) {
   }
 }
 
-void TForm1::ShowImportedJob() {
+void TForm1::ShowImportedJob(const QString& countText) {
   LinesToTable();
-  WritePanel(1, PointCountPrefix(profile_) + std::to_string(doc_.Lines.size()));
+  panels_[1]->setText(countText);
   SelectRowThenColumn(1, 0);
   doc_.Untitled = true;
   doc_.Modified = true;

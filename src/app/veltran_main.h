@@ -2,16 +2,22 @@
 // menus, the tool bar, the search box and the status bar. It turns events into calls of the core
 // (job/job_document, job/point_table, job/window_texts) and asks the user only through UiServices.
 //
-// What other commands use (Print, Import, Export, Download, Upload, Define Export Format):
+// The commands other units build (Print, Import, Export, Download, Upload, Define Export Format)
+// are wired by the window itself (veltran_main_commands.cpp): MenuJobPrintClick and the others
+// below, each asking through UiServices by the bridges of command_seams.h. What they use:
 //
-//   Wiring a command. The menu items exist in every edition that has them and stay disabled until
-//   their command is installed:
+//   Wiring a command. InstallCommand connects a handler to its menu item (and its tool button,
+//   where there is one) and enables it as the views allow: Import, Export and Upload only in the
+//   job view; Print, Download and Define Export Format in both. The window installs its own
+//   handlers when it is built; a test may install another in their place:
 //     form.InstallCommand(TForm1::LaterCommand::Print, [&] { ... });
-//   Installing connects the menu item (and its tool button, where there is one) and enables it as
-//   the views allow: Import, Export and Upload only in the job view; Print, Download and Define
-//   Export Format in both. The QActions are also reachable as MenuJobPrint(), MenuJobImport(),
-//   MenuJobExport(), MenuReceive(), Menu_Send() and MenuDefDataForm() (nullptr in the early
-//   English edition, which has no Tools menu). Do not enable them by hand.
+//   The QActions are also reachable as MenuJobPrint(), MenuJobImport(), MenuJobExport(),
+//   MenuReceive(), Menu_Send() and MenuDefDataForm() (nullptr in the early English edition,
+//   which has no Tools menu). Do not enable them by hand.
+//
+//   Where they keep their settings: Environment.CommparaDir names the folder of Commpara (empty:
+//   the program's folder, or the user's configuration folder when that cannot be written); the
+//   transfer dialog's pauses are Environment's too. Tests point them at a folder of their own.
 //
 //   The job: Document() is the one JobDocument (Lines, FilePath, JobName, Untitled, Modified,
 //   Kind, Direction, Unit). Whoever adds or replaces lines sets Modified (loading a file does
@@ -28,17 +34,18 @@
 //
 //   After a download: ShowDownloadResult(kind) does the main window's part (coordinate job: table,
 //   job view, Sort, count, row 1; listing: listing view, Modified, caption with the listing
-//   suffix). After an import has put its lines into Document().Lines: ShowImportedJob() (table,
-//   point count, row 1 column 0, Untitled and Modified set). ShowJobView()/ShowListingView()
-//   switch the views; ShowListingView() shows Document().Lines as they are then (call it again
-//   after changing them). WindowCaption() is the caption (the print job title ends with it).
-//   Sort is Button_SortClick().
+//   suffix). After an import has cleared the table and put its lines into Document().Lines:
+//   ShowImportedJob(count text) (table, point count, row 1 column 0, Untitled and Modified set).
+//   ShowJobView()/ShowListingView() switch the views; ShowListingView() shows Document().Lines as
+//   they are then (call it again after changing them). WindowCaption() is the caption (the print
+//   job title ends with it). Sort is Button_SortClick().
 //   An error that stops a command: ShowError("Cannot create file ...").
 #pragma once
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include <QMainWindow>
@@ -59,6 +66,8 @@ class BevelPanel;
 class ListingView;
 class PointGridView;
 class PointTableModel;
+struct RawUnitState;
+struct TransferRequest;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -79,6 +88,14 @@ class TForm1 : public QMainWindow {
   QAction* Menu_Send() const { return Menu_Send_; }
   QAction* MenuDefDataForm() const { return MenuDefDataForm_; }
 
+  // What the commands read beyond the job; see the top of this file.
+  struct CommandEnvironment {
+    std::string CommparaDir;  // empty: where the program keeps Commpara
+    int TransferClosingPauseMs = 2000;
+    int TransferMessagePauseMs = 2000;
+  };
+  CommandEnvironment Environment;
+
   const EditionProfile& Profile() const { return profile_; }
   UiServices& Ui() const { return ui_; }
   JobDocument& Document() { return doc_; }
@@ -95,7 +112,7 @@ class TForm1 : public QMainWindow {
   void ShowListingView();
   bool InListingView() const { return listingView_; }
   void ShowDownloadResult(DocumentKind kind);
-  void ShowImportedJob();
+  void ShowImportedJob(const QString& countText);
   QString WindowCaption() const { return windowTitle(); }
   void ShowError(const std::string& message);
 
@@ -110,6 +127,12 @@ class TForm1 : public QMainWindow {
   void Button_ClearClick();
   void Button_FindClick();
   void HelpAboutClick();
+  void MenuJobPrintClick();
+  void MenuJobExportClick();
+  void MenuJobImportClick();
+  void MenuDefDataFormClick();
+  void MenuReceiveClick();
+  void Menu_SendClick();
 
   // ---- events ----
   bool StringGrid1SelectCell(int col, int row);  // CanSelect
@@ -169,7 +192,10 @@ class TForm1 : public QMainWindow {
   void FormCreate();
   QAction* AddMenuItem(QMenu* menu, MenuItemId id);
   QToolButton* AddToolButton(ToolButtonId id, const char* icon);
+  void InstallCommands();
   void UpdateCommandStates();
+  std::string CommparaDir() const;
+  TransferRequest TransferRequestFor(TransferDirection direction);
   void ClearAllRecords();
   void SelectRowThenColumn(int row, int col);
   void WritePanel(int panel, const std::string& text);
@@ -196,4 +222,7 @@ class TForm1 : public QMainWindow {
   QAction* Menu_Send_ = nullptr;
   QAction* MenuDefDataForm_ = nullptr;
   std::map<LaterCommand, std::function<void()>> installed_;
+  std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
+  QString exportPath_;  // the file last chosen in the export dialog
+  QString importPath_;  // and in the import dialog
 };

@@ -1,5 +1,9 @@
 #include "qtlink/serial_link_port.h"
 
+#include <sys/ioctl.h>
+
+#include <algorithm>
+
 #include <QMetaObject>
 
 namespace {
@@ -35,7 +39,8 @@ QSerialPort::FlowControl FlowOf(const std::string& v) {
 
 SerialLinkPort::SerialLinkPort(QObject* parent) : QObject(parent) {
   connect(&port_, &QSerialPort::readyRead, this, [this] {
-    if (!failed_) emit bytesArrived(std::size_t(port_.bytesAvailable()));
+    DropCleared();
+    if (!failed_ && port_.bytesAvailable() > 0) emit bytesArrived(std::size_t(port_.bytesAvailable()));
   });
   connect(&port_, &QSerialPort::errorOccurred, this, &SerialLinkPort::OnError);
 }
@@ -44,6 +49,7 @@ SerialLinkPort::~SerialLinkPort() { Close(); }
 
 bool SerialLinkPort::Open(const PortSettings& s, QString* error) {
   failed_ = false;
+  cleared_ = 0;
   port_.setPortName(QString::fromStdString(s.Port));
   port_.setBaudRate(s.BaudRate);
   port_.setDataBits(DataBitsOf(s.DataBits));
@@ -69,11 +75,14 @@ void SerialLinkPort::Close() {
 }
 
 std::size_t SerialLinkPort::BytesWaiting() {
-  return port_.isOpen() ? std::size_t(port_.bytesAvailable()) : 0;
+  if (!port_.isOpen()) return 0;
+  DropCleared();
+  return std::size_t(port_.bytesAvailable());
 }
 
 std::string SerialLinkPort::Read(std::size_t maxBytes) {
   if (!port_.isOpen()) return {};
+  DropCleared();
   QByteArray bytes = port_.read(qint64(maxBytes));
   return bytes.toStdString();
 }
@@ -88,12 +97,23 @@ void SerialLinkPort::Write(const std::string& bytes) {
   }
 }
 
+// The input queue is not flushed in the system: Qt may already have been told that bytes are
+// there, and a read that then finds none counts for Qt as a failed line, after which it reads no
+// more. The bytes the system holds now are dropped instead as Qt brings them in.
 void SerialLinkPort::Clear(bool input, bool output) {
   if (!port_.isOpen()) return;
-  QSerialPort::Directions d;
-  if (input) d |= QSerialPort::Input;
-  if (output) d |= QSerialPort::Output;
-  if (d) port_.clear(d);
+  if (output) port_.clear(QSerialPort::Output);
+  if (!input) return;
+  int queued = 0;
+  if (::ioctl(int(port_.handle()), FIONREAD, &queued) != 0) queued = 0;
+  port_.skip(port_.bytesAvailable());
+  cleared_ = queued;
+}
+
+void SerialLinkPort::DropCleared() {
+  if (cleared_ <= 0) return;
+  const qint64 n = std::min<qint64>(cleared_, port_.bytesAvailable());
+  if (n > 0) cleared_ -= port_.skip(n);
 }
 
 void SerialLinkPort::OnError(QSerialPort::SerialPortError error) {

@@ -34,7 +34,9 @@ class SerialLinkPort : public QObject, public LinkPort {
 
  private:
   void OnError(QSerialPort::SerialPortError error);
+  void DropCleared();
 
   QSerialPort port_;
   bool failed_ = false;
+  qint64 cleared_ = 0;  // bytes the system held at the last Clear of the input, not yet dropped
 };

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -76,6 +75,7 @@ TEST_F(ExchangeUi, ExportAsksWithTheEditionsListAndWritesTheChosenFormat) {
   ASSERT_EQ(r.Filters.size(), 7);
   EXPECT_EQ(r.Filters[3], QStringLiteral("CASS5.X文件(*.DAT)"));
   EXPECT_EQ(r.Filters[6], QStringLiteral("自定义数据格式(自定义) (*.dat)"));
+  EXPECT_EQ(r.Patterns, (QStringList{"*.pts", "*.dat", "*.dat", "*.DAT", "*.TXT", "*.DXF", "*.dat"}));
   EXPECT_EQ(r.Extensions, (QStringList{"pts", "dat", "dat", "DAT", "TXT", "DXF", "dat"}));
   const std::vector<std::string> dxf = SplitLines(Get("测量.DXF"));
   ASSERT_EQ(dxf.size(), 32u);
@@ -163,29 +163,6 @@ TEST_F(ExchangeUi, FailedImportShowsItsMessagesAndGivesNoJob) {
   EXPECT_FALSE(ImportJobFromFile(English(), ui.Seam()));
   EXPECT_TRUE(ui.warnings.isEmpty());
   EXPECT_TRUE(ui.errors.isEmpty());
-}
-
-TEST(ExchangeFileDialog, ExtensionFollowsTheSelectedEntry) {
-  FileDialogRequest r;
-  r.Title = QStringLiteral("Export");
-  r.Filters = QStringList{"A (*.pts)", "B (*.DAT)", "C (*.*)"};
-  r.Extensions = QStringList{"pts", "DAT", ""};
-  r.Save = true;
-  QFileDialog dialog;
-  ConfigureExchangeFileDialog(dialog, r);
-  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export"));
-  EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("pts"));
-  emit dialog.filterSelected(r.Filters[1]);
-  EXPECT_EQ(dialog.defaultSuffix(), QStringLiteral("DAT"));
-  emit dialog.filterSelected(r.Filters[2]);
-  EXPECT_EQ(dialog.defaultSuffix(), QString());
-
-  r.AddExtension = false;
-  QFileDialog plain;
-  ConfigureExchangeFileDialog(plain, r);
-  EXPECT_EQ(plain.defaultSuffix(), QString());
-  emit plain.filterSelected(r.Filters[1]);
-  EXPECT_EQ(plain.defaultSuffix(), QString());
 }
 
 class Form4 : public ExchangeUi {};

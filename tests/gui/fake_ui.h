@@ -1,22 +1,27 @@
-// A scripted stand-in for the dialog seam: records every question, message, error box and file
-// dialog, and answers from the lists the test fills. A question nobody scripted fails the test.
+// A scripted stand-in for the dialog seam: records every question, message, error box, file
+// dialog, print dialog and dialog of the program's own, and answers from the lists the test fills.
+// A question nobody scripted fails the test.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include <QDialog>
+#include <QPrinter>
 
 #include "app/ui_services.h"
 
 class FakeUi : public UiServices {
  public:
-  enum class Kind { Ask, Error, Open, Save, About };
+  enum class Kind { Ask, Error, Open, Save, About, Print, Dialog };
   struct Call {
     Kind kind;
-    QString text;
-    QString caption;
+    QString text;     // Print: the print job's title; Dialog: the window title
+    QString caption;  // Dialog: the dialog's class
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     FileDialogRequest request;
@@ -27,6 +32,8 @@ class FakeUi : public UiServices {
   std::deque<Answer> answers;                  // for Yes/No(/Cancel) questions
   std::deque<std::optional<QString>> files;    // chosen paths; nullopt = cancelled
   std::deque<int> filterIndexes;               // filter entry chosen with the next file
+  std::deque<std::optional<QString>> printTo;  // PDF file chosen in the print dialog; nullopt = cancelled
+  std::deque<std::function<int(QDialog&)>> dialogs;  // play the user in the program's own dialogs
 
   Answer Ask(QWidget*, const QString& text, const QString& caption, Icon icon,
              Buttons buttons) override {
@@ -55,6 +62,32 @@ class FakeUi : public UiServices {
 
   void ShowAboutBox(QWidget*, const EditionProfile&, bool timed) override {
     calls.push_back({Kind::About, {}, {}, Icon::None, Buttons::Ok, {}, timed});
+  }
+
+  bool ExecPrintDialog(QWidget*, QPrinter& printer) override {
+    calls.push_back({Kind::Print, printer.docName(), {}, Icon::None, Buttons::Ok, {}, false});
+    if (printTo.empty()) {
+      ADD_FAILURE() << "unexpected print dialog: " << printer.docName().toStdString();
+      return false;
+    }
+    std::optional<QString> pdf = printTo.front();
+    printTo.pop_front();
+    if (!pdf) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*pdf);
+    return true;
+  }
+
+  int ExecDialog(QDialog& dialog) override {
+    calls.push_back({Kind::Dialog, dialog.windowTitle(), dialog.metaObject()->className(),
+                     Icon::None, Buttons::Ok, {}, false});
+    if (dialogs.empty()) {
+      ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
+      return QDialog::Rejected;
+    }
+    std::function<int(QDialog&)> play = dialogs.front();
+    dialogs.pop_front();
+    return play(dialog);
   }
 
   int Count(Kind kind) const {

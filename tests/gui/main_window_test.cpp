@@ -84,19 +84,25 @@ TEST_P(Startup, MenusFollowTheEdition) {
   }
 }
 
-TEST_P(Startup, CommandsOfOtherUnitsStayDisabledUntilInstalled) {
+TEST_P(Startup, EveryCommandWorksAsTheViewsAllow) {
   Start(GetParam());
-  for (QAction* a : {form->MenuJobPrint(), form->MenuJobImport(), form->MenuJobExport(),
-                     form->MenuReceive(), form->Menu_Send()})
-    EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
-  if (form->MenuDefDataForm()) {
-    EXPECT_FALSE(form->MenuDefDataForm()->isEnabled());
+  std::vector<QAction*> commands = {form->MenuJobPrint(), form->MenuJobImport(),
+                                    form->MenuJobExport(), form->MenuReceive(), form->Menu_Send()};
+  if (form->MenuDefDataForm()) commands.push_back(form->MenuDefDataForm());
+  for (QAction* a : commands) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+  for (QToolButton* b : {form->Button_Print, form->Button_Import, form->Button_Export})
+    EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
+
+  // A listing can still be printed and replaced by a download, and the export layout edited.
+  OpenThroughMenu(WriteFile("obs.TXT", "HA 90.0000\r\n"));
+  for (QAction* a : commands) {
+    const bool jobOnly =
+        a == form->MenuJobImport() || a == form->MenuJobExport() || a == form->Menu_Send();
+    EXPECT_EQ(a->isEnabled(), !jobOnly) << a->text().toStdString();
   }
-  EXPECT_FALSE(form->Button_Print->isEnabled());
-  EXPECT_FALSE(form->Button_Import->isEnabled());
+  EXPECT_TRUE(form->Button_Print->isEnabled());
+  EXPECT_TRUE(form->Button_Import->isEnabled());
   EXPECT_FALSE(form->Button_Export->isEnabled());
-  EXPECT_TRUE(form->Button_Sort->isEnabled());
-  EXPECT_TRUE(form->Edit1->isEnabled());
 }
 
 TEST_P(Startup, HintsOfTheToolBar) {
@@ -328,7 +334,7 @@ TEST_F(LaterCommandsResults, AnImportFillsTheTableAndNeedsAName) {
   Start(EditionId::Chinese, {WriteFile("old.BDT", NumberedJob(5))});
   form->ClearTable();
   form->Document().Lines = {MakeJobLine("I1", "", "1", "2", "3")};
-  form->ShowImportedJob();
+  form->ShowImportedJob(QString::fromUtf8("点号总数:1"));
   EXPECT_EQ(Cell(0, 1), "I1");
   EXPECT_EQ(Cell(0, 2), "");
   EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:1"));

@@ -6,9 +6,9 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <cstdlib>
 
 #include "job/String_func.h"
+#include "pdf_text.h"
 #include "qtprint/print_command.h"
 #include "text/bytes.h"
 #include "text/files.h"
@@ -33,14 +33,6 @@ class ScriptedPrintUi : public PrintUi {
   QString titleAtDialog;
   QStringList errors;
 };
-
-std::string PdfText(const QString& pdf) {
-  const std::string txt = pdf.toStdString() + ".txt";
-  EXPECT_EQ(std::system(("pdftotext -layout '" + pdf.toStdString() + "' '" + txt + "'").c_str()), 0);
-  std::string text;
-  ReadFileBytes(txt, &text);
-  return text;
-}
 
 const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); }
 

@@ -46,6 +46,10 @@ class WindowTest : public ::testing::Test {
 
   void Start(EditionId edition, const QStringList& arguments = {}) {
     form = std::make_unique<TForm1>(EditionProfileFor(edition), ui);
+    // Commpara in the test's folder; transfers end without their pauses.
+    form->Environment.CommparaDir = dir.path().toStdString();
+    form->Environment.TransferClosingPauseMs = 0;
+    form->Environment.TransferMessagePauseMs = 0;
     form->LoadStartupArguments(arguments);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

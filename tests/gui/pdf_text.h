@@ -1,0 +1,18 @@
+// The text of a PDF as pdftotext lays it out, for tests that print.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdlib>
+#include <string>
+
+#include "text/files.h"
+
+inline std::string PdfText(const QString& pdf) {
+  const std::string txt = pdf.toStdString() + ".txt";
+  EXPECT_EQ(std::system(("pdftotext -layout '" + pdf.toStdString() + "' '" + txt + "'").c_str()), 0);
+  std::string text;
+  ReadFileBytes(txt, &text);
+  return text;
+}

@@ -1,0 +1,176 @@
+// Download (F9) and Upload (F10) from the main window against veltran-sim on a pty pair: what the
+// window shows when the dialog has closed, and the unit the English settings dialog chose.
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include "../link/sim_process.h"
+#include "app/Unit3.h"
+#include "app/listing_view.h"
+#include "job/String_func.h"
+#include "window_fixture.h"
+
+namespace {
+
+// Plays the user in the settings dialog before a transfer: confirms it with its edition's OK.
+int ConfirmSettings(QDialog& dialog) {
+  for (const char* name : {"Button1", "BitBtn1", "OkButton"})
+    if (auto* button = dialog.findChild<QPushButton*>(name)) {
+      button->click();
+      break;
+    }
+  return dialog.result();
+}
+
+std::string SimEdition(EditionId id) {
+  switch (id) {
+    case EditionId::Chinese: return "chinese";
+    case EditionId::English: return "english";
+    case EditionId::EarlyEnglish: break;
+  }
+  return "early-english";
+}
+
+class TransferTest : public WindowTest {
+ protected:
+  void PointCommparaAt(const std::string& port) {
+    WriteFile("Commpara", "[ComPort1]\r\nPort=" + port + "\r\n");
+  }
+};
+
+class DownloadCommand : public TransferTest, public ::testing::WithParamInterface<EditionId> {};
+
+TEST_P(DownloadCommand, ACoordinateDownloadEndsAsANewSortedJob) {
+  const EditionProfile& profile = EditionProfileFor(GetParam());
+  WriteFile("stored.BDT", Job({{"A1", "ROAD", "1000.000", "2000.000", "50.000"},
+                               {"B2", "", "1.500", "2.500", "3.500"}}));
+  Sim sim(dir.path().toStdString(),
+          {"--edition", SimEdition(GetParam()), "send", "--job", PathBytes("stored.BDT")});
+  PointCommparaAt(sim.Path());
+  Start(GetParam(), {WriteFile("old.BDT", NumberedJob(3))});
+  TypeAt(0, 1, "X");
+
+  ui.answers.push_back(UiServices::Answer::No);  // do not save the old job
+  if (AsksBeforeClearing(profile)) ui.answers.push_back(UiServices::Answer::Yes);
+  ui.dialogs.push_back(ConfirmSettings);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 1);
+  EXPECT_EQ(form->Document().Lines,
+            SplitLines(Job({{"A1", "ROAD", "1000.000", "2000.000", "50.000"},
+                            {"B2", "", "1.500", "2.500", "3.500"}})));
+  EXPECT_EQ(Cell(0, 1), "A1");
+  EXPECT_EQ(Cell(4, 2), "3.500");
+  EXPECT_EQ(Cell(0, 3), "");
+  EXPECT_FALSE(form->InListingView());
+  EXPECT_EQ(Panel(1).toStdString(), EditionText(profile, "总数:2", "Total:2", "Total:2"));
+  EXPECT_EQ(form->windowTitle().toStdString(),
+            EditionText(profile, "Job2--全站仪坐标记录文件", "Job2--TS Coord. data file",
+                        "Job2--TS Coord. data file"));
+  EXPECT_EQ(form->CurrentRow(), 1);
+  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_TRUE(form->Document().Untitled);
+  EXPECT_EQ(form->Document().Kind, DocumentKind::CoordinateJob);
+  EXPECT_EQ(form->Document().Direction, TransferDirection::Download);
+  EXPECT_FALSE(ProcessHolds(sim.Path()));
+}
+
+VELTRAN_ALL_EDITIONS(DownloadCommand);
+
+class TransferCommands : public TransferTest {};
+
+TEST_F(TransferCommands, AnObservationDownloadEndsAsAListing) {
+  Sim sim(dir.path().toStdString(),
+          {"--edition", "english", "send", "--records", Fixture("observations.rec")});
+  PointCommparaAt(sim.Path());
+  Start(EditionId::English);
+  ui.dialogs.push_back(ConfirmSettings);
+  form->Button_Import->click();
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+
+  EXPECT_TRUE(form->InListingView());
+  EXPECT_EQ(form->Document().Kind, DocumentKind::ObservationListing);
+  ASSERT_FALSE(form->Document().Lines.empty());
+  EXPECT_EQ(form->RichEdit1->LineCount(), static_cast<int>(form->Document().Lines.size()));
+  EXPECT_EQ(form->windowTitle(), "Job1--TS Meas. Data File");
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_TRUE(form->StatusBarIsSinglePanel());
+  EXPECT_FALSE(form->Menu_Send()->isEnabled());
+}
+
+TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
+  const std::string got = PathBytes("got.BDT");
+  Sim sim(dir.path().toStdString(),
+          {"--edition", "english", "receive", "--out", got, "--ask", "alternate"});
+  PointCommparaAt(sim.Path());
+  Start(EditionId::English, {WriteFile("feet.BDT", Job({{"f1", "", "328.08", "656.17", "32.81"},
+                                                         {"f2", "k", "3.2808", "0", "-3.2808"}}))});
+  TypeAt(2, 2, "0");  // reaches the instrument through the write-back
+
+  bool metreAtFirst = false;
+  ui.dialogs.push_back([&](QDialog& dialog) {
+    auto& form3 = static_cast<TForm3&>(dialog);
+    metreAtFirst = form3.MeterButton->isChecked();
+    form3.FeetButton->setChecked(true);
+    return ConfirmSettings(dialog);
+  });
+  Key(Qt::Key_F10);
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_TRUE(metreAtFirst);
+  EXPECT_EQ(form->Document().Unit, CoordUnit::Feet);
+  EXPECT_EQ(form->Document().Direction, TransferDirection::Upload);
+  EXPECT_EQ(form->Document().Kind, DocumentKind::CoordinateJob);
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(got, &text));
+  // Binary form first (capitals), text form second (as the job holds it), both in metres.
+  EXPECT_EQ(text, Job({{"F1", "", "99.999", "200.001", "10.000"}, {"f2", "k", "0.000", "0.000", "-1.000"}}));
+  EXPECT_EQ(Cell(2, 2), "0");
+
+  // The next transfer's dialog starts from the unit the job now has.
+  bool feetNext = false;
+  ui.dialogs.push_back([&](QDialog& dialog) {
+    feetNext = static_cast<TForm3&>(dialog).FeetButton->isChecked();
+    return ConfirmSettings(dialog);
+  });
+  form->Menu_Send()->trigger();  // the instrument has gone: the English edition says nothing
+  EXPECT_TRUE(feetNext);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error), 0);
+}
+
+TEST_F(TransferCommands, CommandsWithNothingToDoOpenNoDialog) {
+  Start(EditionId::English);
+  form->Menu_Send()->trigger();  // an empty job
+  TypeAt(0, 1, "P1");            // an incomplete row is no line either
+  Key(Qt::Key_F10);
+  ui.answers.push_back(UiServices::Answer::Cancel);  // keep the typed row
+  Key(Qt::Key_F9);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 0);
+  EXPECT_EQ(Cell(0, 1), "P1");
+  EXPECT_TRUE(form->Document().Modified);
+}
+
+TEST_F(TransferCommands, APortThatCannotBeOpenedIsReportedThroughTheDialogSeam) {
+  for (EditionId edition : {EditionId::Chinese, EditionId::EarlyEnglish}) {
+    ui.calls.clear();
+    PointCommparaAt(PathBytes("no-such-port"));
+    Start(edition);
+    ui.dialogs.push_back(ConfirmSettings);
+    form->MenuReceive()->trigger();
+    if (edition == EditionId::Chinese) {
+      ASSERT_EQ(Messages(), 1);
+      EXPECT_EQ(ui.Last().caption, QString::fromUtf8("警告"));
+      EXPECT_EQ(ui.Last().text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+      EXPECT_EQ(ui.Last().icon, UiServices::Icon::Warning);
+    } else {
+      ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
+      EXPECT_TRUE(ui.Last().text.startsWith("Cannot open serial port " + Path("no-such-port")));
+      EXPECT_TRUE(ui.Last().text.endsWith("."));
+    }
+    EXPECT_TRUE(form->Document().Lines.empty());
+    TearDown();
+  }
+}
+
+}  // namespace
