@@ -533,14 +533,13 @@ void TForm1::MenuJobOpenClick() {
   }
   ClearTable();
   AdoptOpenedFile(doc_, path, std::move(file));
+  SetCaption(JobFileCaption(profile_, doc_.Kind, doc_.JobName));
   if (doc_.Kind == DocumentKind::CoordinateJob) {
     ShowJobView();
-    SetCaption(CoordinateJobCaption(profile_, doc_.JobName));
     LinesToTable();
     WritePanel(1, CountPrefix(profile_) + std::to_string(doc_.Lines.size()));
     SelectRowThenColumn(1, 0);
   } else {
-    SetCaption(doc_.JobName);
     ShowListingView();
   }
 }
@@ -573,7 +572,7 @@ bool TForm1::MenuJobSaveAsClick() {
     return false;
   }
   AdoptSavedPath(doc_, path);
-  SetCaption(listing ? doc_.JobName : CoordinateJobCaption(profile_, doc_.JobName));
+  SetCaption(JobFileCaption(profile_, doc_.Kind, doc_.JobName));
   return true;
 }
 
