@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "app/gbk_text.h"
@@ -19,6 +20,22 @@
 #include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "text/ini_text.h"
+
+namespace {
+
+// Refuses an edit that would take a field beyond its byte limit; a Chinese character counts two.
+class GbkByteLimit : public QValidator {
+ public:
+  GbkByteLimit(int maxBytes, QObject* parent) : QValidator(parent), maxBytes_(maxBytes) {}
+  State validate(QString& input, int&) const override {
+    return FitsUserDefField(QStringToGbk(input), maxBytes_) ? Acceptable : Invalid;
+  }
+
+ private:
+  int maxBytes_;
+};
+
+}  // namespace
 
 TForm4::TForm4(const EditionProfile& profile, const std::string& commparaDir, QWidget* parent)
     : QDialog(parent), commparaDir_(commparaDir) {
@@ -49,10 +66,12 @@ TForm4::TForm4(const EditionProfile& profile, const std::string& commparaDir, QW
   Label6 = new QLabel(text(texts.NameLabel), GroupBox1);
   Edit1 = new QLineEdit(GroupBox1);
   Edit1->setMaxLength(kUserDefNameMaxChars);
+  Edit1->setValidator(new GbkByteLimit(kUserDefNameMaxChars, Edit1));
   Label6->setBuddy(Edit1);
   Label7 = new QLabel(text(texts.ExtensionLabel), GroupBox1);
   Edit2 = new QLineEdit(GroupBox1);
   Edit2->setMaxLength(kUserDefExtMaxChars);
+  Edit2->setValidator(new GbkByteLimit(kUserDefExtMaxChars, Edit2));
   Edit2->setMaximumWidth(Edit2->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")));
   Label7->setBuddy(Edit2);
   CheckBox1 = new QCheckBox(text(texts.SequenceCheckBox), GroupBox1);

@@ -58,5 +58,12 @@ struct UserDefFormTexts {
 
 UserDefFormTexts UserDefFormTextsFor(const EditionProfile& profile);
 
+// The dialog's two edit fields hold at most this many bytes of document text, as every limit of
+// the program counts them: an extension typed longer would be cut inside a character on reading.
 constexpr int kUserDefNameMaxChars = 30;
 constexpr int kUserDefExtMaxChars = 3;
+
+// Whether a field's text (document bytes) fits within its limit.
+inline bool FitsUserDefField(const std::string& text, int maxBytes) {
+  return text.size() <= static_cast<std::size_t>(maxBytes);
+}

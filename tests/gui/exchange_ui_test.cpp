@@ -5,6 +5,8 @@
 
 #include <QComboBox>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -212,6 +214,40 @@ TEST_F(Form4, OkStoresWhatTheControlsHoldBesideThePortSettings) {
   std::string after;
   ASSERT_TRUE(ReadFileBytes(CommparaPath(dir_.string()), &after));
   EXPECT_EQ(after, text);
+}
+
+// Types each character as a key press with its text, the way the keyboard and input methods do.
+void Type(QLineEdit* edit, const QString& text) {
+  for (QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(edit, &press);
+  }
+}
+
+TEST_F(Form4, FieldLimitsCountTheBytesCommparaHolds) {
+  TForm4 form(Chinese(), dir_.string());
+  // 3 bytes for the extension: one Chinese character (2 bytes) fits, a second one does not.
+  form.Edit2->clear();
+  Type(form.Edit2, QStringLiteral("坐标"));
+  EXPECT_EQ(form.Edit2->text(), QStringLiteral("坐"));
+  form.Edit2->clear();
+  Type(form.Edit2, QStringLiteral("txt1"));
+  EXPECT_EQ(form.Edit2->text(), QStringLiteral("txt"));
+  // 30 bytes for the name: fifteen Chinese characters.
+  form.Edit1->clear();
+  Type(form.Edit1, QString(16, QChar(0x6D4B)));  // 测
+  EXPECT_EQ(form.Edit1->text(), QString(15, QChar(0x6D4B)));
+
+  // What was stored reads back whole: no character is cut in two.
+  form.Edit2->clear();
+  Type(form.Edit2, QStringLiteral("坐标"));
+  form.BitBtn1->click();
+  USER_DEF_FORMAT stored;
+  ASSERT_TRUE(LoadUserDefFormat(dir_.string(), &stored));
+  EXPECT_EQ(stored.DefFileExt, Utf8ToGbk("坐"));
+  std::string name;
+  for (int i = 0; i < 15; ++i) name += "测";
+  EXPECT_EQ(stored.DefName, Utf8ToGbk(name));
 }
 
 TEST_F(Form4, FailedStoreShowsTheErrorAndStaysOpen) {
