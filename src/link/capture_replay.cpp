@@ -46,7 +46,6 @@ CaptureReplay ReplayCapture(const EditionProfile& profile, const std::string& ca
       continue;
     }
     flushUnknown();
-    replay.Kind = IsCoordinateRecord(entry.Type) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
     const std::size_t length = static_cast<std::size_t>(entry.PayloadLength);
     if (capture.size() - pos < length + 1) {
       replay.Notes.push_back(At(headerAt) + "record " + HexByte(header) + " cut short (" +
@@ -65,6 +64,8 @@ CaptureReplay ReplayCapture(const EditionProfile& profile, const std::string& ca
       continue;
     }
     AppendReceivedRecord(profile, entry.Type, payload, unit, rawUnits, &replay.Lines);
+    // As in the download: a record that was refused does not decide the kind.
+    replay.Kind = IsCoordinateRecord(entry.Type) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
     ++replay.RecordCount;
   }
   flushUnknown();

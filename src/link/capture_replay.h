@@ -12,7 +12,7 @@ struct RawUnitState;
 
 struct CaptureReplay {
   std::vector<std::string> Lines;              // what the download appended, in arrival order
-  DocumentKind Kind = DocumentKind::CoordinateJob;  // set by the last known header, as the download sets it
+  DocumentKind Kind = DocumentKind::CoordinateJob;  // of the last record stored, as the download hands it back
   int RecordCount = 0;                         // records stored and acknowledged
   std::vector<std::string> Notes;              // records skipped, bytes ignored, a missing end byte
 };

@@ -111,6 +111,9 @@ void TransferEngine::OnTimer() {
 void TransferEngine::OnCancel() {
   if (Closing()) return;
   cancelRequested_ = true;
+  // A pause inside a handler blocks the dialog: the click is seen only once the handler has done
+  // what follows its pause (the end byte after the last record, the poll after a refusal).
+  if (pausing_ && afterPause_ != AfterPause::Close) return;
   if (closingAllowed_) BeginClose(TransferEnd::Cancelled);
 }
 
@@ -377,6 +380,9 @@ void TransferEngine::RunAfterPause(AfterPause next) {
     case AfterPause::AfterConfirmed: AfterConfirmedRecord(); break;
     case AfterPause::Close: BeginClose(end_.value_or(TransferEnd::Cancelled)); break;
   }
+  // A Cancel that came during the pause and found no check of its own closes the dialog now.
+  if (cancelRequested_ && closingAllowed_ && !pausing_ && !Closing())
+    BeginClose(TransferEnd::Cancelled);
 }
 
 void TransferEngine::ShowStatus(const std::string& text) {

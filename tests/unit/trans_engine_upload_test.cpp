@@ -169,13 +169,45 @@ TEST(UploadEngine, CancelAfterAnEchoClosesWithoutEndByte) {
   refused.Echo(+5);
   refused.engine.OnCancel();
   for (UploadRig* rig : {&confirmed, &refused}) {
-    rig->Advance(2000);
+    rig->Advance(2099);  // the 100 ms pause runs out first, then the closing pause
+    EXPECT_FALSE(rig->listener.result);
+    rig->Advance(1);
     ASSERT_TRUE(rig->listener.result);
     EXPECT_EQ(rig->listener.result->End, TransferEnd::Cancelled);
     EXPECT_TRUE(rig->port.Take().empty());
   }
   EXPECT_EQ(confirmed.listener.result->RecordCount, 1);
   EXPECT_EQ(refused.listener.result->RecordCount, 0);
+}
+
+TEST(UploadEngine, CancelDuringAPauseIsSeenOnlyAfterWhatFollowsThePause) {
+  // Early English, last record confirmed: the pause after it runs out, then 0xEE and the end
+  // text go out as after any last record; the click does not swallow the end byte.
+  UploadRig last(Early(), {"A 1"});
+  last.Request(0xBB);
+  EXPECT_EQ(last.Echo(), Log({"clear io", "00"}));
+  last.engine.OnCancel();
+  last.Advance(100);
+  EXPECT_EQ(last.port.Take(), Log({"EE"}));
+  EXPECT_EQ(last.listener.statuses, Log({"Transfer terminated."}));
+  last.Advance(4000);
+  ASSERT_TRUE(last.listener.result);
+  EXPECT_EQ(last.listener.result->End, TransferEnd::AllSent);
+  EXPECT_EQ(last.listener.result->RecordCount, 1);
+
+  // Several bytes for a request: 0xFF, the pause, 0xAA; the click then closes the dialog.
+  UploadRig several;
+  several.Feed(Hex("BB BB"));
+  several.port.Take();
+  several.engine.OnCancel();
+  several.Advance(100);
+  EXPECT_EQ(several.port.Take(), Log({"AA"}));
+  several.Advance(1999);
+  EXPECT_FALSE(several.listener.result);
+  several.Advance(1);
+  ASSERT_TRUE(several.listener.result);
+  EXPECT_EQ(several.listener.result->End, TransferEnd::Cancelled);
+  EXPECT_TRUE(several.port.Take().empty());
 }
 
 TEST(UploadEngine, CancelWhilePollingClosesTheInterruptAlsoSendsTheEndByte) {
