@@ -163,10 +163,11 @@ void BM_Open50MegabyteListing(benchmark::State& state) {
 }
 BENCHMARK(BM_Open50MegabyteListing)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_Open50MegabyteBinaryAsJob(benchmark::State& state) {
+// Opens 50 MB of random bytes under the given name (the extension decides job or listing).
+void OpenRandomBytesAs(benchmark::State& state, const char* name, const char* counter) {
   BenchUi ui;
   const QString binary = BigFile("big.bin", true);
-  ui.file = Folder().filePath("binary.BDT");
+  ui.file = Folder().filePath(QString::fromLatin1(name));
   QFile::remove(ui.file);
   QFile::copy(binary, ui.file);
   TForm1 form(EditionProfileFor(EditionId::Chinese), ui);
@@ -175,23 +176,16 @@ void BM_Open50MegabyteBinaryAsJob(benchmark::State& state) {
     form.MenuJobOpenClick();
     Paint(form);
   }
-  state.counters["records"] = static_cast<double>(form.Document().Lines.size());
+  state.counters[counter] = static_cast<double>(form.Document().Lines.size());
+}
+
+void BM_Open50MegabyteBinaryAsJob(benchmark::State& state) {
+  OpenRandomBytesAs(state, "binary.BDT", "records");
 }
 BENCHMARK(BM_Open50MegabyteBinaryAsJob)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_Open50MegabyteBinaryAsListing(benchmark::State& state) {
-  BenchUi ui;
-  const QString binary = BigFile("big.bin", true);
-  ui.file = Folder().filePath("binary.TXT");
-  QFile::remove(ui.file);
-  QFile::copy(binary, ui.file);
-  TForm1 form(EditionProfileFor(EditionId::Chinese), ui);
-  form.show();
-  for (auto _ : state) {
-    form.MenuJobOpenClick();
-    Paint(form);
-  }
-  state.counters["lines"] = static_cast<double>(form.Document().Lines.size());
+  OpenRandomBytesAs(state, "binary.TXT", "lines");
 }
 BENCHMARK(BM_Open50MegabyteBinaryAsListing)->Unit(benchmark::kMillisecond)->Iterations(2);
 
