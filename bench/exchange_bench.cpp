@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "exchange/Data_format.h"
+#include "exchange/exchange_formats.h"
 #include "text/files.h"
 
 namespace {
@@ -28,8 +28,8 @@ const std::vector<JobLine>& FullJob() {
   return job;
 }
 
-USER_DEF_FORMAT UserLayout() {
-  USER_DEF_FORMAT def = ExportFallbackUserDefFormat(Chinese());
+UserFormat UserLayout() {
+  UserFormat def = ExportFallbackUserDefFormat(Chinese());
   def.FieldOrder = {3, 1, 2, 0, 4};
   def.AddSequenceNumber = 1;
   return def;
@@ -42,13 +42,13 @@ std::string TempPath(const char* name) {
 }
 
 void BM_Export(benchmark::State& state, ExchangeFormat format) {
-  const USER_DEF_FORMAT def = UserLayout();
+  const UserFormat def = UserLayout();
   for (auto _ : state) benchmark::DoNotOptimize(ExportJobBytes(Chinese(), FullJob(), format, def));
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(FullJob().size()));
 }
 
 void BM_ExportToFile(benchmark::State& state, ExchangeFormat format) {
-  const USER_DEF_FORMAT def = UserLayout();
+  const UserFormat def = UserLayout();
   const std::string path = TempPath("export");
   for (auto _ : state) {
     if (!WriteFileAtomically(path, ExportJobBytes(Chinese(), FullJob(), format, def)))

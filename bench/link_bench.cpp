@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "../tests/link/sim_process.h"
-#include "job/String_func.h"
-#include "link/link_transfer_records.h"
+#include "job/job_line.h"
+#include "link/document_records.h"
 #include "qtlink/transfer_driver.h"
 #include "text/files.h"
 
@@ -56,7 +56,7 @@ Measure Run(TransferDirection direction, const std::vector<std::string>& simArgs
   const std::string dir = Scratch();
   Sim sim(dir, simArgs);
   RawUnitState raw;
-  LinkTransferRecords records(profile, CoordUnit::Metre, raw);
+  DocumentRecords records(profile, CoordUnit::Metre, raw);
   TransferSettings settings;
   settings.Direction = direction;
   settings.ClosingPauseMs = 0;

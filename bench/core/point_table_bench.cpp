@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "job/point_table.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "app/point_grid_view.h"
 #include "cold_start.h"
 #include "app/ui_services.h"
-#include "app/veltran_main.h"
+#include "app/main_window.h"
 #include "edition/edition_profile.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ double ResidentMegabytes() {
   return 0;
 }
 
-void Paint(TForm1& form) {
+void Paint(MainWindow& form) {
   form.repaint();
   QApplication::processEvents();
 }
@@ -92,7 +92,7 @@ void Paint(TForm1& form) {
 
 void ShowFirstWindow() {
   BenchUi ui;
-  TForm1 form(EditionProfileFor(EditionId::Chinese), ui);
+  MainWindow form(EditionProfileFor(EditionId::Chinese), ui);
   form.show();
   Paint(form);
 }
@@ -109,7 +109,7 @@ BENCHMARK(BM_ColdStartToShownWindow)->UseManualTime()->Iterations(1)->Unit(bench
 void BM_StartupToShownWindow(benchmark::State& state) {
   BenchUi ui;
   for (auto _ : state) {
-    auto form = std::make_unique<TForm1>(EditionProfileFor(EditionId::English), ui);
+    auto form = std::make_unique<MainWindow>(EditionProfileFor(EditionId::English), ui);
     form->show();
     Paint(*form);
     state.PauseTiming();
@@ -122,11 +122,11 @@ BENCHMARK(BM_StartupToShownWindow)->Unit(benchmark::kMillisecond);
 void BM_OpenAndShow1999Records(benchmark::State& state) {
   BenchUi ui;
   ui.file = FullJobFile();
-  TForm1 form(EditionProfileFor(EditionId::English), ui);
+  MainWindow form(EditionProfileFor(EditionId::English), ui);
   form.show();
   Paint(form);
   for (auto _ : state) {
-    form.MenuJobOpenClick();
+    form.OpenJob();
     Paint(form);
   }
   state.counters["records"] = static_cast<double>(form.Document().Lines.size());
@@ -137,12 +137,12 @@ BENCHMARK(BM_OpenAndShow1999Records)->Unit(benchmark::kMillisecond);
 void BM_Sort1999Rows(benchmark::State& state) {
   BenchUi ui;
   ui.file = FullJobFile();
-  TForm1 form(EditionProfileFor(EditionId::English), ui);
+  MainWindow form(EditionProfileFor(EditionId::English), ui);
   form.show();
-  form.MenuJobOpenClick();
+  form.OpenJob();
   Paint(form);
   for (auto _ : state) {
-    form.Button_SortClick();
+    form.SortRecords();
     Paint(form);
   }
   state.counters["records"] = static_cast<double>(form.Document().Lines.size());
@@ -152,10 +152,10 @@ BENCHMARK(BM_Sort1999Rows)->Unit(benchmark::kMillisecond);
 void BM_Open50MegabyteListing(benchmark::State& state) {
   BenchUi ui;
   ui.file = BigFile("big.TXT", false);
-  TForm1 form(EditionProfileFor(EditionId::English), ui);
+  MainWindow form(EditionProfileFor(EditionId::English), ui);
   form.show();
   for (auto _ : state) {
-    form.MenuJobOpenClick();
+    form.OpenJob();
     Paint(form);
   }
   state.counters["lines"] = static_cast<double>(form.Document().Lines.size());
@@ -170,10 +170,10 @@ void OpenRandomBytesAs(benchmark::State& state, const char* name, const char* co
   ui.file = Folder().filePath(QString::fromLatin1(name));
   QFile::remove(ui.file);
   QFile::copy(binary, ui.file);
-  TForm1 form(EditionProfileFor(EditionId::Chinese), ui);
+  MainWindow form(EditionProfileFor(EditionId::Chinese), ui);
   form.show();
   for (auto _ : state) {
-    form.MenuJobOpenClick();
+    form.OpenJob();
     Paint(form);
   }
   state.counters[counter] = static_cast<double>(form.Document().Lines.size());

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "Data_format_ui.h"
+#include "exchange_commands.h"
 #include "qtprint/print_command.h"
-#include "trans.h"
+#include "transfer_dialog.h"
 #include "ui_services.h"
 
 // The print dialog and the error box of a printout.

@@ -1,4 +1,4 @@
-// RichEdit1 on screen: the read-only view of an observation listing. It shows the document's own
+// listingView on screen: the read-only view of an observation listing. It shows the document's own
 // lines without copying them and lays out only the lines in sight, so a listing of a million
 // lines (or a 50 MB file opened as one) opens at once. Whole lines can be selected and copied.
 #pragma once

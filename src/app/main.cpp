@@ -7,7 +7,7 @@
 #include "edition/current_edition.h"
 #include "job/job_document.h"
 #include "ui_services.h"
-#include "veltran_main.h"
+#include "main_window.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class VeltranApplication : public QApplication {
 int main(int argc, char** argv) {
   QtUiServices ui;
   VeltranApplication app(argc, argv, ui);
-  TForm1 form(CurrentEdition(), ui);
+  MainWindow form(CurrentEdition(), ui);
   form.LoadStartupArguments(app.arguments().mid(1));
   form.show();
   return app.exec();

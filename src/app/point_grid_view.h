@@ -1,4 +1,4 @@
-// StringGrid1 on screen: a Qt table view over the core PointTable. Every change of the current
+// pointGrid on screen: a Qt table view over the core PointTable. Every change of the current
 // cell (mouse, keys, Tab, commands) first asks the window's leave check, which can refuse it;
 // every key reaches the window's key-down handler and the typing filter, in the cell editor too.
 // Grid coordinates here are the table's: row 0 is the header, records are rows 1 and up.

@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "Unit_about.h"
+#include "about_box.h"
 #include "job/dialog_filter.h"
 #include "qtprint/print_command.h"
 
@@ -109,8 +109,8 @@ std::optional<UiServices::FileChoice> QtUiServices::SaveFileName(QWidget* parent
 }
 
 void QtUiServices::ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) {
-  TAboutBox box(profile, parent);
-  if (timed) box.Timer1->start();
+  AboutBox box(profile, parent);
+  if (timed) box.closeTimer->start();
   box.exec();
 }
 

@@ -1,7 +1,7 @@
 // The dialog seam: every question, message, error box, file dialog, print dialog, dialog of the
 // program's own and the About box go through this one interface, so that the windows can be
 // driven by tests with a scripted fake. QtUiServices is the production form (QMessageBox,
-// QFileDialog, QPrintDialog, exec(), TAboutBox).
+// QFileDialog, QPrintDialog, exec(), AboutBox).
 #pragma once
 
 #include <optional>

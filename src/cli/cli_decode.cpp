@@ -6,7 +6,7 @@
 #include "cli/cli_options.h"
 #include "job/job_document.h"
 #include "link/capture_replay.h"
-#include "rawconv/Jlxrawconv.h"
+#include "rawconv/raw_records.h"
 #include "text/files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "cli/cli_link.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
-#include "link/link_transfer_records.h"
+#include "link/document_records.h"
 
 int CliDownload(const std::vector<std::string>& args, const EditionProfile& profile,
                 std::ostream& out, std::ostream& err) {
@@ -14,7 +14,7 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
   if (!ParseLinkOptions("download", args, profile, /*allowIdle*/ true, &options, err)) return 2;
 
   RawUnitState rawUnits;
-  LinkTransferRecords records(profile, options.Unit, rawUnits);
+  DocumentRecords records(profile, options.Unit, rawUnits);
   std::vector<std::string> lines;
   ConsoleTransfer run =
       RunConsoleTransfer(profile, TransferDirection::Download, options, records, &lines, out);

@@ -4,7 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
-#include "exchange/Data_format.h"
+#include "exchange/exchange_formats.h"
 #include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
@@ -56,7 +56,7 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
 
   const std::string* settings = options.Find("--settings");
   const std::string commparaDir = settings ? *settings : CommparaDirectory(ProgramDirectory());
-  const USER_DEF_FORMAT userFormat = ExportUserDefFormat(profile, commparaDir);
+  const UserFormat userFormat = ExportUserDefFormat(profile, commparaDir);
 
   if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format, userFormat))) {
     err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";

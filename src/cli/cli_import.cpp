@@ -3,7 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
-#include "exchange/Data_format.h"
+#include "exchange/exchange_formats.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
-#include "link/Unit3.h"
-#include "link/link_port.h"
-#include "link/trans_engine.h"
+#include "link/port_settings.h"
+#include "link/transfer_seams.h"
+#include "link/transfer_engine.h"
 
 struct CliLinkOptions {
   PortSettings Port;

@@ -4,7 +4,7 @@
 #include "cli/cli.h"
 #include "cli/cli_link.h"
 #include "job/point_table.h"
-#include "link/link_transfer_records.h"
+#include "link/document_records.h"
 #include "text/files.h"
 
 int CliUpload(const std::vector<std::string>& args, const EditionProfile& profile,
@@ -31,7 +31,7 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
   }
 
   RawUnitState rawUnits;
-  LinkTransferRecords records(profile, options.Unit, rawUnits);
+  DocumentRecords records(profile, options.Unit, rawUnits);
   ConsoleTransfer run =
       RunConsoleTransfer(profile, TransferDirection::Upload, options, records, &lines, out);
   const int sent = run.Result.RecordCount;

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "job/String_func.h"
+#include "job/job_line.h"
 
 // One row of the reader table.
 struct CommaReaderVariant {

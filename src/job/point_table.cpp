@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "text/bytes.h"
 #include "text/numbers.h"
 

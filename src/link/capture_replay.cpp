@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "job/point_table.h"
-#include "link/String_func.h"
-#include "link/link_records.h"
-#include "link/trans_records.h"
+#include "link/record_codecs.h"
+#include "link/record_conversion.h"
+#include "link/record_types.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QSerialPort>
 #include <QString>
 
-#include "link/Unit3.h"
-#include "link/link_port.h"
+#include "link/port_settings.h"
+#include "link/transfer_seams.h"
 
 class SerialLinkPort : public QObject, public LinkPort {
   Q_OBJECT

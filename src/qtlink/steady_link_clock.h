@@ -3,7 +3,7 @@
 
 #include <QElapsedTimer>
 
-#include "link/link_port.h"
+#include "link/transfer_seams.h"
 
 class SteadyLinkClock : public LinkClock {
  public:

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "link/trans_engine.h"
+#include "link/transfer_engine.h"
 #include "qtlink/serial_link_port.h"
 #include "qtlink/steady_link_clock.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "text/bytes.h"
 #include "text/files.h"
 

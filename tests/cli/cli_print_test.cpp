@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "text/bytes.h"
 #include "text/files.h"
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "exchange/Unit4.h"
+#include "exchange/user_format.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -94,7 +94,7 @@ TEST_F(CliExchange, ExportUserLayoutComesFromTheSettingsFolder) {
                             Path("fallback.dat")}),
             0);
   EXPECT_EQ(Get("fallback.dat"), "A1,1000.000,2000.000,50.000,ROAD\r\nB2,-5.5,6,7\r\n");
-  USER_DEF_FORMAT def;
+  UserFormat def;
   def.DefName = "mine";
   def.FieldOrder = {3, 1, 2, 0, 4};
   def.AddSequenceNumber = 1;

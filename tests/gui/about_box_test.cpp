@@ -5,52 +5,52 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/Unit_about.h"
+#include "app/about_box.h"
 #include "window_fixture.h"
 
 namespace {
 
-class AboutBox : public ::testing::TestWithParam<EditionId> {};
+class AboutBoxEdition : public ::testing::TestWithParam<EditionId> {};
 
-TEST_P(AboutBox, ShowsTheEditionsVersionAndLayout) {
+TEST_P(AboutBoxEdition, ShowsTheEditionsVersionAndLayout) {
   const EditionProfile& p = EditionProfileFor(GetParam());
-  TAboutBox box(p);
-  EXPECT_EQ(box.Version->text().toStdString(), p.VersionText);
-  EXPECT_FALSE(box.Timer1->isActive());
-  EXPECT_EQ(box.Timer1->interval(), 1500);
+  AboutBox box(p);
+  EXPECT_EQ(box.versionLabel->text().toStdString(), p.VersionText);
+  EXPECT_FALSE(box.closeTimer->isActive());
+  EXPECT_EQ(box.closeTimer->interval(), 1500);
   if (GetParam() == EditionId::Chinese) {
     EXPECT_EQ(box.size(), QSize(397, 241));
-    ASSERT_NE(box.Image2, nullptr);
-    EXPECT_EQ(box.Image2->pixmap().size(), QSize(145, 235));
-    EXPECT_EQ(box.Label2->text(), "VORK");
-    EXPECT_EQ(box.Label4->text(), "TAVIK");
-    EXPECT_EQ(box.Label1->text(), QString::fromUtf8("全站仪通讯软件"));
+    ASSERT_NE(box.picture, nullptr);
+    EXPECT_EQ(box.picture->pixmap().size(), QSize(145, 235));
+    EXPECT_EQ(box.subtitleLabel->text(), "VORK");
+    EXPECT_EQ(box.productLabel->text(), "TAVIK");
+    EXPECT_EQ(box.titleLabel->text(), QString::fromUtf8("全站仪通讯软件"));
   } else {
     EXPECT_EQ(box.size(), QSize(343, 223));
-    EXPECT_EQ(box.Image2, nullptr);
-    EXPECT_EQ(box.Label1->text(), "Total Station ");
-    EXPECT_EQ(box.Label2->text(), "Communication Software");
+    EXPECT_EQ(box.picture, nullptr);
+    EXPECT_EQ(box.titleLabel->text(), "Total Station ");
+    EXPECT_EQ(box.subtitleLabel->text(), "Communication Software");
   }
 }
 
-TEST_P(AboutBox, TheTimerOrAClickClosesIt) {
+TEST_P(AboutBoxEdition, TheTimerOrAClickClosesIt) {
   const EditionProfile& p = EditionProfileFor(GetParam());
   {
-    TAboutBox box(p);
-    box.Timer1->setInterval(1);  // its 1500 ms are checked above; here only that it closes
-    box.Timer1->start();
+    AboutBox box(p);
+    box.closeTimer->setInterval(1);  // its 1500 ms are checked above; here only that it closes
+    box.closeTimer->start();
     EXPECT_EQ(box.exec(), QDialog::Accepted);
   }
   {
-    TAboutBox box(p);
+    AboutBox box(p);
     box.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    QTest::mouseClick(box.Version, Qt::LeftButton);
+    QTest::mouseClick(box.versionLabel, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
   }
 }
 
-VELTRAN_ALL_EDITIONS(AboutBox);
+VELTRAN_ALL_EDITIONS(AboutBoxEdition);
 
 }  // namespace

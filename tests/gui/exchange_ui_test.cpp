@@ -1,4 +1,4 @@
-// The Export and Import commands through a scripted dialog seam, and the TForm4 dialog.
+// The Export and Import commands through a scripted dialog seam, and the UserFormatDialog dialog.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <filesystem>
 
-#include "app/Data_format_ui.h"
-#include "app/Unit4.h"
+#include "app/exchange_commands.h"
+#include "app/user_format_dialog.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -86,7 +86,7 @@ TEST_F(ExchangeUi, ExportAsksWithTheEditionsListAndWritesTheChosenFormat) {
 }
 
 TEST_F(ExchangeUi, ExportUsesTheStoredLayoutAndItsExtension) {
-  USER_DEF_FORMAT def;
+  UserFormat def;
   def.DefName = "Mine";
   def.DefFileExt = "";
   def.FieldOrder = {2, 1, 0, 0, 4};
@@ -167,36 +167,36 @@ TEST_F(ExchangeUi, FailedImportShowsItsMessagesAndGivesNoJob) {
   EXPECT_TRUE(ui.errors.isEmpty());
 }
 
-class Form4 : public ExchangeUi {};
+class UserFormatDialogTest : public ExchangeUi {};
 
-TEST_F(Form4, ShowsTheEditionsDefaultsWithoutAStoredLayout) {
-  TForm4 chinese(Chinese(), dir_.string());
+TEST_F(UserFormatDialogTest, ShowsTheEditionsDefaultsWithoutAStoredLayout) {
+  UserFormatDialog chinese(Chinese(), dir_.string());
   EXPECT_EQ(chinese.windowTitle(), QStringLiteral("自定义数据格式"));
-  EXPECT_EQ(chinese.Edit1->text(), QStringLiteral("自定义1"));
-  EXPECT_EQ(chinese.Edit2->text(), QStringLiteral("dat"));
-  EXPECT_FALSE(chinese.CheckBox1->isChecked());
-  EXPECT_EQ(chinese.ComboBox5->itemText(0), QStringLiteral("点号"));
-  EXPECT_EQ(chinese.ComboBox5->count(), 5);
+  EXPECT_EQ(chinese.nameEdit->text(), QStringLiteral("自定义1"));
+  EXPECT_EQ(chinese.extensionEdit->text(), QStringLiteral("dat"));
+  EXPECT_FALSE(chinese.uncutCoordinatesBox->isChecked());
+  EXPECT_EQ(chinese.fieldList5->itemText(0), QStringLiteral("点号"));
+  EXPECT_EQ(chinese.fieldList5->count(), 5);
   EXPECT_EQ(chinese.Definition(), DialogDefaultUserDefFormat(Chinese()));
 
-  TForm4 english(English(), dir_.string());
+  UserFormatDialog english(English(), dir_.string());
   EXPECT_EQ(english.windowTitle(), QStringLiteral("Define export format"));
-  EXPECT_EQ(english.Edit1->text(), QStringLiteral("Format defined by user"));
-  EXPECT_EQ(english.ComboBox1->itemText(4), QStringLiteral("Code"));
-  EXPECT_EQ(english.Edit1->maxLength(), 30);
-  EXPECT_EQ(english.Edit2->maxLength(), 3);
+  EXPECT_EQ(english.nameEdit->text(), QStringLiteral("Format defined by user"));
+  EXPECT_EQ(english.fieldList1->itemText(4), QStringLiteral("Code"));
+  EXPECT_EQ(english.nameEdit->maxLength(), 30);
+  EXPECT_EQ(english.extensionEdit->maxLength(), 3);
 }
 
-TEST_F(Form4, OkStoresWhatTheControlsHoldBesideThePortSettings) {
+TEST_F(UserFormatDialogTest, OkStoresWhatTheControlsHoldBesideThePortSettings) {
   const std::string port = "[ComPort1]\r\nPort=/dev/ttyUSB0\r\nBaudRate=1200\r\n";
   ASSERT_TRUE(WriteFileAtomically(CommparaPath(dir_.string()), port));
-  TForm4 form(Chinese(), dir_.string());
-  form.Edit1->setText(QStringLiteral("南方"));
-  form.Edit2->setText(QStringLiteral("csv"));
-  form.CheckBox1->setChecked(true);
-  form.ComboBox1->setCurrentIndex(3);
-  form.ComboBox4->setCurrentIndex(0);
-  form.BitBtn1->click();
+  UserFormatDialog form(Chinese(), dir_.string());
+  form.nameEdit->setText(QStringLiteral("南方"));
+  form.extensionEdit->setText(QStringLiteral("csv"));
+  form.uncutCoordinatesBox->setChecked(true);
+  form.fieldList1->setCurrentIndex(3);
+  form.fieldList4->setCurrentIndex(0);
+  form.okButton->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   std::string text;
   ASSERT_TRUE(ReadFileBytes(CommparaPath(dir_.string()), &text));
@@ -204,12 +204,12 @@ TEST_F(Form4, OkStoresWhatTheControlsHoldBesideThePortSettings) {
                       "\r\nDefFileExt=csv\r\nDefOrderWord=312041\r\n");
 
   // Opened again, it shows what was stored; Cancel stores nothing.
-  TForm4 again(Chinese(), dir_.string());
-  EXPECT_EQ(again.Edit1->text(), QStringLiteral("南方"));
-  EXPECT_EQ(again.ComboBox1->currentIndex(), 3);
-  EXPECT_TRUE(again.CheckBox1->isChecked());
-  again.Edit1->setText(QStringLiteral("other"));
-  again.BitBtn2->click();
+  UserFormatDialog again(Chinese(), dir_.string());
+  EXPECT_EQ(again.nameEdit->text(), QStringLiteral("南方"));
+  EXPECT_EQ(again.fieldList1->currentIndex(), 3);
+  EXPECT_TRUE(again.uncutCoordinatesBox->isChecked());
+  again.nameEdit->setText(QStringLiteral("other"));
+  again.cancelButton->click();
   EXPECT_EQ(again.result(), QDialog::Rejected);
   std::string after;
   ASSERT_TRUE(ReadFileBytes(CommparaPath(dir_.string()), &after));
@@ -224,25 +224,25 @@ void Type(QLineEdit* edit, const QString& text) {
   }
 }
 
-TEST_F(Form4, FieldLimitsCountTheBytesCommparaHolds) {
-  TForm4 form(Chinese(), dir_.string());
+TEST_F(UserFormatDialogTest, FieldLimitsCountTheBytesCommparaHolds) {
+  UserFormatDialog form(Chinese(), dir_.string());
   // 3 bytes for the extension: one Chinese character (2 bytes) fits, a second one does not.
-  form.Edit2->clear();
-  Type(form.Edit2, QStringLiteral("坐标"));
-  EXPECT_EQ(form.Edit2->text(), QStringLiteral("坐"));
-  form.Edit2->clear();
-  Type(form.Edit2, QStringLiteral("txt1"));
-  EXPECT_EQ(form.Edit2->text(), QStringLiteral("txt"));
+  form.extensionEdit->clear();
+  Type(form.extensionEdit, QStringLiteral("坐标"));
+  EXPECT_EQ(form.extensionEdit->text(), QStringLiteral("坐"));
+  form.extensionEdit->clear();
+  Type(form.extensionEdit, QStringLiteral("txt1"));
+  EXPECT_EQ(form.extensionEdit->text(), QStringLiteral("txt"));
   // 30 bytes for the name: fifteen Chinese characters.
-  form.Edit1->clear();
-  Type(form.Edit1, QString(16, QChar(0x6D4B)));  // 测
-  EXPECT_EQ(form.Edit1->text(), QString(15, QChar(0x6D4B)));
+  form.nameEdit->clear();
+  Type(form.nameEdit, QString(16, QChar(0x6D4B)));  // 测
+  EXPECT_EQ(form.nameEdit->text(), QString(15, QChar(0x6D4B)));
 
   // What was stored reads back whole: no character is cut in two.
-  form.Edit2->clear();
-  Type(form.Edit2, QStringLiteral("坐标"));
-  form.BitBtn1->click();
-  USER_DEF_FORMAT stored;
+  form.extensionEdit->clear();
+  Type(form.extensionEdit, QStringLiteral("坐标"));
+  form.okButton->click();
+  UserFormat stored;
   ASSERT_TRUE(LoadUserDefFormat(dir_.string(), &stored));
   EXPECT_EQ(stored.DefFileExt, Utf8ToGbk("坐"));
   std::string name;
@@ -250,13 +250,13 @@ TEST_F(Form4, FieldLimitsCountTheBytesCommparaHolds) {
   EXPECT_EQ(stored.DefName, Utf8ToGbk(name));
 }
 
-TEST_F(Form4, FailedStoreShowsTheErrorAndStaysOpen) {
+TEST_F(UserFormatDialogTest, FailedStoreShowsTheErrorAndStaysOpen) {
   const std::string missing = Path("no-such-folder");
-  TForm4 form(English(), missing);
+  UserFormatDialog form(English(), missing);
   QStringList errors;
   form.ShowErrorBox = [&errors](const QString& m) { errors << m; };
   form.show();
-  form.BitBtn1->click();
+  form.okButton->click();
   EXPECT_EQ(errors, QStringList{QString::fromStdString("Cannot create file " + missing + "/Commpara")});
   EXPECT_TRUE(form.isVisible());
   EXPECT_FALSE(fs::exists(missing));

@@ -13,7 +13,7 @@ class NewJob : public WindowTest {};
 
 TEST_F(NewJob, OnTheFreshJobDoesNothing) {
   Start(EditionId::English);
-  ASSERT_TRUE(form->MenuJobNewClick());
+  ASSERT_TRUE(form->NewJob());
   EXPECT_EQ(Messages(), 0);
   EXPECT_EQ(form->Document().JobName, "Job1");
 }
@@ -22,7 +22,7 @@ TEST_F(NewJob, AfterEditingAsksAndNoGivesTheNextEmptyJob) {
   Start(EditionId::Chinese);
   TypeAt(0, 1, "P1");
   ui.answers.push_back(Answer::No);
-  ASSERT_TRUE(form->MenuJobNewClick());
+  ASSERT_TRUE(form->NewJob());
   ASSERT_EQ(Messages(), 1);
   EXPECT_EQ(ui.Last().text, QString::fromUtf8("您要保存对工作文件所作的更改吗？"));
   EXPECT_EQ(ui.Last().caption, QString::fromUtf8("提示"));
@@ -39,7 +39,7 @@ TEST_F(NewJob, EarlyEnglishAsksBeforeClearingAndNoKeepsTheRecords) {
   Start(EditionId::EarlyEnglish, {WriteFile("a.BDT", NumberedJob(2))});
   TypeAt(1, 1, "K");
   ui.answers = {Answer::No, Answer::No};
-  ASSERT_TRUE(form->MenuJobNewClick());
+  ASSERT_TRUE(form->NewJob());
   ASSERT_EQ(Messages(), 2);
   EXPECT_EQ(ui.Last().text, "Do you really want to delete all records?");
   EXPECT_EQ(ui.Last().caption, "Dromik");
@@ -52,7 +52,7 @@ TEST_F(NewJob, CancelInTheQuestionStopsNew) {
   Start(EditionId::English);
   TypeAt(0, 1, "P1");
   ui.answers.push_back(Answer::Cancel);
-  EXPECT_FALSE(form->MenuJobNewClick());
+  EXPECT_FALSE(form->NewJob());
   EXPECT_EQ(form->Document().JobName, "Job1");
   EXPECT_EQ(Cell(0, 1), "P1");
   EXPECT_TRUE(form->Document().Modified);
@@ -67,14 +67,14 @@ TEST_F(SaveFirst, CancelledSaveAsStopsNewOpenAndExit) {
   TypeAt(0, 1, "P1");
   ui.answers.push_back(Answer::Yes);
   ui.files.push_back(std::nullopt);
-  EXPECT_FALSE(form->MenuJobNewClick());
+  EXPECT_FALSE(form->NewJob());
   EXPECT_EQ(form->Document().JobName, "Job1");
   EXPECT_EQ(Cell(0, 1), "P1");
   EXPECT_TRUE(form->Document().Modified);
 
   ui.answers.push_back(Answer::Yes);
   ui.files.push_back(std::nullopt);
-  form->MenuJobOpenClick();
+  form->OpenJob();
   EXPECT_EQ(ui.Count(FakeUi::Kind::Open), 0);
 
   ui.answers.push_back(Answer::Yes);
@@ -88,7 +88,7 @@ TEST_F(SaveFirst, AFailedSaveAsStopsTheCommandToo) {
   TypeAt(0, 1, "P1");
   ui.answers.push_back(Answer::Yes);
   ui.files.push_back(Path("no/such/folder/x.BDT"));
-  EXPECT_FALSE(form->MenuJobNewClick());
+  EXPECT_FALSE(form->NewJob());
   EXPECT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(form->Document().JobName, "Job1");
 }
@@ -101,7 +101,7 @@ TEST_F(SaveFirst, SavedThenTheCommandGoesOn) {
   TypeAt(4, 1, "3");
   ui.answers.push_back(Answer::Yes);
   ui.files.push_back(Path("kept.BDT"));
-  ASSERT_TRUE(form->MenuJobNewClick());
+  ASSERT_TRUE(form->NewJob());
   EXPECT_EQ(ReadFile("kept.BDT"), Job({{"P1", "", "1", "2", "3"}}));
   EXPECT_EQ(form->Document().JobName, "Job2");
   EXPECT_EQ(Cell(0, 1), "");
@@ -117,7 +117,7 @@ TEST_F(SaveJob, UntitledSaveAsksForANameAndWritesTheTable) {
   TypeAt(4, 1, "6");
   TypeAt(0, 3, "B");  // incomplete: not saved
   ui.files.push_back(Path("new.BDT"));
-  ASSERT_TRUE(form->MenuJobSaveClick());
+  ASSERT_TRUE(form->SaveJob());
   const FakeUi::Call save = ui.Of(FakeUi::Kind::Save).at(0);
   EXPECT_EQ(save.request.FileName, "Job1");
   EXPECT_EQ(save.request.Title, "Save as");
@@ -140,7 +140,7 @@ TEST_F(SaveJob, AFailedWriteKeepsThePreviousFileAndTheChanges) {
   { std::ofstream(PathBytes(name), std::ios::binary) << previous; }
   Start(EditionId::Chinese, {Path(name)});
   TypeAt(4, 1, "9");
-  EXPECT_FALSE(form->MenuJobSaveClick());
+  EXPECT_FALSE(form->SaveJob());
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Last().text, "Cannot create file " + Path(name) + ".");
   EXPECT_TRUE(form->Document().Modified);
@@ -154,7 +154,7 @@ TEST_F(SaveJob, CancelledSaveAsChangesNothingButTheLines) {
   TypeAt(3, 3, "1");
   TypeAt(4, 3, "1");
   ui.files.push_back(std::nullopt);
-  EXPECT_FALSE(form->MenuJobSaveAsClick());
+  EXPECT_FALSE(form->SaveJobAs());
   EXPECT_EQ(form->Document().JobName, "a.BDT");
   EXPECT_EQ(form->windowTitle(), "a.BDT--TS Coord. data file");
   EXPECT_FALSE(form->Document().Untitled);
@@ -166,7 +166,7 @@ TEST_F(SaveJob, AListingIsSavedUnderTheListingFilterAndCaption) {
     Start(id);
     OpenThroughMenu(WriteFile("obs.TXT", "line 1\r\nline 2"));
     ui.files.push_back(Path("copy.TXT"));
-    ASSERT_TRUE(form->MenuJobSaveAsClick());
+    ASSERT_TRUE(form->SaveJobAs());
     const FakeUi::Call save = ui.Last();
     ASSERT_EQ(save.request.Filters.size(), 1);
     EXPECT_EQ(save.request.Filters[0].Description.toStdString(),
@@ -182,7 +182,7 @@ TEST_F(SaveJob, BytesThatAreNotGbkSurviveEditingElsewhere) {
   const std::string odd = MakeJobLine("\xFF\xFE\x80Z", "\xA3", "1.000", "2.000", "3.000");
   Start(EditionId::Chinese, {WriteFile("odd.BDT", odd + "\r\n" + NumberedJob(1))});
   TypeAt(4, 2, "4");
-  ASSERT_TRUE(form->MenuJobSaveClick());
+  ASSERT_TRUE(form->SaveJob());
   EXPECT_EQ(ReadFile("odd.BDT"), odd + "\r\n" + MakeJobLine("P1", "", "1.000", "2.000", "4") + "\r\n");
 }
 
@@ -193,7 +193,7 @@ TEST_F(SaveJob, EarlyEnglishCutsLongCoordinatesLikeTheOtherEditions) {
   TypeAt(2, 1, "12345.678901234");
   Key(Qt::Key_Tab);
   EXPECT_EQ(Cell(2, 1), "12345.678901234");
-  ASSERT_TRUE(form->MenuJobSaveClick());
+  ASSERT_TRUE(form->SaveJob());
   const PointRecord r = SplitJobLine(SplitLines(ReadFile("e.BDT")).at(0));
   EXPECT_EQ(r.N, "12345.67890");
   EXPECT_EQ(r.E, "2000.5");
@@ -204,7 +204,7 @@ TEST_F(SaveJob, EarlyEnglishCutsLongCoordinatesLikeTheOtherEditions) {
 TEST_F(SaveJob, ANameStillBeingEditedCannotShiftTheLine) {
   Start(EditionId::English, {WriteFile("n.BDT", Job({{"A", "CODE", "1", "2", "3"}}))});
   TypeAt(0, 1, "ABCDEFGHIJKL");
-  ASSERT_NE(form->StringGrid1->CellEditor(), nullptr);
+  ASSERT_NE(form->pointGrid->CellEditor(), nullptr);
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadFile("n.BDT"), Job({{"ABCDEFGH", "CODE", "1", "2", "3"}}));
 }
@@ -270,14 +270,14 @@ TEST_F(OpenFiles, AFileThatCannotBeReadLeavesThePreviousJob) {
   OpenThroughMenu(WriteFile("obs.TXT", "listing\r\n"));
   OpenThroughMenu(Path("gone.BDT"));  // the listing is unmodified: no question
   EXPECT_TRUE(form->InListingView());
-  EXPECT_EQ(form->RichEdit1->LineText(0), "listing");
+  EXPECT_EQ(form->listingView->LineText(0), "listing");
   EXPECT_EQ(form->windowTitle(), "obs.TXT");
 }
 
 TEST_F(OpenFiles, CancelledDialogChangesNothing) {
   Start(EditionId::English, {WriteFile("a.BDT", NumberedJob(1))});
   ui.files.push_back(std::nullopt);
-  form->MenuJobOpenClick();
+  form->OpenJob();
   EXPECT_EQ(form->Document().JobName, "a.BDT");
   EXPECT_EQ(Cell(0, 1), "P1");
 }
@@ -285,14 +285,14 @@ TEST_F(OpenFiles, CancelledDialogChangesNothing) {
 TEST_F(OpenFiles, NewAfterAListingSavesTheTable) {
   Start(EditionId::English);
   OpenThroughMenu(WriteFile("obs.TXT", "listing\r\n"));
-  ASSERT_TRUE(form->MenuJobNewClick());
+  ASSERT_TRUE(form->NewJob());
   EXPECT_FALSE(form->InListingView());
   TypeAt(0, 1, "N1");
   TypeAt(2, 1, "1");
   TypeAt(3, 1, "2");
   TypeAt(4, 1, "3");
   ui.files.push_back(Path("n.BDT"));
-  ASSERT_TRUE(form->MenuJobSaveClick());
+  ASSERT_TRUE(form->SaveJob());
   EXPECT_EQ(ReadFile("n.BDT"), Job({{"N1", "", "1", "2", "3"}}));
 }
 

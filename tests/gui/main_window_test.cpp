@@ -22,15 +22,15 @@ TEST_P(Startup, ShowsTheEmptyJobWithTheEditionsTexts) {
   EXPECT_EQ(Panel(0), "");
   EXPECT_EQ(Panel(1), chinese ? QString::fromUtf8("总数:") : QString("Total:"));
   EXPECT_EQ(Panel(2), chinese ? QString::fromUtf8("当前行:") : QString("Row:"));
-  EXPECT_EQ(form->StringGrid1->model()->rowCount(), Profile().TableRows - 1);
-  EXPECT_EQ(form->StringGrid1->model()->headerData(0, Qt::Horizontal).toString(),
+  EXPECT_EQ(form->pointGrid->model()->rowCount(), Profile().TableRows - 1);
+  EXPECT_EQ(form->pointGrid->model()->headerData(0, Qt::Horizontal).toString(),
             chinese ? QString::fromUtf8(" 点    名") : QString("        PT"));
-  EXPECT_EQ(form->StringGrid1->model()->headerData(4, Qt::Horizontal).toString(),
+  EXPECT_EQ(form->pointGrid->model()->headerData(4, Qt::Horizontal).toString(),
             chinese ? QString::fromUtf8("       Z") : QString("             Z"));
   EXPECT_EQ(form->CurrentRow(), 1);
   EXPECT_EQ(form->CurrentCol(), 0);
-  EXPECT_TRUE(form->StringGrid1->isVisible());
-  EXPECT_FALSE(form->RichEdit1->isVisible());
+  EXPECT_TRUE(form->pointGrid->isVisible());
+  EXPECT_FALSE(form->listingView->isVisible());
   EXPECT_FALSE(form->Document().Modified);
   EXPECT_TRUE(form->Document().Untitled);
 }
@@ -45,16 +45,16 @@ TEST_P(Startup, MenusFollowTheEdition) {
     const char* key;
   };
   const Item items[] = {
-      {form->MenuJobNew, "新    建 ", "New", "New", "Ctrl+N"},
-      {form->MenuJobSaveAs, "另 存 为", "Save as...", "Save as", ""},
-      {form->MenuJobPrint(), "打    印", "Print", "Print", "Ctrl+P"},
-      {form->MenuJobImport(), "导    入", "Import...", "Import", ""},
-      {form->MenuJobExit, "退    出", "Exit", "Exit", "Ctrl+X"},
-      {form->MenuSortRec, "整   理", "Update", "Update", "Ctrl+U"},
-      {form->MenuClearRec, "清   空", "Clear", "Clear", "Ctrl+L"},
-      {form->MenuReceive(), "接 收 ", "Download...", "Download", "F9"},
-      {form->Menu_Send(), "发 送 ", "Upload...", "Upload", "F10"},
-      {form->HelpAbout, "关    于", "About Software...", "About Software", ""},
+      {form->newAction, "新    建 ", "New", "New", "Ctrl+N"},
+      {form->saveAsAction, "另 存 为", "Save as...", "Save as", ""},
+      {form->printAction(), "打    印", "Print", "Print", "Ctrl+P"},
+      {form->importAction(), "导    入", "Import...", "Import", ""},
+      {form->exitAction, "退    出", "Exit", "Exit", "Ctrl+X"},
+      {form->sortAction, "整   理", "Update", "Update", "Ctrl+U"},
+      {form->clearAction, "清   空", "Clear", "Clear", "Ctrl+L"},
+      {form->downloadAction(), "接 收 ", "Download...", "Download", "F9"},
+      {form->uploadAction(), "发 送 ", "Upload...", "Upload", "F10"},
+      {form->aboutAction, "关    于", "About Software...", "About Software", ""},
   };
   for (const Item& item : items) {
     ASSERT_NE(item.action, nullptr);
@@ -67,51 +67,51 @@ TEST_P(Startup, MenusFollowTheEdition) {
   switch (GetParam()) {
     case EditionId::Chinese:
       EXPECT_EQ(menus, QString::fromUtf8("文  件|记  录|通  讯|工  具|帮  助").split('|'));
-      ASSERT_NE(form->MenuDefDataForm(), nullptr);
-      EXPECT_EQ(form->MenuDefDataForm()->text(), QString::fromUtf8("自定义导出数据格式"));
-      EXPECT_TRUE(form->MenuDefDataForm()->shortcut().isEmpty());
+      ASSERT_NE(form->defineFormatAction(), nullptr);
+      EXPECT_EQ(form->defineFormatAction()->text(), QString::fromUtf8("自定义导出数据格式"));
+      EXPECT_TRUE(form->defineFormatAction()->shortcut().isEmpty());
       break;
     case EditionId::English:
       EXPECT_EQ(menus, QString("File|Record|Communication|Tools|Help").split('|'));
-      ASSERT_NE(form->MenuDefDataForm(), nullptr);
-      EXPECT_EQ(form->MenuDefDataForm()->shortcut(), QKeySequence("Ctrl+D"));
+      ASSERT_NE(form->defineFormatAction(), nullptr);
+      EXPECT_EQ(form->defineFormatAction()->shortcut(), QKeySequence("Ctrl+D"));
       break;
     case EditionId::EarlyEnglish:
       EXPECT_EQ(menus, QString("File|Record|Communication|Help").split('|'));
-      EXPECT_EQ(form->MenuDefDataForm(), nullptr);
-      EXPECT_EQ(form->MenuTools, nullptr);
+      EXPECT_EQ(form->defineFormatAction(), nullptr);
+      EXPECT_EQ(form->toolsMenu, nullptr);
       break;
   }
 }
 
 TEST_P(Startup, EveryCommandWorksAsTheViewsAllow) {
   Start(GetParam());
-  std::vector<QAction*> commands = {form->MenuJobPrint(), form->MenuJobImport(),
-                                    form->MenuJobExport(), form->MenuReceive(), form->Menu_Send()};
-  if (form->MenuDefDataForm()) commands.push_back(form->MenuDefDataForm());
+  std::vector<QAction*> commands = {form->printAction(), form->importAction(),
+                                    form->exportAction(), form->downloadAction(), form->uploadAction()};
+  if (form->defineFormatAction()) commands.push_back(form->defineFormatAction());
   for (QAction* a : commands) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-  for (QToolButton* b : {form->Button_Print, form->Button_Import, form->Button_Export})
+  for (QToolButton* b : {form->printButton, form->downloadButton, form->uploadButton})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 
   // A listing can still be printed and replaced by a download, and the export layout edited.
   OpenThroughMenu(WriteFile("obs.TXT", "HA 90.0000\r\n"));
   for (QAction* a : commands) {
     const bool jobOnly =
-        a == form->MenuJobImport() || a == form->MenuJobExport() || a == form->Menu_Send();
+        a == form->importAction() || a == form->exportAction() || a == form->uploadAction();
     EXPECT_EQ(a->isEnabled(), !jobOnly) << a->text().toStdString();
   }
-  EXPECT_TRUE(form->Button_Print->isEnabled());
-  EXPECT_TRUE(form->Button_Import->isEnabled());
-  EXPECT_FALSE(form->Button_Export->isEnabled());
+  EXPECT_TRUE(form->printButton->isEnabled());
+  EXPECT_TRUE(form->downloadButton->isEnabled());
+  EXPECT_FALSE(form->uploadButton->isEnabled());
 }
 
 TEST_P(Startup, HintsOfTheToolBar) {
   Start(GetParam());
   const bool chinese = GetParam() == EditionId::Chinese;
-  EXPECT_EQ(form->Button_New->toolTip(), chinese ? QString::fromUtf8("新建") : QString("New"));
-  EXPECT_EQ(form->Button_New->statusTip(),
+  EXPECT_EQ(form->newButton->toolTip(), chinese ? QString::fromUtf8("新建") : QString("New"));
+  EXPECT_EQ(form->newButton->statusTip(),
             chinese ? QString::fromUtf8("新建工作文件") : QString("Creat a new job file"));
-  EXPECT_EQ(form->Edit1->toolTip(), GetParam() == EditionId::English
+  EXPECT_EQ(form->searchBox->toolTip(), GetParam() == EditionId::English
                                         ? QString()
                                         : QString::fromUtf8("键入点号名搜索"));
 }
@@ -167,7 +167,7 @@ TEST_F(StartupArgument, LinesBeyondTheCapacityReachOnlyTheDocument) {
   EXPECT_EQ(form->Document().Lines.size(), 1500u);
   EXPECT_EQ(Panel(1), "Total:1500");
   EXPECT_EQ(Cell(0, 999), "P999");
-  ASSERT_TRUE(form->MenuJobSaveClick());
+  ASSERT_TRUE(form->SaveJob());
   EXPECT_EQ(ReadFile("big.BDT"), NumberedJob(999));
 }
 
@@ -176,65 +176,65 @@ class Views : public WindowTest {};
 TEST_F(Views, AListingDisablesTheTableCommands) {
   Start(EditionId::English);
   int downloads = 0, uploads = 0;
-  form->InstallCommand(TForm1::LaterCommand::Download, [&] { ++downloads; });
-  form->InstallCommand(TForm1::LaterCommand::Upload, [&] { ++uploads; });
-  form->InstallCommand(TForm1::LaterCommand::Import, [] {});
-  EXPECT_TRUE(form->Menu_Send()->isEnabled());
-  EXPECT_TRUE(form->Button_Export->isEnabled());
+  form->InstallCommand(MainWindow::LaterCommand::Download, [&] { ++downloads; });
+  form->InstallCommand(MainWindow::LaterCommand::Upload, [&] { ++uploads; });
+  form->InstallCommand(MainWindow::LaterCommand::Import, [] {});
+  EXPECT_TRUE(form->uploadAction()->isEnabled());
+  EXPECT_TRUE(form->uploadButton->isEnabled());
 
   OpenThroughMenu(WriteFile("obs.TXT", "HA 90.0000\r\nVA 45.0000\r\n"));
   EXPECT_EQ(form->windowTitle(), "obs.TXT");
   EXPECT_TRUE(form->InListingView());
-  EXPECT_TRUE(form->RichEdit1->isVisible());
-  EXPECT_FALSE(form->StringGrid1->isVisible());
-  ASSERT_EQ(form->RichEdit1->LineCount(), 2);
-  EXPECT_EQ(form->RichEdit1->LineText(1), "VA 45.0000");
+  EXPECT_TRUE(form->listingView->isVisible());
+  EXPECT_FALSE(form->pointGrid->isVisible());
+  ASSERT_EQ(form->listingView->LineCount(), 2);
+  EXPECT_EQ(form->listingView->LineText(1), "VA 45.0000");
   EXPECT_TRUE(form->StatusBarIsSinglePanel());
-  EXPECT_FALSE(form->MenuRecord->isEnabled());
-  EXPECT_FALSE(form->MenuSortRec->isEnabled());
-  EXPECT_FALSE(form->MenuJobImport()->isEnabled());
-  EXPECT_FALSE(form->Menu_Send()->isEnabled());
-  EXPECT_TRUE(form->MenuReceive()->isEnabled());
-  for (QWidget* w : std::initializer_list<QWidget*>{form->Edit1, form->Button_Sort, form->Button_Del,
-                                                    form->Button_Clear, form->Button_Find,
-                                                    form->Button_Export})
+  EXPECT_FALSE(form->recordMenu->isEnabled());
+  EXPECT_FALSE(form->sortAction->isEnabled());
+  EXPECT_FALSE(form->importAction()->isEnabled());
+  EXPECT_FALSE(form->uploadAction()->isEnabled());
+  EXPECT_TRUE(form->downloadAction()->isEnabled());
+  for (QWidget* w : std::initializer_list<QWidget*>{form->searchBox, form->sortButton, form->deleteButton,
+                                                    form->clearButton, form->findButton,
+                                                    form->uploadButton})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_TRUE(form->Button_Import->isEnabled());
-  EXPECT_TRUE(form->MenuJobSave->isEnabled());
+  EXPECT_TRUE(form->downloadButton->isEnabled());
+  EXPECT_TRUE(form->saveAction->isEnabled());
 
   Key(Qt::Key_F10);
   EXPECT_EQ(uploads, 0);
   Key(Qt::Key_F9);
   EXPECT_EQ(downloads, 1);
 
-  ASSERT_TRUE(form->MenuJobNewClick());
+  ASSERT_TRUE(form->NewJob());
   EXPECT_FALSE(form->InListingView());
-  EXPECT_TRUE(form->StringGrid1->isVisible());
+  EXPECT_TRUE(form->pointGrid->isVisible());
   EXPECT_FALSE(form->StatusBarIsSinglePanel());
-  EXPECT_TRUE(form->Menu_Send()->isEnabled());
+  EXPECT_TRUE(form->uploadAction()->isEnabled());
   Key(Qt::Key_F10);
   EXPECT_EQ(uploads, 1);
 }
 
 TEST_F(Views, TheEarlyEnglishListingWraps) {
   Start(EditionId::EarlyEnglish);
-  EXPECT_TRUE(form->RichEdit1->Wraps());
+  EXPECT_TRUE(form->listingView->Wraps());
   TearDown();
   Start(EditionId::Chinese);
-  EXPECT_FALSE(form->RichEdit1->Wraps());
+  EXPECT_FALSE(form->listingView->Wraps());
 }
 
 TEST_F(Views, HintsReachTheStatusBarInBothViews) {
   Start(EditionId::English);
-  QStatusTipEvent tip(form->Button_Save->statusTip());
-  QApplication::sendEvent(form->Button_Save, &tip);
+  QStatusTipEvent tip(form->saveButton->statusTip());
+  QApplication::sendEvent(form->saveButton, &tip);
   EXPECT_EQ(Panel(0), "Save the active job file");
   OpenThroughMenu(WriteFile("obs.TXT", "X\r\n"));
-  QStatusTipEvent findTip(form->Button_Open->statusTip());
-  QApplication::sendEvent(form->Button_Open, &findTip);
+  QStatusTipEvent findTip(form->openButton->statusTip());
+  QApplication::sendEvent(form->openButton, &findTip);
   EXPECT_EQ(Panel(0), "Open an existing job file");
   QStatusTipEvent none{QString()};
-  QApplication::sendEvent(form->Button_Open, &none);
+  QApplication::sendEvent(form->openButton, &none);
   EXPECT_EQ(Panel(0), "");
 }
 
@@ -243,41 +243,41 @@ TEST_F(Views, AVeryLongListingLineIsShownCutButKeptWhole) {
   const std::string longLine(300000, 'A');
   OpenThroughMenu(WriteFile("long.TXT", "first\r\n" + longLine + "\r\nlast\r\n"));
   EXPECT_EQ(form->Document().Lines.at(1), longLine);
-  ASSERT_EQ(form->RichEdit1->LineCount(), 3);
-  EXPECT_LT(form->RichEdit1->LineText(1).size(), 20000);
-  EXPECT_EQ(form->RichEdit1->LineText(2), "last");
-  form->RichEdit1->repaint();  // lays out what is in sight
+  ASSERT_EQ(form->listingView->LineCount(), 3);
+  EXPECT_LT(form->listingView->LineText(1).size(), 20000);
+  EXPECT_EQ(form->listingView->LineText(2), "last");
+  form->listingView->repaint();  // lays out what is in sight
   ui.files.push_back(Path("copy.TXT"));
-  ASSERT_TRUE(form->MenuJobSaveAsClick());
+  ASSERT_TRUE(form->SaveJobAs());
   EXPECT_EQ(ReadFile("copy.TXT"), "first\r\n" + longLine + "\r\nlast\r\n");
 }
 
 TEST_F(Views, TheListingShowsGbkAndCopiesWholeLines) {
   Start(EditionId::Chinese);
   OpenThroughMenu(WriteFile("obs.TXT", "\xB2\xE2\xD5\xBE B2\r\nbad \xB2\r\nlast\r\n"));
-  EXPECT_EQ(form->RichEdit1->LineText(0), QString::fromUtf8("测站 B2"));
-  EXPECT_TRUE(form->RichEdit1->LineText(1).contains(QChar(0xFFFD)));
-  EXPECT_TRUE(form->RichEdit1->hasFocus());
+  EXPECT_EQ(form->listingView->LineText(0), QString::fromUtf8("测站 B2"));
+  EXPECT_TRUE(form->listingView->LineText(1).contains(QChar(0xFFFD)));
+  EXPECT_TRUE(form->listingView->hasFocus());
   Key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(form->RichEdit1->SelectedText(),
+  EXPECT_EQ(form->listingView->SelectedText(),
             QString::fromUtf8("测站 B2\nbad ") + QChar(0xFFFD) + QString("\nlast"));
-  form->RichEdit1->repaint();
+  form->listingView->repaint();
 }
 
 TEST_F(Views, InstalledCommandsRunFromMenuAndButton) {
   Start(EditionId::Chinese);
   int prints = 0;
-  form->InstallCommand(TForm1::LaterCommand::Print, [&] { ++prints; });
-  EXPECT_TRUE(form->MenuJobPrint()->isEnabled());
-  EXPECT_TRUE(form->Button_Print->isEnabled());
-  form->Button_Print->click();
+  form->InstallCommand(MainWindow::LaterCommand::Print, [&] { ++prints; });
+  EXPECT_TRUE(form->printAction()->isEnabled());
+  EXPECT_TRUE(form->printButton->isEnabled());
+  form->printButton->click();
   Key(Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(prints, 2);
 }
 
 TEST_F(Views, HelpAboutStaysUntilClicked) {
   Start(EditionId::English);
-  form->HelpAbout->trigger();
+  form->aboutAction->trigger();
   ASSERT_EQ(ui.Count(FakeUi::Kind::About), 2);
   EXPECT_FALSE(ui.Last().timed);
 }
@@ -308,7 +308,7 @@ class LaterCommandsResults : public WindowTest {};
 
 TEST_F(LaterCommandsResults, ACoordinateDownloadIsSortedIntoTheTable) {
   Start(EditionId::English);
-  ASSERT_TRUE(form->MenuJobNewClick());
+  ASSERT_TRUE(form->NewJob());
   form->Document().Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
                             MakeJobLine("D2", "", "", "2.000", "3.000"),
                             MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
@@ -325,7 +325,7 @@ TEST_F(LaterCommandsResults, AnObservationDownloadIsShownAsAListing) {
   form->Document().Lines = {"HA 1", "VA 2"};
   form->ShowDownloadResult(DocumentKind::ObservationListing);
   EXPECT_TRUE(form->InListingView());
-  EXPECT_EQ(form->RichEdit1->LineCount(), 2);
+  EXPECT_EQ(form->listingView->LineCount(), 2);
   EXPECT_TRUE(form->Document().Modified);
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Job1--全站仪测量文件"));
 }

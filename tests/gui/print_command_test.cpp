@@ -7,7 +7,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "pdf_text.h"
 #include "qtprint/print_command.h"
 #include "text/bytes.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <filesystem>
 
-#include "app/Unit3.h"
+#include "app/port_settings_dialog.h"
 #include "text/files.h"
 
 namespace {
@@ -36,29 +36,29 @@ struct Folder {
 // A device path the system does not list, as a pty would be.
 const std::string kDevicePath = "/dev/null";
 
-TEST(Form3, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsButton) {
+TEST(PortSettingsDialogTest, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsButton) {
   Folder dir;
   ASSERT_TRUE(WriteFileAtomically(dir.path + "/Commpara",
                                   "[UserDefFormat1]\r\nDefName=x\r\n\r\n[ComPort1]\r\nPort=" +
                                       kDevicePath + "\r\nBaudRate=38400\r\n"));
   PortSettings port = DefaultPortSettings(Chinese(), "");
   {
-    TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
+    PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("通讯设置"));
-    EXPECT_EQ(SelectedPort(form.ComboBox1), kDevicePath);  // a device path is kept and shown
-    EXPECT_EQ(form.ComboBox2->currentText(), "9600");      // 38400 is not in the list ...
+    EXPECT_EQ(SelectedPort(form.portList), kDevicePath);  // a device path is kept and shown
+    EXPECT_EQ(form.baudList->currentText(), "9600");      // 38400 is not in the list ...
     EXPECT_EQ(port.BaudRate, 38400);                        // ... but stays the port's speed
-    EXPECT_EQ(form.RadioGroup1, nullptr);
-    form.ComboBox2->setCurrentIndex(0);  // 600
+    EXPECT_EQ(form.unitGroup, nullptr);
+    form.baudList->setCurrentIndex(0);  // 600
     EXPECT_EQ(port.BaudRate, 600);
     EXPECT_EQ(port.Port, kDevicePath);
     form.reject();  // the close box: the change stays, nothing is stored
   }
   EXPECT_NE(dir.Commpara().find("BaudRate=38400"), std::string::npos);
   {
-    TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
-    form.ComboBox2->setCurrentIndex(1);
-    form.Button1->click();
+    PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
+    form.baudList->setCurrentIndex(1);
+    form.storeButton->click();
   }
   EXPECT_EQ(dir.Commpara(),
             "[UserDefFormat1]\r\nDefName=x\r\n\r\n[ComPort1]\r\nPort=" + kDevicePath +
@@ -66,45 +66,45 @@ TEST(Form3, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsButton) {
                 "FlowControl=None\r\n");
 }
 
-TEST(Form3, ChineseFirstStartShowsTheEditionSpeedAndNoInventedPort) {
+TEST(PortSettingsDialogTest, ChineseFirstStartShowsTheEditionSpeedAndNoInventedPort) {
   Folder dir;
   PortSettings port = DefaultPortSettings(Chinese(), "");
-  TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
-  EXPECT_EQ(form.ComboBox2->currentText(), "1200");
-  form.ComboBox2->setCurrentIndex(4);
+  PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
+  EXPECT_EQ(form.baudList->currentText(), "1200");
+  form.baudList->setCurrentIndex(4);
   EXPECT_EQ(port.Port, "");  // no port selected: the change never names one
   EXPECT_EQ(port.BaudRate, 9600);
 }
 
-TEST(Form3, EnglishAppliesPortSpeedAndUnitOnlyByOk) {
+TEST(PortSettingsDialogTest, EnglishAppliesPortSpeedAndUnitOnlyByOk) {
   Folder dir;
   ASSERT_TRUE(WriteFileAtomically(dir.path + "/Commpara",
                                   "[ComPort1]\r\nPort=" + kDevicePath + "\r\nBaudRate=4800\r\n"));
   PortSettings port = DefaultPortSettings(English(), "");
   CoordUnit unit = CoordUnit::Metre;
   {
-    TForm3 form(English(), &port, TransferDirection::Upload, &unit, dir.path, nullptr);
-    EXPECT_EQ(form.RadioGroup1->title(), "Convert coord.unit from");
-    EXPECT_TRUE(form.MeterButton->isChecked());
-    form.ComboBox2->setCurrentIndex(5);
-    form.FeetButton->setChecked(true);
+    PortSettingsDialog form(English(), &port, TransferDirection::Upload, &unit, dir.path, nullptr);
+    EXPECT_EQ(form.unitGroup->title(), "Convert coord.unit from");
+    EXPECT_TRUE(form.metreButton->isChecked());
+    form.baudList->setCurrentIndex(5);
+    form.feetButton->setChecked(true);
     form.reject();  // the close box changes nothing
   }
   EXPECT_EQ(port.BaudRate, 4800);
   EXPECT_EQ(unit, CoordUnit::Metre);
   {
-    TForm3 form(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
-    EXPECT_EQ(form.RadioGroup1->title(), "Convert coord.unit to");
-    form.ComboBox2->setCurrentIndex(5);
-    form.FeetButton->setChecked(true);
-    form.BitBtn1->click();
+    PortSettingsDialog form(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
+    EXPECT_EQ(form.unitGroup->title(), "Convert coord.unit to");
+    form.baudList->setCurrentIndex(5);
+    form.feetButton->setChecked(true);
+    form.okButton->click();
   }
   EXPECT_EQ(port.BaudRate, 19200);
   EXPECT_EQ(unit, CoordUnit::Feet);
   EXPECT_NE(dir.Commpara().find("BaudRate=19200"), std::string::npos);
   EXPECT_EQ(dir.Commpara().find("Feet"), std::string::npos);  // the unit lives in memory only
-  TForm3 again(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
-  EXPECT_TRUE(again.FeetButton->isChecked());
+  PortSettingsDialog again(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
+  EXPECT_TRUE(again.feetButton->isChecked());
 }
 
 TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
@@ -112,7 +112,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
   PortSettings port = DefaultPortSettings(EditionProfileFor(EditionId::EarlyEnglish), kDevicePath);
   RunPortSetup(&port, dir.path,
                [](QDialog& d) {
-                 auto& setup = static_cast<TPortSetupDialog&>(d);
+                 auto& setup = static_cast<PortSetupDialog&>(d);
                  EXPECT_EQ(setup.windowTitle(), "Setup");
                  EXPECT_TRUE(setup.BaudList->isEnabled());
                  EXPECT_FALSE(setup.DataBitsList->isEnabled());
@@ -127,7 +127,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
   EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
   RunPortSetup(&port, dir.path,
                [](QDialog& d) {
-                 auto& setup = static_cast<TPortSetupDialog&>(d);
+                 auto& setup = static_cast<PortSetupDialog&>(d);
                  setup.BaudList->setCurrentText("2400");
                  setup.OkButton->click();
                  return 1;
@@ -137,13 +137,13 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
   EXPECT_NE(dir.Commpara().find("BaudRate=2400"), std::string::npos);
 }
 
-TEST(Form3, SettingsFileThatCannotBeWrittenIsReported) {
+TEST(PortSettingsDialogTest, SettingsFileThatCannotBeWrittenIsReported) {
   Folder dir;
   PortSettings port = DefaultPortSettings(Chinese(), kDevicePath);
   QString reported;
-  TForm3 form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path + "/missing",
+  PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path + "/missing",
               [&reported](QWidget*, const QString& text) { reported = text; });
-  form.Button1->click();
+  form.storeButton->click();
   EXPECT_TRUE(reported.startsWith("Cannot create file")) << reported.toStdString();
 }
 

@@ -24,7 +24,7 @@ TEST_F(Typing, EachColumnTakesOnlyItsCharacters) {
 TEST_F(Typing, AnInputMethodCannotSlipCharactersPast) {
   Start(EditionId::Chinese);
   TypeAt(0, 1, "A");
-  QLineEdit* editor = form->StringGrid1->CellEditor();
+  QLineEdit* editor = form->pointGrid->CellEditor();
   ASSERT_NE(editor, nullptr);
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromUtf8("点B2号"));
@@ -83,13 +83,13 @@ TEST_P(OutOfRange, KeysAndTheMouseAreRefusedOnceEach) {
   TypeAt(2, 3, "-1000000.001");
   Key(Qt::Key_Down);
   EXPECT_EQ(Messages(), 1);
-  const QRect elsewhere = form->StringGrid1->visualRect(form->StringGrid1->model()->index(6, 0));
-  QTest::mouseClick(form->StringGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, elsewhere.center());
+  const QRect elsewhere = form->pointGrid->visualRect(form->pointGrid->model()->index(6, 0));
+  QTest::mouseClick(form->pointGrid->viewport(), Qt::LeftButton, Qt::NoModifier, elsewhere.center());
   EXPECT_EQ(Messages(), 2);
   EXPECT_EQ(form->CurrentRow(), 3);
   EXPECT_EQ(form->CurrentCol(), 2);
   // Corrected to the bound itself, the cell can be left.
-  QLineEdit* editor = form->StringGrid1->CellEditor();
+  QLineEdit* editor = form->pointGrid->CellEditor();
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
   Type("-1000000");
@@ -119,18 +119,18 @@ TEST_P(Find, WrapsAroundAndReportsAMissingName) {
   Start(GetParam(), {WriteFile("f.BDT", Job({{"P1", "", "1", "2", "3"},
                                              {"Q", "", "1", "2", "3"},
                                              {"p1", "", "1", "2", "3"}}))});
-  form->Edit1->setText("p1");
-  form->Button_FindClick();
+  form->searchBox->setText("p1");
+  form->FindPoint();
   EXPECT_EQ(form->CurrentRow(), 3);
-  form->Button_FindClick();
+  form->FindPoint();
   EXPECT_EQ(form->CurrentRow(), 1);
   EXPECT_EQ(form->CurrentCol(), 0);
   EXPECT_EQ(Messages(), 0);
-  form->Edit1->setText(" Q ");
-  form->Button_FindClick();
+  form->searchBox->setText(" Q ");
+  form->FindPoint();
   EXPECT_EQ(form->CurrentRow(), 2);
-  form->Edit1->setText("ZZ");
-  form->Button_FindClick();
+  form->searchBox->setText("ZZ");
+  form->FindPoint();
   ASSERT_EQ(Messages(), 1);
   EXPECT_EQ(ui.Last().text.toStdString(),
             EditionText(Profile(), "当前文件中无此点号。", "No matched record found.", "No Found."));
@@ -144,21 +144,21 @@ VELTRAN_ALL_EDITIONS(Find);
 TEST_F(Typing, FindFromTheOnlyMatchGoesRoundToItself) {
   Start(EditionId::English, {WriteFile("f.BDT", NumberedJob(5))});
   ASSERT_TRUE(form->SelectCell(0, 4));
-  form->Edit1->setText("P4");
-  form->Edit1->setFocus();
+  form->searchBox->setText("P4");
+  form->searchBox->setFocus();
   Key(Qt::Key_Return);  // Enter in the search box
   EXPECT_EQ(form->CurrentRow(), 4);
   EXPECT_EQ(Messages(), 0);
-  EXPECT_TRUE(form->StringGrid1->hasFocus());
+  EXPECT_TRUE(form->pointGrid->hasFocus());
 }
 
 TEST_F(Typing, FindDoesNothingWithoutTextOrLines) {
   Start(EditionId::English);
   TypeAt(0, 5, "P1");  // typed but never written back: the job has no lines
-  form->Edit1->setText("P1");
-  form->Button_FindClick();
-  form->Edit1->clear();
-  form->Button_FindClick();
+  form->searchBox->setText("P1");
+  form->FindPoint();
+  form->searchBox->clear();
+  form->FindPoint();
   EXPECT_EQ(Messages(), 0);
   EXPECT_EQ(form->CurrentRow(), 5);
 }
@@ -166,8 +166,8 @@ TEST_F(Typing, FindDoesNothingWithoutTextOrLines) {
 TEST_F(Typing, FindFromAnOutOfRangeCellIsRefusedTwiceAndSaysNothingMore) {
   Start(EditionId::English, {WriteFile("f.BDT", NumberedJob(5))});
   TypeAt(3, 2, "99999999");
-  form->Edit1->setText("P4");
-  form->Button_FindClick();
+  form->searchBox->setText("P4");
+  form->FindPoint();
   EXPECT_EQ(Messages(), 2);
   EXPECT_EQ(ui.Last().text, QString::fromUtf8("Over range！\nPlease input again."));
   EXPECT_EQ(form->CurrentRow(), 2);
@@ -180,10 +180,10 @@ TEST_P(Records, DeleteEmptiesTheRowAndSortClosesIt) {
   Start(GetParam(), {WriteFile("d.BDT", NumberedJob(8))});
   ASSERT_TRUE(form->SelectCell(1, 5));
   ui.answers.push_back(Answer::No);
-  form->MenuDelRec->trigger();
+  form->deleteAction->trigger();
   EXPECT_EQ(Cell(0, 5), "P5");
   ui.answers.push_back(Answer::Yes);
-  form->Button_DelClick();
+  form->DeleteRecord();
   ASSERT_EQ(Messages(), 2);
   EXPECT_EQ(ui.Last().text.toStdString(),
             EditionText(Profile(), "确定要删除该记录吗?", "Do you really want to delete this record?"));
@@ -195,7 +195,7 @@ TEST_P(Records, DeleteEmptiesTheRowAndSortClosesIt) {
   EXPECT_EQ(Panel(1).toStdString(), EditionText(Profile(), "总数:", "Total:") + std::string("7"));
   EXPECT_FALSE(form->Document().Modified);
 
-  form->Button_SortClick();
+  form->SortRecords();
   EXPECT_EQ(Cell(0, 5), "P6");
   EXPECT_EQ(Cell(0, 8), "");
   EXPECT_EQ(form->Document().Lines.size(), 7u);
@@ -210,11 +210,11 @@ TEST_P(Records, ClearEmptiesTableAndLines) {
   const bool asks = GetParam() == EditionId::EarlyEnglish;
   if (asks) {
     ui.answers.push_back(Answer::No);
-    form->Button_ClearClick();
+    form->ClearRecords();
     EXPECT_EQ(Cell(0, 1), "P1");
     ui.answers.push_back(Answer::Yes);
   }
-  form->MenuClearRec->trigger();
+  form->clearAction->trigger();
   EXPECT_EQ(Messages(), asks ? 2 : 0);
   EXPECT_EQ(Cell(0, 1), "");
   EXPECT_TRUE(form->Document().Lines.empty());
@@ -231,7 +231,7 @@ TEST_F(Typing, SortRunsFromInsideTheCellEditor) {
   TypeAt(2, 3, "1");
   TypeAt(3, 3, "2");
   TypeAt(4, 3, "3");
-  ASSERT_NE(form->StringGrid1->CellEditor(), nullptr);
+  ASSERT_NE(form->pointGrid->CellEditor(), nullptr);
   Key(Qt::Key_U, Qt::ControlModifier);
   EXPECT_EQ(Cell(0, 1), "S");
   EXPECT_EQ(Cell(4, 1), "3");
@@ -244,7 +244,7 @@ TEST_F(Typing, TheIdleRecountFollowsTheUserToAnotherRow) {
   ASSERT_TRUE(form->SelectCell(2, 2));
   form->IdleRecount();
   ui.answers.push_back(Answer::Yes);
-  form->Button_DelClick();
+  form->DeleteRecord();
   EXPECT_EQ(Panel(1), "Total:2");
   TypeAt(0, 2, "X");
   form->IdleRecount();

@@ -1,4 +1,4 @@
-// TForm2 offscreen against veltran-sim on a pty pair: the dialog runs a whole download and a
+// TransferDialog offscreen against veltran-sim on a pty pair: the dialog runs a whole download and a
 // whole upload on its event loop, and ends the way each edition ends without a port.
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 #include <QTimer>
 
 #include "../link/sim_process.h"
-#include "app/Unit3.h"
-#include "job/String_func.h"
-#include "rawconv/Jlxrawconv.h"
+#include "app/port_settings_dialog.h"
+#include "job/job_line.h"
+#include "rawconv/raw_records.h"
 #include "text/files.h"
-#include "app/trans.h"
+#include "app/transfer_dialog.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string Scratch() {
 // Confirms the settings dialog as the user would, with the OK button of its edition.
 int ConfirmSettings(QDialog& dialog) {
   QTimer::singleShot(0, &dialog, [&dialog] {
-    for (const char* name : {"Button1", "BitBtn1", "OkButton"})
+    for (const char* name : {"storeButton", "okButton", "OkButton"})
       if (auto* b = dialog.findChild<QPushButton*>(name)) {
         b->click();
         return;
@@ -74,7 +74,7 @@ void PointCommparaAt(const std::string& dir, const std::string& port) {
   ASSERT_TRUE(WriteFileAtomically(dir + "/Commpara", "[ComPort1]\r\nPort=" + port + "\r\n"));
 }
 
-TEST(Form2, DownloadsFromTheInstrumentIntoTheJobsLines) {
+TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
   const std::string dir = Scratch();
   Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--stall", "120@2"});
   PointCommparaAt(dir, sim.Path());
@@ -83,7 +83,7 @@ TEST(Form2, DownloadsFromTheInstrumentIntoTheJobsLines) {
   std::vector<Warning> warnings;
   TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
   request.InitialKind = DocumentKind::ObservationListing;
-  TForm2 dialog(EditionProfileFor(EditionId::Chinese), request);
+  TransferDialog dialog(EditionProfileFor(EditionId::Chinese), request);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("数据传输"));
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
@@ -92,8 +92,8 @@ TEST(Form2, DownloadsFromTheInstrumentIntoTheJobsLines) {
   EXPECT_EQ(dialog.Result().End, TransferEnd::InstrumentEnded);
   EXPECT_EQ(dialog.Result().Kind, DocumentKind::CoordinateJob);
   EXPECT_EQ(dialog.Result().RecordCount, 4);
-  EXPECT_EQ(dialog.Label3->text(), "4");
-  EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8("数据转输终止!"));
+  EXPECT_EQ(dialog.counterLabel->text(), "4");
+  EXPECT_EQ(dialog.statusLabel->text(), QString::fromUtf8("数据转输终止!"));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], MakeJobLine("P1", "", "100.000", "200.000", "10.000"));
   EXPECT_EQ(lines[3], MakeJobLine("STN-1", "TRAV", "9999999.999", "-999999.999", "0.001"));
@@ -101,7 +101,7 @@ TEST(Form2, DownloadsFromTheInstrumentIntoTheJobsLines) {
   EXPECT_FALSE(ProcessHolds(sim.Path()));
 }
 
-TEST(Form2, UploadsTheJobInFeetAsTheEnglishDialogChose) {
+TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
   const std::string dir = Scratch();
   const std::string got = dir + "/got.BDT";
   Sim sim(dir, {"--edition", "english", "receive", "--out", got, "--ask", "alternate"});
@@ -114,10 +114,10 @@ TEST(Form2, UploadsTheJobInFeetAsTheEnglishDialogChose) {
   TransferRequest request = Request(TransferDirection::Upload, dir, &lines, &raw, &warnings);
   request.Unit = &unit;
   request.Ui.RunSettings = [](QDialog& d) {
-    static_cast<TForm3&>(d).FeetButton->setChecked(true);
+    static_cast<PortSettingsDialog&>(d).feetButton->setChecked(true);
     return ConfirmSettings(d);
   };
-  TransferResult result = TForm2::RunTransfer(EditionProfileFor(EditionId::English), request, nullptr);
+  TransferResult result = TransferDialog::RunTransfer(EditionProfileFor(EditionId::English), request, nullptr);
   EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
   EXPECT_EQ(unit, CoordUnit::Feet);
   EXPECT_EQ(result.End, TransferEnd::AllSent);
@@ -130,7 +130,7 @@ TEST(Form2, UploadsTheJobInFeetAsTheEnglishDialogChose) {
                                  MakeJobLine("f2", "k", "1.000", "0.000", "-1.000")}));
 }
 
-TEST(Form2, PortThatCannotBeOpenedEndsAsEachEditionSays) {
+TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
   for (const EditionProfile* p : AllEditionProfiles()) {
     SCOPED_TRACE(p->DirName);
     const std::string dir = Scratch();
@@ -139,7 +139,7 @@ TEST(Form2, PortThatCannotBeOpenedEndsAsEachEditionSays) {
     RawUnitState raw;
     std::vector<Warning> warnings;
     TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
-    TransferResult result = TForm2::RunTransfer(*p, request, nullptr);
+    TransferResult result = TransferDialog::RunTransfer(*p, request, nullptr);
     EXPECT_EQ(result.End, TransferEnd::PortNotOpened);
     EXPECT_EQ(result.Kind, DocumentKind::CoordinateJob);
     EXPECT_TRUE(lines.empty());
@@ -161,7 +161,7 @@ TEST(Form2, PortThatCannotBeOpenedEndsAsEachEditionSays) {
   }
 }
 
-TEST(Form2, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
+TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
   const std::string dir = Scratch();
   Sim sim(dir, {"receive", "--out", dir + "/none.BDT"});  // says nothing while a download waits
   PointCommparaAt(dir, sim.Path());
@@ -169,8 +169,8 @@ TEST(Form2, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
   RawUnitState raw;
   std::vector<Warning> warnings;
   TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
-  TForm2 dialog(EditionProfileFor(EditionId::EarlyEnglish), request);
-  QTimer::singleShot(300, &dialog, [&dialog] { dialog.Button1->click(); });
+  TransferDialog dialog(EditionProfileFor(EditionId::EarlyEnglish), request);
+  QTimer::singleShot(300, &dialog, [&dialog] { dialog.cancelButton->click(); });
   dialog.exec();
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   EXPECT_TRUE(lines.empty());

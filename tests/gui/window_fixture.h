@@ -15,10 +15,10 @@
 #include <QTest>
 
 #include "app/point_grid_view.h"
-#include "app/veltran_main.h"
+#include "app/main_window.h"
 #include "edition/edition_profile.h"
 #include "fake_ui.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "text/files.h"
 
 inline std::string EditionName(EditionId id) {
@@ -45,7 +45,7 @@ class WindowTest : public ::testing::Test {
   void SetUp() override { QuietOffscreenSizeHints(); }
 
   void Start(EditionId edition, const QStringList& arguments = {}) {
-    form = std::make_unique<TForm1>(EditionProfileFor(edition), ui);
+    form = std::make_unique<MainWindow>(EditionProfileFor(edition), ui);
     // Commpara in the test's folder; transfers end without their pauses.
     form->Environment.CommparaDir = dir.path().toStdString();
     form->Environment.TransferClosingPauseMs = 0;
@@ -53,7 +53,7 @@ class WindowTest : public ::testing::Test {
     form->LoadStartupArguments(arguments);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->StringGrid1->setFocus();
+    form->pointGrid->setFocus();
     QApplication::processEvents();
   }
 
@@ -81,7 +81,7 @@ class WindowTest : public ::testing::Test {
   // Keys go where a user's keys go: the cell editor when one is open, else the focused widget.
   QWidget* KeyTarget() const {
     QWidget* w = QApplication::focusWidget();
-    return w ? w : form->StringGrid1;
+    return w ? w : form->pointGrid;
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(KeyTarget(), key, modifiers);
@@ -100,7 +100,7 @@ class WindowTest : public ::testing::Test {
   // Types into a cell after moving there as a command would.
   void TypeAt(int col, int row, const QString& text) {
     ASSERT_TRUE(form->SelectCell(col, row));
-    form->StringGrid1->setFocus();
+    form->pointGrid->setFocus();
     Type(text);
   }
 
@@ -124,11 +124,11 @@ class WindowTest : public ::testing::Test {
   // Opens a file through the Open command with the fake dialog.
   void OpenThroughMenu(const QString& path) {
     ui.files.push_back(path);
-    form->MenuJobOpenClick();
+    form->OpenJob();
   }
 
   FakeUi ui;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   QTemporaryDir dir;
 };
 

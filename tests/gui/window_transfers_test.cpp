@@ -5,16 +5,16 @@
 #include <QToolButton>
 
 #include "../link/sim_process.h"
-#include "app/Unit3.h"
+#include "app/port_settings_dialog.h"
 #include "app/listing_view.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "window_fixture.h"
 
 namespace {
 
 // Plays the user in the settings dialog before a transfer: confirms it with its edition's OK.
 int ConfirmSettings(QDialog& dialog) {
-  for (const char* name : {"Button1", "BitBtn1", "OkButton"})
+  for (const char* name : {"storeButton", "okButton", "OkButton"})
     if (auto* button = dialog.findChild<QPushButton*>(name)) {
       button->click();
       break;
@@ -87,17 +87,17 @@ TEST_F(TransferCommands, AnObservationDownloadEndsAsAListing) {
   PointCommparaAt(sim.Path());
   Start(EditionId::English);
   ui.dialogs.push_back(ConfirmSettings);
-  form->Button_Import->click();
+  form->downloadButton->click();
   EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
 
   EXPECT_TRUE(form->InListingView());
   EXPECT_EQ(form->Document().Kind, DocumentKind::ObservationListing);
   ASSERT_FALSE(form->Document().Lines.empty());
-  EXPECT_EQ(form->RichEdit1->LineCount(), static_cast<int>(form->Document().Lines.size()));
+  EXPECT_EQ(form->listingView->LineCount(), static_cast<int>(form->Document().Lines.size()));
   EXPECT_EQ(form->windowTitle(), "Job1--TS Meas. Data File");
   EXPECT_TRUE(form->Document().Modified);
   EXPECT_TRUE(form->StatusBarIsSinglePanel());
-  EXPECT_FALSE(form->Menu_Send()->isEnabled());
+  EXPECT_FALSE(form->uploadAction()->isEnabled());
 }
 
 TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
@@ -111,9 +111,9 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
 
   bool metreAtFirst = false;
   ui.dialogs.push_back([&](QDialog& dialog) {
-    auto& form3 = static_cast<TForm3&>(dialog);
-    metreAtFirst = form3.MeterButton->isChecked();
-    form3.FeetButton->setChecked(true);
+    auto& form3 = static_cast<PortSettingsDialog&>(dialog);
+    metreAtFirst = form3.metreButton->isChecked();
+    form3.feetButton->setChecked(true);
     return ConfirmSettings(dialog);
   });
   Key(Qt::Key_F10);
@@ -131,17 +131,17 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
   // The next transfer's dialog starts from the unit the job now has.
   bool feetNext = false;
   ui.dialogs.push_back([&](QDialog& dialog) {
-    feetNext = static_cast<TForm3&>(dialog).FeetButton->isChecked();
+    feetNext = static_cast<PortSettingsDialog&>(dialog).feetButton->isChecked();
     return ConfirmSettings(dialog);
   });
-  form->Menu_Send()->trigger();  // the instrument has gone: the English edition says nothing
+  form->uploadAction()->trigger();  // the instrument has gone: the English edition says nothing
   EXPECT_TRUE(feetNext);
   EXPECT_EQ(ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error), 0);
 }
 
 TEST_F(TransferCommands, CommandsWithNothingToDoOpenNoDialog) {
   Start(EditionId::English);
-  form->Menu_Send()->trigger();  // an empty job
+  form->uploadAction()->trigger();  // an empty job
   TypeAt(0, 1, "P1");            // an incomplete row is no line either
   Key(Qt::Key_F10);
   ui.answers.push_back(UiServices::Answer::Cancel);  // keep the typed row
@@ -157,7 +157,7 @@ TEST_F(TransferCommands, APortThatCannotBeOpenedIsReportedThroughTheDialogSeam) 
     PointCommparaAt(PathBytes("no-such-port"));
     Start(edition);
     ui.dialogs.push_back(ConfirmSettings);
-    form->MenuReceive()->trigger();
+    form->downloadAction()->trigger();
     if (edition == EditionId::Chinese) {
       ASSERT_EQ(Messages(), 1);
       EXPECT_EQ(ui.Last().caption, QString::fromUtf8("警告"));

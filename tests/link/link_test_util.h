@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "sim_process.h"
 #include "text/files.h"
 

@@ -4,7 +4,7 @@
 
 #include "fake_link.h"
 #include "link/capture_replay.h"
-#include "rawconv/Jlxrawconv.h"
+#include "rawconv/raw_records.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "exchange/Data_format.h"
+#include "exchange/exchange_formats.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST(Export, RecordWritersLeaveTheLineEndToTheExport) {
 TEST(Export, FormatsTheEditionDoesNotOfferAreRefused) {
   const auto& english = EditionProfileFor(EditionId::English);
   const auto& early = EditionProfileFor(EditionId::EarlyEnglish);
-  const USER_DEF_FORMAT def = ExportFallbackUserDefFormat(english);
+  const UserFormat def = ExportFallbackUserDefFormat(english);
   for (ExchangeFormat f : {ExchangeFormat::Scs2002, ExchangeFormat::Sv300, ExchangeFormat::Cass5})
     EXPECT_THROW(ExportJobBytes(english, {kSample}, f, def), std::invalid_argument);
   for (ExchangeFormat f : {ExchangeFormat::AutocadDxf, ExchangeFormat::UserDefined})

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hex_bytes.h"
-#include "link/link_port.h"
-#include "link/trans_engine.h"
+#include "link/transfer_seams.h"
+#include "link/transfer_engine.h"
 
 inline std::uint8_t Sum8(const std::string& bytes) {
   unsigned s = 0;

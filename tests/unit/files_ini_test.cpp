@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "link/trans_records.h"
+#include "link/record_types.h"
 #include "text/files.h"
 #include "text/ini_text.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "exchange/Data_format.h"
+#include "exchange/exchange_formats.h"
 #include "text/bytes.h"
 
 namespace {
@@ -34,7 +34,7 @@ TEST(Import, EachLineFormatReadsBackWhatTheExportWrote) {
   for (const PointRecord& r : job) lines.push_back(MakeJobLine(r));
   for (ExchangeFormat f : Chinese().ImportFormats) {
     SCOPED_TRACE(static_cast<int>(f));
-    const std::string file = ExportJobBytes(Chinese(), lines, f, USER_DEF_FORMAT{});
+    const std::string file = ExportJobBytes(Chinese(), lines, f, UserFormat{});
     ImportResult back = ImportJobLines(Chinese(), f, file);
     ASSERT_EQ(back.Status, ImportStatus::Imported);
     ASSERT_EQ(back.Lines.size(), job.size());
@@ -163,7 +163,7 @@ TEST(ExchangeTexts, FilterListsPerEdition) {
   EXPECT_EQ(JoinFilterList(ExportFilters(english, ExportFallbackUserDefFormat(english))),
             "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT|"
             "AutoCAD DXF File(*.DXF)|*.DXF|Format defined by user(User's)|*.dat");
-  EXPECT_EQ(JoinFilterList(ExportFilters(EarlyEnglish(), USER_DEF_FORMAT{})),
+  EXPECT_EQ(JoinFilterList(ExportFilters(EarlyEnglish(), UserFormat{})),
             "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT");
   EXPECT_EQ(JoinFilterList(ImportFilters(Chinese())), Utf8ToGbk(chineseBuiltIn));
   for (const EditionProfile* p : {&english, &EarlyEnglish()})
@@ -172,7 +172,7 @@ TEST(ExchangeTexts, FilterListsPerEdition) {
 }
 
 TEST(ExchangeTexts, UserEntryWithoutExtensionTurnsDefaultExtensionsOff) {
-  USER_DEF_FORMAT def = DialogDefaultUserDefFormat(Chinese());
+  UserFormat def = DialogDefaultUserDefFormat(Chinese());
   def.DefFileExt = "";
   EXPECT_EQ(ExportFilters(Chinese(), def).back().Pattern, "*.*");
   EXPECT_FALSE(ExportAddsDefaultExtension(Chinese(), def));

@@ -1,7 +1,7 @@
 // Job line layout: composing and taking apart the fixed columns.
 #include <gtest/gtest.h>
 
-#include "job/String_func.h"
+#include "job/job_line.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // edition's capacity kept, and the very lines the grid's rebuild and write-back give.
 #include <gtest/gtest.h>
 
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "job/point_table.h"
 
 namespace {

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "hex_bytes.h"
-#include "job/String_func.h"
-#include "link/String_func.h"
-#include "link/link_records.h"
-#include "rawconv/Jlxrawconv.h"
+#include "job/job_line.h"
+#include "link/record_codecs.h"
+#include "link/record_conversion.h"
+#include "rawconv/raw_records.h"
 #include "text/bytes.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <random>
 
-#include "link/String_func.h"
-#include "link/link_records.h"
-#include "rawconv/Jlxrawconv.h"
+#include "link/record_codecs.h"
+#include "link/record_conversion.h"
+#include "rawconv/raw_records.h"
 #include "text/numbers.h"
 
 namespace {

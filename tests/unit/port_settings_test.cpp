@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "link/Unit3.h"
+#include "link/port_settings.h"
 #include "text/files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "job/String_func.h"
+#include "job/job_line.h"
 #include "job/print_layout.h"
 #include "text/bytes.h"
 

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "link/String_func.h"
-#include "link/trans_records.h"
+#include "link/record_codecs.h"
+#include "link/record_types.h"
 #include "text/files.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "sim_records.h"
 
-#include "link/String_func.h"
-#include "link/trans_records.h"
+#include "link/record_codecs.h"
+#include "link/record_types.h"
 #include "text/bytes.h"
 #include "text/files.h"
 

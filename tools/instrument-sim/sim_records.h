@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
-#include "job/String_func.h"
+#include "job/job_line.h"
 
 struct SimRecord {
   unsigned char Header = 0;

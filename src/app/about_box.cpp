@@ -1,0 +1,105 @@
+#include "about_box.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QTimer>
+
+#include "bevel_panel.h"
+#include "job/window_texts.h"
+#include "screen_fonts.h"
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const std::string& text, const QFont& font, const QColor& colour,
+                  const QRect& geometry, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* label = new QLabel(QString::fromStdString(text), parent);
+  label->setFont(font);
+  QPalette pal = label->palette();
+  pal.setColor(QPalette::WindowText, colour);
+  label->setPalette(pal);
+  label->setAlignment(align);
+  label->setGeometry(geometry);
+  return label;
+}
+
+const QColor kInfoBackground(255, 255, 225);  // the tooltip yellow of the classic desktop
+
+}  // namespace
+
+AboutBox::AboutBox(const EditionProfile& profile, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("关于"));
+  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  setModal(true);
+
+  closeTimer = new QTimer(this);
+  closeTimer->setInterval(1500);
+  closeTimer->setSingleShot(true);
+  connect(closeTimer, &QTimer::timeout, this, &AboutBox::CloseOnTimer);
+
+  if (profile.AboutLayout == AboutLayoutKind::Picture)
+    BuildPictureLayout(profile);
+  else
+    BuildTitleLayout(profile);
+}
+
+void AboutBox::BuildPictureLayout(const EditionProfile& profile) {
+  const AboutTexts texts = AboutTextsFor(profile);
+  setFixedSize(397, 241);
+  panel = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::None, 3, this);
+  panel->SetColor(kInfoBackground);
+  panel->setGeometry(0, 0, 397, 241);
+
+  picture = new QLabel(panel);
+  picture->setPixmap(QPixmap(QStringLiteral(":/about/picture.png")));
+  picture->setGeometry(3, 3, 145, 235);
+
+  subtitleLabel = MakeLabel(panel, texts.Maker, ScreenFont(ScreenFace::ArialBlack, 24), Qt::white,
+                     QRect(12, 10, 130, 34));
+  subtitleLabel->setAttribute(Qt::WA_TranslucentBackground);
+  productLabel = MakeLabel(panel, texts.Product, ScreenFont(ScreenFace::ArialBlack, 29),
+                     QColor(16, 52, 120), QRect(166, 16, 220, 42));
+  titleLabel = MakeLabel(panel, texts.Title, ScreenFont(ScreenFace::SongTi, 24, true), Qt::black,
+                     QRect(166, 78, 222, 34));
+  seriesLabel = MakeLabel(panel, texts.Series, ScreenFont(ScreenFace::HeiTi, 17), Qt::white,
+                     QRect(166, 128, 200, 17));
+  seriesLabel->setAutoFillBackground(true);
+  QPalette seriesPalette = seriesLabel->palette();
+  seriesPalette.setColor(QPalette::Window, QColor(0, 128, 192));
+  seriesLabel->setPalette(seriesPalette);
+  versionLabel = MakeLabel(panel, texts.Version, ScreenFont(ScreenFace::TimesNewRoman, 19), Qt::black,
+                      QRect(290, 196, 96, 26));
+}
+
+void AboutBox::BuildTitleLayout(const EditionProfile& profile) {
+  const AboutTexts texts = AboutTextsFor(profile);
+  setFixedSize(343, 223);
+  QPalette formPalette = palette();
+  formPalette.setColor(QPalette::Window, QColor(121, 208, 251));
+  setPalette(formPalette);
+  setAutoFillBackground(true);
+
+  const QColor panelColour = profile.AboutLayout == AboutLayoutKind::TwoTitlesOtherColour
+                                 ? QColor(255, 240, 206)
+                                 : QColor(72, 208, 171);
+  panel = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 2, this);
+  panel->SetColor(panelColour);
+  panel->setGeometry(0, 0, 343, 223);
+
+  const QFont titleFont = ScreenFont(ScreenFace::TimesNewRoman, 24, true);
+  const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
+  titleLabel = MakeLabel(panel, texts.Title, titleFont, Qt::black, QRect(10, 48, 323, 32), centre);
+  subtitleLabel = MakeLabel(panel, texts.Subtitle, titleFont, Qt::black, QRect(10, 84, 323, 32), centre);
+  versionLabel = MakeLabel(panel, texts.Version, ScreenFont(ScreenFace::Arial, 19), Qt::black,
+                      QRect(10, 146, 323, 28), centre);
+}
+
+void AboutBox::Dismiss() { accept(); }
+
+void AboutBox::CloseOnTimer() { accept(); }
+
+void AboutBox::mousePressEvent(QMouseEvent* event) {
+  // The labels and the picture pass their clicks on to here.
+  event->accept();
+  Dismiss();
+}

@@ -1,0 +1,245 @@
+#include "port_settings_dialog.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "job/file_error_texts.h"
+#include "qtlink/port_list.h"
+#include "text/ini_text.h"
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+constexpr Qt::WindowFlags kCloseBoxOnly =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+void ReportLoadFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
+  if (onError)
+    onError(parent, QString::fromStdString(CannotOpenFileText(CommparaPath(dir))));
+}
+
+void ReportStoreFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
+  if (onError)
+    onError(parent, QString::fromStdString(CannotCreateFileText(CommparaPath(dir))));
+}
+
+void SelectText(QComboBox* list, const QString& text) {
+  list->setCurrentIndex(list->findText(text));
+}
+
+}  // namespace
+
+void FillPortList(QComboBox* list, const std::string& currentPort) {
+  list->clear();
+  for (const SystemPort& p : SystemPorts()) {
+    QString shown = p.Description.isEmpty() ? p.Name : p.Name + QStringLiteral(" - ") + p.Description;
+    list->addItem(shown, p.Name);
+  }
+  const QString current = QString::fromStdString(currentPort);
+  // A pseudo-terminal (veltran-sim, socat) is never listed by the system: keep it.
+  if (current.startsWith('/') && list->findData(current) < 0 && QFileInfo::exists(current))
+    list->addItem(current, current);
+  list->setCurrentIndex(list->findData(current));
+}
+
+std::string SelectedPort(const QComboBox* list) {
+  if (list->currentIndex() < 0) return {};
+  return list->currentData().toString().toStdString();
+}
+
+// ---- PortSettingsDialog ----
+
+PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort, TransferDirection direction,
+               CoordUnit* unit, const std::string& commparaDir, SettingsFileError onFileError,
+               QWidget* parent)
+    : QDialog(parent, kCloseBoxOnly),
+      profile_(profile),
+      comPort_(comPort),
+      direction_(direction),
+      unit_(unit),
+      commparaDir_(commparaDir),
+      onFileError_(std::move(onFileError)) {
+  setObjectName("PortSettingsDialog");
+  // Shown over the transfer dialog, which stays on top: so must this one.
+  if (parent && (parent->windowFlags() & Qt::WindowStaysOnTopHint))
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+  const SettingsTexts t = SettingsDialogTexts(profile);
+  const bool english = profile.SettingsDialog == SettingsDialogKind::EnglishFormWithUnit;
+  setWindowTitle(Utf8(t.Caption));
+
+  auto* group = new QGroupBox(Utf8(t.Group), this);
+  group->setObjectName("portGroup");
+  auto* grid = new QGridLayout(group);
+  auto* label1 = new QLabel(Utf8(t.PortLabel), group);
+  label1->setObjectName("portLabel");
+  auto* label2 = new QLabel(Utf8(t.SpeedLabel), group);
+  label2->setObjectName("baudLabel");
+  portList = new QComboBox(group);
+  portList->setObjectName("portList");
+  portList->setMinimumWidth(200);
+  baudList = new QComboBox(group);
+  baudList->setObjectName("baudList");
+  for (int speed : SpeedList()) baudList->addItem(QString::number(speed));
+  grid->addWidget(label1, 0, 0);
+  grid->addWidget(portList, 0, 1);
+  grid->addWidget(label2, 1, 0);
+  grid->addWidget(baudList, 1, 1);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  if (english) {
+    unitGroup = new QGroupBox(this);
+    unitGroup->setObjectName("unitGroup");
+    auto* columns = new QHBoxLayout(unitGroup);
+    metreButton = new QRadioButton(Utf8(t.Metre), unitGroup);
+    feetButton = new QRadioButton(Utf8(t.Feet), unitGroup);
+    columns->addWidget(metreButton);
+    columns->addWidget(feetButton);
+    layout->addWidget(unitGroup);
+    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Utf8(t.OkButton),
+                              this);
+    okButton->setObjectName("okButton");
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &PortSettingsDialog::ConfirmAndClose);
+  } else {
+    storeButton = new QPushButton(Utf8(t.OkButton), this);
+    storeButton->setObjectName("storeButton");
+    storeButton->setDefault(true);
+    connect(storeButton, &QPushButton::clicked, this, &PortSettingsDialog::StoreAndClose);
+  }
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(english ? okButton : storeButton);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  LoadSettings();
+  if (!english) {
+    // Connected after LoadSettings: its own selections are no change of the user's.
+    connect(portList, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
+    connect(baudList, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
+  }
+}
+
+void PortSettingsDialog::LoadSettings() {
+  if (!LoadPortSettingsFile(commparaDir_, comPort_))
+    ReportLoadFailure(onFileError_, this, commparaDir_);
+  FillPortList(portList, comPort_->Port);
+  baudList->setCurrentIndex(SpeedListIndex(comPort_->BaudRate));
+  if (unitGroup) {
+    const SettingsTexts t = SettingsDialogTexts(profile_);
+    const bool feet = unit_ && *unit_ == CoordUnit::Feet;
+    (feet ? feetButton : metreButton)->setChecked(true);
+    unitGroup->setTitle(Utf8(direction_ == TransferDirection::Upload ? t.UnitUpload
+                                                                       : t.UnitDownload));
+  }
+}
+
+void PortSettingsDialog::ChoiceChanged() {
+  ApplyListChoice(comPort_, SelectedPort(portList), baudList->currentIndex());
+}
+
+void PortSettingsDialog::Store() {
+  if (!StorePortSettingsFile(commparaDir_, *comPort_))
+    ReportStoreFailure(onFileError_, this, commparaDir_);
+}
+
+void PortSettingsDialog::StoreAndClose() {
+  Store();
+  accept();
+}
+
+void PortSettingsDialog::ConfirmAndClose() {
+  ApplyListChoice(comPort_, SelectedPort(portList), baudList->currentIndex());
+  Store();
+  if (unit_) *unit_ = feetButton->isChecked() ? CoordUnit::Feet : CoordUnit::Metre;
+  accept();
+}
+
+// ---- the early English edition's setup dialog ----
+
+PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent)
+    : QDialog(parent, kCloseBoxOnly), comPort_(comPort) {
+  const SetupTexts t = PortSetupTexts();
+  setObjectName("PortSetup");
+  setWindowTitle(Utf8(t.Caption));
+  auto* group = new QGroupBox(Utf8(t.Group), this);
+  auto* grid = new QGridLayout(group);
+  auto addRow = [&](int row, const char* label, QComboBox** list) {
+    *list = new QComboBox(group);
+    grid->addWidget(new QLabel(Utf8(label), group), row, 0);
+    grid->addWidget(*list, row, 1);
+  };
+  addRow(0, t.Port, &PortList);
+  addRow(1, t.BaudRate, &BaudList);
+  addRow(2, t.DataBits, &DataBitsList);
+  addRow(3, t.StopBits, &StopBitsList);
+  addRow(4, t.Parity, &ParityList);
+  addRow(5, t.FlowControl, &FlowList);
+  PortList->setMinimumWidth(200);
+
+  FillPortList(PortList, comPort->Port);
+  for (const std::string& v : StoredBaudRateValues())
+    if (v != "Custom") BaudList->addItem(QString::fromStdString(v));
+  SelectText(BaudList, QString::number(comPort->BaudRate));
+  auto fill = [](QComboBox* list, const std::vector<std::string>& values, const std::string& v) {
+    for (const std::string& value : values) list->addItem(QString::fromStdString(value));
+    SelectText(list, QString::fromStdString(v));
+    list->setEnabled(false);
+  };
+  fill(DataBitsList, StoredDataBitsValues(), comPort->DataBits);
+  fill(StopBitsList, StoredStopBitsValues(), comPort->StopBits);
+  fill(ParityList, StoredParityValues(), comPort->Parity);
+  fill(FlowList, StoredFlowControlValues(), comPort->FlowControl);
+
+  OkButton = new QPushButton(Utf8(t.Ok), this);
+  OkButton->setObjectName("OkButton");
+  OkButton->setDefault(true);
+  CancelButton = new QPushButton(Utf8(t.Cancel), this);
+  CancelButton->setObjectName("CancelButton");
+  connect(OkButton, &QPushButton::clicked, this, [this] {
+    Apply();
+    accept();
+  });
+  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(OkButton);
+  buttons->addWidget(CancelButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(group);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void PortSetupDialog::Apply() {
+  const std::string port = SelectedPort(PortList);
+  if (!port.empty()) comPort_->Port = port;
+  bool ok = false;
+  const int baud = BaudList->currentText().toInt(&ok);
+  if (ok && baud > 0) comPort_->BaudRate = baud;
+}
+
+void RunPortSetup(PortSettings* comPort, const std::string& commparaDir,
+                  const std::function<int(QDialog&)>& runDialog, SettingsFileError onFileError,
+                  QWidget* parent) {
+  if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(onFileError, parent, commparaDir);
+  PortSetupDialog dialog(comPort, parent);
+  if (runDialog) {
+    runDialog(dialog);
+  } else {
+    dialog.exec();
+  }
+  if (!StorePortSettingsFile(commparaDir, *comPort)) ReportStoreFailure(onFileError, parent, commparaDir);
+}

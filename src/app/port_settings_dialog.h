@@ -1,0 +1,87 @@
+// The communication settings before a transfer: PortSettingsDialog (Chinese and English editions) and the
+// early English edition's own port setup dialog. Both work on the transfer's PortSettings and
+// keep them in Commpara; the rules live in link/port_settings.h.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "edition/edition_profile.h"
+#include "job/document_types.h"
+#include "link/port_settings.h"
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+class QGroupBox;
+
+// Fills a port list: the ports the system reports with their descriptions, and the current
+// port when it is a device path (a pseudo-terminal) the system does not list. Selects the
+// current port, or nothing when it is not there.
+void FillPortList(QComboBox* list, const std::string& currentPort);
+// The port name of the selected entry; empty when nothing is selected.
+std::string SelectedPort(const QComboBox* list);
+
+// Reports a settings file that cannot be read or written.
+using SettingsFileError = std::function<void(QWidget* parent, const QString& text)>;
+
+class PortSettingsDialog : public QDialog {
+  Q_OBJECT
+ public:
+  // `comPort` is the transfer's port (ComPort1); `unit` the main window's unit (English edition;
+  // may be null elsewhere). LoadSettings loads Commpara from `commparaDir` into `comPort`.
+  PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort, TransferDirection direction,
+         CoordUnit* unit, const std::string& commparaDir, SettingsFileError onFileError,
+         QWidget* parent = nullptr);
+
+  QComboBox* portList = nullptr;  // ports
+  QComboBox* baudList = nullptr;  // speeds
+  QGroupBox* unitGroup = nullptr;  // English edition: the unit
+  QRadioButton* metreButton = nullptr;
+  QRadioButton* feetButton = nullptr;
+  QPushButton* storeButton = nullptr;  // Chinese edition: store and close
+  QPushButton* okButton = nullptr;  // English edition: OK
+
+  void ChoiceChanged();
+  void StoreAndClose();
+  void ConfirmAndClose();
+
+ private:
+  void LoadSettings();
+  void Store();
+
+  const EditionProfile& profile_;
+  PortSettings* comPort_;
+  TransferDirection direction_;
+  CoordUnit* unit_;
+  std::string commparaDir_;
+  SettingsFileError onFileError_;
+};
+
+// The early English edition's setup dialog of its serial port: port and baud rate can be
+// chosen; data bits, stop bits, parity and flow control are shown, not offered.
+class PortSetupDialog : public QDialog {
+  Q_OBJECT
+ public:
+  PortSetupDialog(PortSettings* comPort, QWidget* parent = nullptr);
+
+  QComboBox* PortList = nullptr;
+  QComboBox* BaudList = nullptr;
+  QComboBox* DataBitsList = nullptr;
+  QComboBox* StopBitsList = nullptr;
+  QComboBox* ParityList = nullptr;
+  QComboBox* FlowList = nullptr;
+  QPushButton* OkButton = nullptr;
+  QPushButton* CancelButton = nullptr;
+
+ private:
+  void Apply();
+  PortSettings* comPort_;
+};
+
+// What the early English edition does when its transfer dialog is created: load Commpara if it
+// exists, show the setup dialog, store the settings whichever button was pressed.
+void RunPortSetup(PortSettings* comPort, const std::string& commparaDir,
+                  const std::function<int(QDialog&)>& runDialog, SettingsFileError onFileError,
+                  QWidget* parent);

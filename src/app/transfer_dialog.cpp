@@ -1,0 +1,192 @@
+#include "transfer_dialog.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "port_settings_dialog.h"
+#include "link/document_records.h"
+#include "link/transfer_texts.h"
+#include "qtlink/port_list.h"
+#include "qtlink/transfer_driver.h"
+#include "rawconv/raw_records.h"
+
+namespace {
+
+QString Utf8(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequest& request, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowStaysOnTopHint),
+      profile_(profile),
+      request_(request),
+      comPort_(DefaultPortSettings(profile, FirstSystemPort())) {
+  setObjectName("TransferDialog");
+  setModal(true);
+  if (!request_.Lines) request_.Lines = &ownLines_;
+  if (!request_.RawUnits) {
+    ownRawUnits_ = std::make_unique<RawUnitState>();
+    request_.RawUnits = ownRawUnits_.get();
+  }
+  if (request_.Unit) unit_ = *request_.Unit;
+  result_ = TransferResult{request_.InitialKind, TransferEnd::Cancelled, 0, ""};
+
+  const TransferTexts t = TransferDialogTexts(profile);
+  setWindowTitle(Utf8(t.Caption));
+  statusLabel = new QLabel(Utf8(t.Waiting), this);
+  statusLabel->setObjectName("statusLabel");
+  statusLabel->setAlignment(Qt::AlignCenter);
+  statusLabel->setMinimumWidth(320);
+  counterCaption = new QLabel(Utf8(t.CounterCaption), this);
+  counterCaption->setObjectName("counterCaption");
+  counterLabel = new QLabel(QStringLiteral("0"), this);
+  counterLabel->setObjectName("counterLabel");
+  counterLabel->setMinimumWidth(60);
+  cancelButton = new QPushButton(Utf8(t.CancelButton), this);
+  cancelButton->setObjectName("cancelButton");
+  connect(cancelButton, &QPushButton::clicked, this, &TransferDialog::CancelTransfer);
+
+  auto* counter = new QHBoxLayout;
+  counter->addStretch();
+  counter->addWidget(counterCaption);
+  counter->addWidget(counterLabel);
+  counter->addStretch();
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cancelButton);
+  buttons->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(24, 18, 24, 14);
+  layout->setSpacing(12);
+  layout->addWidget(statusLabel);
+  layout->addLayout(counter);
+  layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  if (profile_.SettingsDialog == SettingsDialogKind::PortComponentSetup) {
+    // The early English edition sets its port up when the dialog is created, not when shown.
+    RunPortSetup(
+        &comPort_, request_.CommparaDir, request_.Ui.RunSettings,
+        [this](QWidget*, const QString& text) { Warn(QString(), text); }, parent);
+    portOpened_ = OpenPort(&openError_);
+    if (!portOpened_) Warn(QString(), openError_);
+  }
+}
+
+TransferDialog::~TransferDialog() = default;
+
+TransferResult TransferDialog::RunTransfer(const EditionProfile& profile, const TransferRequest& request,
+                                   QWidget* parent) {
+  TransferDialog dialog(profile, request, parent);
+  dialog.exec();
+  return dialog.Result();
+}
+
+void TransferDialog::RunTransfer(const EditionProfile& profile, const TransferRequest& request,
+                         TransferHost& host, QWidget* parent) {
+  TransferResult result = RunTransfer(profile, request, parent);
+  host.TransferFinished(request.Direction, result);
+}
+
+void TransferDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  // After the dialog is on the screen, so that the settings dialog opens over it.
+  QTimer::singleShot(0, this, &TransferDialog::StartWhenShown);
+}
+
+void TransferDialog::StartWhenShown() {
+  if (profile_.SettingsDialog != SettingsDialogKind::PortComponentSetup) {
+    CoordUnit* unit = request_.Unit ? request_.Unit : &unit_;
+    PortSettingsDialog form3(
+        profile_, &comPort_, request_.Direction, unit, request_.CommparaDir,
+        [this](QWidget*, const QString& text) { Warn(QString(), text); }, this);
+    if (request_.Ui.RunSettings) {
+      request_.Ui.RunSettings(form3);
+    } else {
+      form3.exec();
+    }
+    unit_ = *unit;
+    portOpened_ = OpenPort(&openError_);
+    if (!portOpened_ && profile_.PortOpenFailure == PortOpenFailureKind::WarningBox) {
+      const TransferTexts t = TransferDialogTexts(profile_);
+      Warn(Utf8(t.PortWarningCaption), Utf8(t.PortWarningText));
+    }
+  }
+  StartDialogue();
+}
+
+bool TransferDialog::OpenPort(QString* error) {
+  records_ = std::make_unique<DocumentRecords>(profile_, unit_, *request_.RawUnits);
+  TransferSettings settings;
+  settings.Direction = request_.Direction;
+  settings.InitialKind = request_.InitialKind;
+  settings.ClosingPauseMs = request_.ClosingPauseMs;
+  settings.MessagePauseMs = request_.MessagePauseMs;
+  driver_ = std::make_unique<TransferDriver>(profile_, settings, *records_, request_.Lines);
+  connect(driver_.get(), &TransferDriver::statusChanged, this,
+          [this](const QString& text) { statusLabel->setText(text); });
+  connect(driver_.get(), &TransferDriver::countChanged, this,
+          [this](int count) { counterLabel->setText(QString::number(count)); });
+  connect(driver_.get(), &TransferDriver::finished, this, &TransferDialog::Finished);
+  QString why;
+  if (driver_->OpenPort(comPort_, &why)) return true;
+  *error = QStringLiteral("Cannot open serial port %1: %2")
+               .arg(QString::fromStdString(comPort_.Port), why);
+  return false;
+}
+
+void TransferDialog::StartDialogue() {
+  if (portOpened_) {
+    driver_->Start();
+  } else {
+    driver_->StartFailed();
+  }
+}
+
+void TransferDialog::Finished(const TransferResult& result) {
+  result_ = result;
+  done_ = true;
+  done(QDialog::Accepted);
+}
+
+void TransferDialog::CancelTransfer() {
+  if (driver_) driver_->Cancel();
+}
+
+void TransferDialog::reject() {
+  if (done_) {
+    QDialog::reject();
+    return;
+  }
+  CancelTransfer();  // Escape is the Cancel button
+}
+
+void TransferDialog::closeEvent(QCloseEvent* event) {
+  if (done_) {
+    event->accept();
+    return;
+  }
+  // Closed only through the dialogue's own end, after the closing pause.
+  event->ignore();
+  if (driver_) driver_->Cancel();
+}
+
+void TransferDialog::Warn(const QString& caption, const QString& text) {
+  if (request_.Ui.Warn) {
+    request_.Ui.Warn(this, caption, text);
+  } else {
+    QMessageBox::warning(this, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption,
+                         text);
+  }
+}

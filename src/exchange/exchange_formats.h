@@ -1,0 +1,95 @@
+// Exchange layouts: the record writers and the export of a job, the import readers, and what the
+// export and import dialogs show in each edition. The window only runs the dialogs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "exchange/user_format.h"
+#include "job/job_line.h"
+
+// ---- Record writers: one job line in, one record's text out, without the final line end.
+
+std::string FormatTopconPtsLine(const JobLine& line);  // name,E,N,Z,code
+std::string FormatScs2002Record(const JobLine& line);  // name, code, N, E, Z: five lines, each + CR LF
+std::string FormatSv300Line(const JobLine& line);      // name,code,N,E,Z (the export adds the number)
+std::string FormatCassLine(const JobLine& line);       // name,code,E,N,Z
+std::string FormatCommaTextLine(const JobLine& line);  // name,code,N,E,Z
+std::string FormatDxfEntities(const JobLine& line);    // a POINT and a TEXT entity, 24 lines
+
+// The whole exported file for the job's lines (taken as given: the write-back, where the edition
+// does it, comes first and is the caller's). Throws std::invalid_argument for a format the
+// edition does not offer.
+std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
+                           ExchangeFormat format, const UserFormat& userFormat);
+
+// ---- Import.
+
+enum class ImportStatus {
+  Imported,     // Lines holds the new job
+  NotScs2002,   // the SCS2002 check refused the file
+  Failed        // the file could not be read or a line could not be scanned; Detail says why
+};
+
+struct ImportResult {
+  ImportStatus Status = ImportStatus::Failed;
+  std::vector<JobLine> Lines;
+  std::string Detail;  // UTF-8, for the error box after the import warning
+};
+
+// Checks an SCS2002 file's lines and turns them into job lines (at most maxRecords). False when
+// the file is not an SCS2002 file; *out is then untouched.
+bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
+                     std::vector<JobLine>* out);
+
+// Reads the file's bytes in the given format into job lines, cut to the edition's capacity.
+// Nothing of a previous job is involved: a caller replaces its job only on Imported.
+ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format,
+                            const std::string& fileBytes);
+
+// The same for a file on disk; an unreadable file is Failed with "Cannot open file <path>".
+ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
+                           const std::string& path);
+
+// ---- What the dialogs show.
+
+// One entry of a file dialog's filter list. Description and Pattern are document bytes (GBK):
+// the user-defined entry carries the stored name and extension.
+struct FileFilter {
+  ExchangeFormat Format;
+  std::string Description;
+  std::string Pattern;  // "*.pts", "*.*"
+};
+
+// The export filter list in filter order, the user-defined entry last where the edition has it.
+std::vector<FileFilter> ExportFilters(const EditionProfile& profile,
+                                      const UserFormat& userFormat);
+std::vector<FileFilter> ImportFilters(const EditionProfile& profile);
+
+// The filter list in its "description|pattern|..." form.
+std::string JoinFilterList(const std::vector<FileFilter>& filters);
+
+// Whether the export dialog adds the selected entry's extension to a name typed without one: it
+// does not while the user-defined extension is empty, whichever entry is selected.
+bool ExportAddsDefaultExtension(const EditionProfile& profile, const UserFormat& userFormat);
+
+// The user-defined definition the export uses: the stored one, else the fallback. Editions
+// without the layout get the fallback without reading anything.
+UserFormat ExportUserDefFormat(const EditionProfile& profile, const std::string& commparaDir);
+
+// Texts of the export and import, UTF-8 (screen only).
+struct ExchangeTexts {
+  const char* ExportTitle;
+  const char* ImportTitle;
+  const char* ImportErrorText;
+  const char* ImportErrorTitle;
+  const char* Scs2002RefusedText;
+  const char* Scs2002RefusedTitle;
+  const char* ImportStatusPrefix;
+};
+
+ExchangeTexts ExchangeTextsFor(const EditionProfile& profile);
+
+// "点号总数:" or "Total:" followed by the count.
+std::string ImportStatusText(const EditionProfile& profile, std::size_t count);

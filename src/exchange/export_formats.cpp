@@ -1,0 +1,85 @@
+// Record writers and the export of a job. Coordinates are copied as the job holds them: an
+// exported file carries the very characters of the job line, never a reformatted number.
+#include "exchange/exchange_formats.h"
+
+#include <stdexcept>
+
+#include "text/bytes.h"
+
+namespace {
+
+const char kCrLf[] = "\r\n";
+
+std::string Join(const std::string& a, const std::string& b, const std::string& c,
+                 const std::string& d, const std::string& e) {
+  return a + "," + b + "," + c + "," + d + "," + e;
+}
+
+std::string DxfHeader() { return "0\r\nSECTION\r\n2\r\nENTITIES\r\n"; }
+
+std::string DxfTrailer() { return "0\r\nENDSEC\r\n0\r\nEOF"; }
+
+}  // namespace
+
+std::string FormatTopconPtsLine(const JobLine& line) {
+  return Join(JobLineName(line), JobLineE(line), JobLineN(line), JobLineZ(line), JobLineCode(line));
+}
+
+std::string FormatScs2002Record(const JobLine& line) {
+  return JobLineName(line) + kCrLf + JobLineCode(line) + kCrLf + JobLineN(line) + kCrLf +
+         JobLineE(line) + kCrLf + JobLineZ(line) + kCrLf;
+}
+
+std::string FormatSv300Line(const JobLine& line) {
+  return Join(JobLineName(line), JobLineCode(line), JobLineN(line), JobLineE(line), JobLineZ(line));
+}
+
+std::string FormatCassLine(const JobLine& line) {
+  return Join(JobLineName(line), JobLineCode(line), JobLineE(line), JobLineN(line), JobLineZ(line));
+}
+
+std::string FormatCommaTextLine(const JobLine& line) {
+  return Join(JobLineName(line), JobLineCode(line), JobLineN(line), JobLineE(line), JobLineZ(line));
+}
+
+std::string FormatDxfEntities(const JobLine& line) {
+  const std::string e = JobLineE(line), n = JobLineN(line), z = JobLineZ(line);
+  return "0\r\nPOINT\r\n8\r\npoint\r\n10\r\n" + e + "\r\n20\r\n" + n + "\r\n30\r\n" + z +
+         "\r\n0\r\nTEXT\r\n8\r\nPT#\r\n10\r\n" + e + "\r\n20\r\n" + n + "\r\n30\r\n" + z +
+         "\r\n40\r\n0.2\r\n1\r\n" + JobLineName(line);
+}
+
+std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
+                           ExchangeFormat format, const UserFormat& userFormat) {
+  if (!EditionOffersExport(profile, format))
+    throw std::invalid_argument("export format not offered by this edition");
+  const std::size_t n = lines.size();
+  std::string out;
+  out.reserve(n * (format == ExchangeFormat::AutocadDxf ? 160 : 60) + 64);
+  if (format == ExchangeFormat::AutocadDxf) out += DxfHeader();
+  for (std::size_t i = 0; i < n; ++i) {
+    const JobLine& line = lines[i];
+    switch (format) {
+      case ExchangeFormat::TopconPts: out += FormatTopconPtsLine(line) + kCrLf; break;
+      case ExchangeFormat::Scs2002: {
+        std::string record = i == 0 ? std::to_string(n) + kCrLf : std::string();
+        record += FormatScs2002Record(line);
+        // The file ends on the line "E" with no line end after it.
+        if (i + 1 == n) record = TrimRightBytes(record) + "\r\nE";
+        out += record;
+        break;
+      }
+      case ExchangeFormat::Sv300:
+        out += std::to_string(i + 1) + "," + FormatSv300Line(line) + kCrLf;
+        break;
+      case ExchangeFormat::Cass5: out += FormatCassLine(line) + kCrLf; break;
+      case ExchangeFormat::CommaText: out += FormatCommaTextLine(line) + kCrLf; break;
+      case ExchangeFormat::AutocadDxf: out += FormatDxfEntities(line) + kCrLf; break;
+      case ExchangeFormat::UserDefined:
+        out += FormatUserDefinedLine(static_cast<int>(i + 1), line, userFormat) + kCrLf;
+        break;
+    }
+  }
+  if (format == ExchangeFormat::AutocadDxf) out += DxfTrailer();
+  return out;
+}

@@ -1,0 +1,24 @@
+#include "link/document_records.h"
+
+#include "link/record_conversion.h"
+
+void DocumentRecords::Append(RecordType type, const std::string& payload,
+                                 std::vector<std::string>* lines) {
+  AppendReceivedRecord(profile_, type, payload, unit_, rawUnits_, lines);
+}
+
+bool DocumentRecords::Encode(const JobLine& line, bool textForm, std::string* bytes,
+                                 std::string* error) {
+  return EncodeUploadRecord(profile_, line, textForm, unit_, bytes, error);
+}
+
+bool CheckUploadLines(const EditionProfile& profile, const std::vector<std::string>& lines,
+                      CoordUnit unit, std::string* error) {
+  for (const std::string& line : lines) {
+    for (bool textForm : {false, true}) {
+      std::string record;
+      if (!EncodeUploadRecord(profile, line, textForm, unit, &record, error)) return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,68 @@
+// Record codecs of the link: checksum, the instrument's character code, packed decimals, the binary
+// and text coordinate records, and the metre/feet conversions of coordinate texts.
+// Every decoder takes its bytes as a std::string and reads only what the string holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "edition/edition_profile.h"
+#include "job/job_line.h"
+
+constexpr std::size_t kNameFieldSize = 8;
+constexpr std::size_t kPackedCoordinateSize = 5;
+constexpr std::size_t kBinaryCoordinateSize = 32;
+constexpr std::size_t kTextCoordinateUploadSize = 49;
+
+constexpr double kMetresToFeet = 3.2808398950131;
+constexpr double kFeetToMetres = 0.3048;
+
+// 8-bit wrap-around sum of the bytes.
+std::uint8_t LinkChecksum(const std::string& bytes);
+std::uint8_t LinkChecksum(const std::uint8_t* bytes, std::size_t count);
+
+// The instrument's code of one character of the edition's InstrumentCharset (75 characters, 66 in
+// the early English edition). False for a byte outside the set.
+bool InstrumentCharCode(const EditionProfile& profile, char c, std::uint8_t* code);
+
+// Up to 8 bytes of instrument code to text; unknown codes read as "#", trailing blanks removed.
+std::string DecodeNameField(const EditionProfile& profile, const std::string& field);
+
+// The first 8 bytes of the text in instrument code, padded with 0xFF; a byte outside the set
+// goes out as the code of "#".
+std::string EncodeNameField(const EditionProfile& profile, const std::string& text);
+
+// Packed-decimal digits with 3 decimal places (123.456, -0.500, 0.005).
+std::string DecodePackedDecimal(const std::string& field);
+
+// A 4-byte packed angle: 4 decimal places, or degrees, minutes and seconds with the GBK signs in
+// editions whose observation angles are shown that way.
+std::string DecodePackedAngle(const EditionProfile& profile, const std::string& field);
+
+// The 5 packed bytes of a coordinate text, from its value rounded to 3 decimals (a text that is
+// no number reads as 0). False, and `bytes` untouched, when the rounded value lies outside
+// -999999.999 ... 9999999.999 and so cannot be packed.
+bool EncodePackedCoordinate(const std::string& text, std::string* bytes);
+
+// Coordinate records from the instrument, converted to feet when `feet` is set.
+JobLine DecodeBinaryCoordinate(const EditionProfile& profile, const std::string& payload, bool feet);
+JobLine DecodeTextCoordinate(const std::string& payload, bool feet);
+
+// Coordinate records for the instrument (metres on the link). False, with a message naming the
+// point and the coordinate in `error` (UTF-8, for the screen), when a value cannot be sent as it
+// is: outside the packed range (binary form) or too long for its column (text form).
+bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line, bool feet,
+                            std::string* bytes, std::string* error);
+bool EncodeTextCoordinate(const EditionProfile& profile, const JobLine& line, bool feet,
+                          std::string* bytes, std::string* error);
+
+// "0.00" feet from a metre text, "0.000" metres from a feet text.
+std::string MetresToFeetText(const std::string& metres);
+std::string FeetToMetresText(const std::string& feet);
+
+JobLine JobLineToFeet(const JobLine& line);
+JobLine JobLineToMetres(const JobLine& line);
+
+// Received text may carry any byte that passes the checksum; a CR or LF inside it would split a
+// document line. Bytes below 0x20 become blanks; the text ends at its first NUL byte.
+std::string ReceivedText(const std::string& payload);

@@ -1,0 +1,135 @@
+// The transfer dialogue with the instrument (download and upload) as a state machine: events in
+// (bytes arrived, the clock reached a wake time, Cancel, a line error), bytes and texts out.
+// The window and veltran-cli own one engine each and forward their events; nothing here waits,
+// so the caller's event loop keeps running while a record is read or a pause runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "job/document_types.h"
+#include "link/transfer_seams.h"
+#include "link/record_types.h"
+
+// Which handler a receive notification runs; Busy while a handler, a pause or a record read runs
+// and before the port is open.
+enum class TransferState { Busy, AwaitHeader, AwaitRequest, AwaitEcho };
+
+struct TransferSettings {
+  TransferDirection Direction = TransferDirection::Download;
+  DocumentKind InitialKind = DocumentKind::CoordinateJob;  // the main window's kind
+  int ClosingPauseMs = 2000;  // every close waits this long (0 on the command line)
+  int MessagePauseMs = 2000;  // the end of an upload and a line error show their text this long
+};
+
+// Protocol times in milliseconds.
+constexpr int kPollIntervalMs = 100;
+constexpr int kNakPauseMs = 100;
+constexpr int kReadIntervalTimeoutMs = 200;
+constexpr int kReadTotalTimeoutMs = 20000;
+constexpr int kReadTimeoutPerByteMs = 100;
+
+class TransferEngine {
+ public:
+  // `lines` is the job's line list: received records are appended, uploaded lines are read.
+  TransferEngine(const EditionProfile& profile, const TransferSettings& settings, LinkPort& port,
+                 LinkClock& clock, TransferRecords& records, TransferListener& listener,
+                 std::vector<std::string>* lines);
+
+  // The port is open: clear the queues and wait for the instrument (or start polling).
+  void Start();
+  // The port could not be opened: nothing is sent; the dialog closes.
+  void StartFailed();
+
+  // ComPort1RxChar: bytes have arrived; count is the number now waiting.
+  void OnBytesArrived(std::size_t count);
+  // The clock has reached NextWakeMs() (calling it early does no harm).
+  void OnTimer();
+  // cancelButton: Cancel, and the close request that comes with it.
+  void OnCancel();
+  // veltran-cli's Ctrl+C: like Cancel, but a transfer that waits for the instrument is told with
+  // the end byte at once, and a record being read is finished first and then ended the same way.
+  void OnInterrupt();
+  // ComPort1Error: the line failed (the port is already closed by the caller).
+  void OnLineError();
+
+  // When OnTimer must be called next; none while only waiting for bytes.
+  std::optional<std::int64_t> NextWakeMs() const;
+
+  bool ClosingAllowed() const { return closingAllowed_; }
+  bool Finished() const { return finished_; }
+  TransferState State() const { return state_; }
+  int RecordCount() const { return recordCount_; }
+  DocumentKind ResultKind() const { return resultKind_; }
+
+ private:
+  // The dialogue's handlers.
+  void ReceiveHeader();
+  void ReceivePayload(const RecordTypeEntry& entry);
+  void ReceiveRequest();
+  void SendRecord(bool textForm);
+  void ReceiveEcho();
+
+  // What runs when a pause is over.
+  enum class AfterPause { None, PollAgain, CancelCheckThenPoll, AfterConfirmed, Close };
+
+  void Dispatch(std::size_t count);
+  void DrainQueued();
+  void ContinuePayload();
+  void FinishPayload();
+  void PayloadShort();
+  void Pause(int ms, AfterPause next);
+  void RunAfterPause(AfterPause next);
+  void AfterConfirmedRecord();
+  void CancelCheckThenPoll();
+  void PollAgain();
+  void ShowStatus(const std::string& text);
+  void BeginClose(TransferEnd end);
+  void Finish();
+  void SendByte(std::uint8_t byte);
+  bool Closing() const { return closing_ || finished_; }
+
+  const EditionProfile& profile_;
+  TransferSettings settings_;
+  LinkPort& port_;
+  LinkClock& clock_;
+  TransferRecords& records_;
+  TransferListener& listener_;
+  std::vector<std::string>* lines_;
+
+  TransferState state_ = TransferState::Busy;
+  std::size_t pendingCount_ = 0;
+  int recordCount_ = 0;
+  bool cancelRequested_ = false;
+  bool interruptRequested_ = false;
+  bool closingAllowed_ = false;
+  DocumentKind resultKind_;
+  std::size_t lineIndex_ = 0;
+  std::uint8_t pollValue_ = PollByte;
+  std::string lastStatus_;
+
+  // The one record buffer: the payload being read, or the record sent last and its sum.
+  std::string buffer_;
+  std::uint8_t sentChecksum_ = 0;
+
+  bool reading_ = false;
+  RecordTypeEntry readingEntry_{};
+  std::int64_t readStartMs_ = 0;
+  std::int64_t lastByteMs_ = 0;
+  bool anyByteRead_ = false;
+
+  bool pollEnabled_ = false;
+  std::int64_t nextPollMs_ = 0;
+
+  bool pausing_ = false;
+  std::int64_t pauseUntilMs_ = 0;
+  AfterPause afterPause_ = AfterPause::None;
+
+  bool closing_ = false;
+  bool finished_ = false;
+  std::int64_t closeAtMs_ = 0;
+  std::optional<TransferEnd> end_;
+};
