@@ -8,44 +8,83 @@ namespace {
 using F = ExchangeFormat;
 
 const EditionProfile kChinese{
-    EditionId::Chinese, TextColumn::Chinese, "V 2.45", AboutLayoutKind::Picture,
-    "提示", 2000, 1999,
-    /*CutCoordinatesOnWriteBack*/ true, /*ConfirmClear*/ false, /*WrapListing*/ false,
-    /*HasUserFormat*/ true, "",
-    {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText, F::AutocadDxf, F::UserDefined},
-    {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText},
-    /*ExportWritesBackFirst*/ true, /*RecordTypes*/ 8, /*InstrumentCharsetSize*/ 75,
-    CoordUnitChoiceKind::FixedMetre, AngleForm::DecimalDigits, TextObservationFormKind::OneLine,
-    SettingsDialogKind::ChineseForm, 1200, PortOpenFailureKind::WarningBox,
-    /*UploadPauseAfterRecordMs*/ 0, /*RawRecords*/ true, /*MilDivisor*/ 216.0, "chinese"};
+    .Id = EditionId::Chinese,
+    .DirName = "chinese",
+    .VersionText = "V 2.45",
+    .AboutLayout = AboutLayoutKind::Picture,
+    .TableRows = 2000,
+    .ConfirmClear = false,
+    .WrapListing = false,
+    .ExportFormats = {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText, F::AutocadDxf,
+                      F::UserDefined},
+    .ImportFormats = {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText},
+    .UserFormatShortcut = "",
+    .ExportWritesBackFirst = true,
+    .RawRecords = true,
+    .MilDivisor = 216.0,
+    .InstrumentCharsetSize = 75,
+    .CoordUnitChoice = CoordUnitChoiceKind::FixedMetre,
+    .ObservationAngleForm = AngleForm::DecimalDigits,
+    .TextObservationForm = TextObservationFormKind::OneLine,
+    .SettingsDialog = SettingsDialogKind::ChineseForm,
+    .DefaultBaudRate = 1200,
+    .PortOpenFailure = PortOpenFailureKind::WarningBox,
+    .UploadPauseAfterRecordMs = 0,
+};
 
 const EditionProfile kEnglish{
-    EditionId::English, TextColumn::English, "Version 1.9", AboutLayoutKind::TwoTitles,
-    "Message", 2000, 1999,
-    true, false, false,
-    true, "Ctrl+D",
-    {F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined},
-    {F::TopconPts, F::CommaText},
-    true, 8, 75,
-    CoordUnitChoiceKind::Selectable, AngleForm::DecimalDigits, TextObservationFormKind::OneLine,
-    SettingsDialogKind::EnglishFormWithUnit, 9600, PortOpenFailureKind::Nothing,
-    0, true, 202.5, "english"};
+    .Id = EditionId::English,
+    .DirName = "english",
+    .VersionText = "Version 1.9",
+    .AboutLayout = AboutLayoutKind::TwoTitles,
+    .TableRows = 2000,
+    .ConfirmClear = false,
+    .WrapListing = false,
+    .ExportFormats = {F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined},
+    .ImportFormats = {F::TopconPts, F::CommaText},
+    .UserFormatShortcut = "Ctrl+D",
+    .ExportWritesBackFirst = true,
+    .RawRecords = true,
+    .MilDivisor = 202.5,
+    .InstrumentCharsetSize = 75,
+    .CoordUnitChoice = CoordUnitChoiceKind::Selectable,
+    .ObservationAngleForm = AngleForm::DecimalDigits,
+    .TextObservationForm = TextObservationFormKind::OneLine,
+    .SettingsDialog = SettingsDialogKind::EnglishFormWithUnit,
+    .DefaultBaudRate = 9600,
+    .PortOpenFailure = PortOpenFailureKind::Nothing,
+    .UploadPauseAfterRecordMs = 0,
+};
 
 const EditionProfile kEarlyEnglish{
-    EditionId::EarlyEnglish, TextColumn::EarlyEnglish, "Version 1.2",
-    AboutLayoutKind::TwoTitlesOtherColour,
-    "Dromik", 1000, 999,
-    false, true, true,
-    false, "",
-    {F::TopconPts, F::CommaText},
-    {F::TopconPts, F::CommaText},
-    false, 7, 66,
-    CoordUnitChoiceKind::Absent, AngleForm::DegreesMinutesSeconds,
-    TextObservationFormKind::LabelledBlock,
-    SettingsDialogKind::PortComponentSetup, 1200, PortOpenFailureKind::ComponentErrorText,
-    100, false, 0.0, "early-english"};
+    .Id = EditionId::EarlyEnglish,
+    .DirName = "early-english",
+    .VersionText = "Version 1.2",
+    .AboutLayout = AboutLayoutKind::TwoTitlesOtherColour,
+    .TableRows = 1000,
+    .ConfirmClear = true,
+    .WrapListing = true,
+    .ExportFormats = {F::TopconPts, F::CommaText},
+    .ImportFormats = {F::TopconPts, F::CommaText},
+    .UserFormatShortcut = "",
+    .ExportWritesBackFirst = false,
+    .RawRecords = false,
+    .MilDivisor = 0.0,
+    .InstrumentCharsetSize = 66,
+    .CoordUnitChoice = CoordUnitChoiceKind::Absent,
+    .ObservationAngleForm = AngleForm::DegreesMinutesSeconds,
+    .TextObservationForm = TextObservationFormKind::LabelledBlock,
+    .SettingsDialog = SettingsDialogKind::PortComponentSetup,
+    .DefaultBaudRate = 1200,
+    .PortOpenFailure = PortOpenFailureKind::ComponentErrorText,
+    .UploadPauseAfterRecordMs = 100,
+};
 
 }  // namespace
+
+bool ListsFormat(const std::vector<ExchangeFormat>& formats, ExchangeFormat format) {
+  return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
 
 const EditionProfile& EditionProfileFor(EditionId id) {
   switch (id) {
@@ -72,11 +111,9 @@ const char* EditionText(const EditionProfile& profile, const char* chinese, cons
 }
 
 bool EditionOffersExport(const EditionProfile& profile, ExchangeFormat format) {
-  return std::find(profile.ExportFormats.begin(), profile.ExportFormats.end(), format) !=
-         profile.ExportFormats.end();
+  return ListsFormat(profile.ExportFormats, format);
 }
 
 bool EditionOffersImport(const EditionProfile& profile, ExchangeFormat format) {
-  return std::find(profile.ImportFormats.begin(), profile.ImportFormats.end(), format) !=
-         profile.ImportFormats.end();
+  return ListsFormat(profile.ImportFormats, format);
 }

@@ -24,25 +24,44 @@ enum class PortOpenFailureKind { WarningBox, Nothing, ComponentErrorText };
 
 enum class ExchangeFormat { TopconPts, Scs2002, Sv300, Cass5, CommaText, AutocadDxf, UserDefined };
 
+// Every edition reads its texts from a column of its own.
+constexpr TextColumn TextColumnOf(EditionId id) {
+  switch (id) {
+    case EditionId::Chinese: return TextColumn::Chinese;
+    case EditionId::English: return TextColumn::English;
+    case EditionId::EarlyEnglish: break;
+  }
+  return TextColumn::EarlyEnglish;
+}
+
+bool ListsFormat(const std::vector<ExchangeFormat>& formats, ExchangeFormat format);
+
+// The profiles are written with designated initialisers; the members with an initialiser here
+// follow from those before them and are never set by a profile.
 struct EditionProfile {
   EditionId Id;
-  TextColumn Texts;
+  const char* DirName;              // build folder and command-line name: chinese, english, early-english
+  TextColumn Texts = TextColumnOf(Id);
+
   const char* VersionText;          // About box version label
   AboutLayoutKind AboutLayout;
-  const char* PromptCaption;        // save-changes question caption (UTF-8)
+
   int TableRows;                    // point table rows, header row included
-  int MaxRecords;                   // TableRows - 1
-  // The early English program wrote long coordinates back uncut and shifted later columns; the
-  // write-back now cuts in every edition, and this records only what that edition used to do.
-  bool CutCoordinatesOnWriteBack;
+  int MaxRecords = TableRows - 1;   // one record a row below the header
   bool ConfirmClear;
   bool WrapListing;
-  bool HasUserFormat;
-  const char* UserFormatShortcut;   // "" when the menu item has none
+
   std::vector<ExchangeFormat> ExportFormats;  // in filter order
   std::vector<ExchangeFormat> ImportFormats;  // in filter order
+  // The Tools menu and its dialog exist to define the user's export layout.
+  bool HasUserFormat = ListsFormat(ExportFormats, ExchangeFormat::UserDefined);
+  const char* UserFormatShortcut;   // "" when the menu item has none
   bool ExportWritesBackFirst;
-  int RecordTypes;                  // rows of the record-type table
+
+  bool RawRecords;
+  double MilDivisor;                // seconds of arc per mil; 0 where raw records are absent
+  // The raw record is the last row of the record-type table.
+  int RecordTypes = RawRecords ? 8 : 7;
   int InstrumentCharsetSize;
   CoordUnitChoiceKind CoordUnitChoice;
   AngleForm ObservationAngleForm;
@@ -51,9 +70,6 @@ struct EditionProfile {
   int DefaultBaudRate;
   PortOpenFailureKind PortOpenFailure;
   int UploadPauseAfterRecordMs;
-  bool RawRecords;
-  double MilDivisor;                // seconds of arc per mil; 0 where raw records are absent
-  const char* DirName;              // build folder and command-line name: chinese, english, early-english
 };
 
 const EditionProfile& EditionProfileFor(EditionId id);

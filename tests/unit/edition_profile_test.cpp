@@ -14,10 +14,8 @@ TEST(EditionProfile, Chinese) {
   EXPECT_EQ(p.Texts, TextColumn::Chinese);
   EXPECT_STREQ(p.VersionText, "V 2.45");
   EXPECT_EQ(p.AboutLayout, AboutLayoutKind::Picture);
-  EXPECT_STREQ(p.PromptCaption, "提示");
   EXPECT_EQ(p.TableRows, 2000);
   EXPECT_EQ(p.MaxRecords, 1999);
-  EXPECT_TRUE(p.CutCoordinatesOnWriteBack);
   EXPECT_FALSE(p.ConfirmClear);
   EXPECT_FALSE(p.WrapListing);
   EXPECT_TRUE(p.HasUserFormat);
@@ -45,10 +43,8 @@ TEST(EditionProfile, English) {
   EXPECT_EQ(p.Texts, TextColumn::English);
   EXPECT_STREQ(p.VersionText, "Version 1.9");
   EXPECT_EQ(p.AboutLayout, AboutLayoutKind::TwoTitles);
-  EXPECT_STREQ(p.PromptCaption, "Message");
   EXPECT_EQ(p.TableRows, 2000);
   EXPECT_EQ(p.MaxRecords, 1999);
-  EXPECT_TRUE(p.CutCoordinatesOnWriteBack);
   EXPECT_FALSE(p.ConfirmClear);
   EXPECT_FALSE(p.WrapListing);
   EXPECT_TRUE(p.HasUserFormat);
@@ -75,10 +71,8 @@ TEST(EditionProfile, EarlyEnglish) {
   EXPECT_EQ(p.Texts, TextColumn::EarlyEnglish);
   EXPECT_STREQ(p.VersionText, "Version 1.2");
   EXPECT_EQ(p.AboutLayout, AboutLayoutKind::TwoTitlesOtherColour);
-  EXPECT_STREQ(p.PromptCaption, "Dromik");
   EXPECT_EQ(p.TableRows, 1000);
   EXPECT_EQ(p.MaxRecords, 999);
-  EXPECT_FALSE(p.CutCoordinatesOnWriteBack);
   EXPECT_TRUE(p.ConfirmClear);
   EXPECT_TRUE(p.WrapListing);
   EXPECT_FALSE(p.HasUserFormat);
