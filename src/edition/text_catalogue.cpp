@@ -1,0 +1,191 @@
+// The catalogue: a row per text, a column per edition. nullptr marks an edition without the
+// menu, dialog or format the text belongs to.
+#include "edition/text_catalogue.h"
+
+#include <iterator>
+
+namespace {
+
+struct Row {
+  TextId Id;
+  const char* Chinese;
+  const char* English;
+  const char* EarlyEnglish;
+};
+
+using T = TextId;
+
+constexpr Row kRows[] = {
+    {T::CoordinateSuffix, "--全站仪坐标记录文件", "--TS Coord. data file", "--TS Coord. data file"},
+    {T::ListingSuffix, "--全站仪测量文件", "--TS Meas. Data File", "--TS Meas. Data File"},
+    {T::CountPrefix, "总数:", "Total:", "Total:"},
+    {T::PointCountPrefix, "点号总数:", "Total:", "Total:"},
+    {T::RowPrefix, "当前行:", "Row:", "Row:"},
+    {T::TableHeaderName, " 点    名", "        PT", "        PT"},
+    {T::TableHeaderCode, " 特 征 码", "        ID", "        ID"},
+    {T::TableHeaderN, "      N", "             N", "             N"},
+    {T::TableHeaderE, "       E", "             E", "             E"},
+    {T::TableHeaderZ, "       Z", "             Z", "             Z"},
+
+    {T::SaveChangesQuestion, "您要保存对工作文件所作的更改吗？",
+     "The document has been changed.\nDo you want to save the changes？",
+     "The document has been changed.\nDo you want to save the changes？"},
+    {T::SaveChangesCaption, "提示", "Message", "Dromik"},
+    {T::OutOfRangeMessage, "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!",
+     "Over range！\nPlease input again.", "Over range！\nPlease input again."},
+    {T::OutOfRangeCaption, "提示", "Warning", "Warning"},
+    {T::NotFoundMessage, "当前文件中无此点号。", "No matched record found.", "No Found."},
+    {T::NotFoundCaption, "提示", "Message", "Message"},
+    {T::DeleteQuestion, "确定要删除该记录吗?", "Do you really want to delete this record?",
+     "Do you really want to delete this record?"},
+    {T::DeleteCaption, "确认", "Message", "Dromik"},
+    {T::ClearQuestion, nullptr, nullptr, "Do you really want to delete all records?"},
+    {T::ClearCaption, nullptr, nullptr, "Dromik"},
+    {T::WarningCaption, "警告", "Warnning", "Warnning"},
+
+    {T::OpenDialogFilter, "全站仪坐标记录文件(*.BDT)|*.BDT|文本文件(*.TXT)|*.TXT",
+     "TS coord. data file(*.BDT)|*.BDT|Text(*.TXT)|*.TXT",
+     "TS coord. data file(*.BDT)|*.BDT|Text(*.TXT)|*.TXT"},
+    {T::OpenDialogTitle, "打开", "Open", "Open"},
+    {T::SaveListingFilter, "文本文件(*.TXT)|*.TXT", "Text file(*.TXT)|*.TXT", "Text(*.TXT)|*.TXT"},
+    {T::SaveDialogTitle, "另存为", "Save as", "Save as"},
+
+    {T::MenuJob, "文  件", "File", "File"},
+    {T::MenuJobNew, "新    建 ", "New", "New"},
+    {T::MenuJobOpen, "打    开", "Open", "Open"},
+    {T::MenuJobSave, "保    存", "Save", "Save"},
+    {T::MenuJobSaveAs, "另 存 为", "Save as...", "Save as"},
+    {T::MenuJobPrint, "打    印", "Print", "Print"},
+    {T::MenuJobImport, "导    入", "Import...", "Import"},
+    {T::MenuJobExport, "导    出", "Export...", "Export"},
+    {T::MenuJobExit, "退    出", "Exit", "Exit"},
+    {T::MenuRecord, "记  录", "Record", "Record"},
+    {T::MenuSortRecords, "整   理", "Update", "Update"},
+    {T::MenuDeleteRecord, "删   除", "Erase", "Erase"},
+    {T::MenuClearRecords, "清   空", "Clear", "Clear"},
+    {T::MenuComm, "通  讯", "Communication", "Communication"},
+    {T::MenuDownload, "接 收 ", "Download...", "Download"},
+    {T::MenuUpload, "发 送 ", "Upload...", "Upload"},
+    {T::MenuTools, "工  具", "Tools", nullptr},
+    {T::MenuDefineExportFormat, "自定义导出数据格式", "Define Export Format...", nullptr},
+    {T::MenuHelp, "帮  助", "Help", "Help"},
+    {T::MenuHelpAbout, "关    于", "About Software...", "About Software"},
+
+    {T::HintNew, "新建|新建工作文件", "New|Creat a new job file", "New|Creat a new job file"},
+    {T::HintSave, "保存|工作文件存盘", "Save|Save the active job file",
+     "Save|Save the active job file"},
+    {T::HintOpen, "打开|打开一个工作文件", "Open|Open an existing job file",
+     "Open|Open an existing job file"},
+    {T::HintPrint, "打印|打印工作文件", "Print|Print the active job file",
+     "Print|Print the active job file"},
+    {T::HintSort, "整理|整理刷新点号记录", "Update|Update the record table",
+     "Update|Update the record table"},
+    {T::HintDelete, "删除|删除一条点号记录", "Erase|Erase a record", "Erase|Erase a record"},
+    {T::HintClear, "清空|清空所有点号记录", "Clear|Clear all records", "Clear|Clear all records"},
+    {T::HintFind, "查找|根据点号名查找点号", "Find|Find  record acording the name entered ",
+     "Find|Find  record acording the name entered "},
+    {T::HintDownload, "接收|从全站仪输入文件", "Download|Download  data from total station",
+     "Download|Download  data from total station"},
+    {T::HintUpload, "发送|向全站仪输出文件", "Upload|Upload data to total stations",
+     "Upload|Upload data to total stations"},
+    // The English edition's search box has no hint.
+    {T::SearchBoxHint, "键入点号名搜索", nullptr, "键入点号名搜索"},
+
+    {T::AboutMaker, "VORK", nullptr, nullptr},
+    {T::AboutProduct, "TAVIK", nullptr, nullptr},
+    {T::AboutTitle, "全站仪通讯软件", "Total Station ", "Total Station "},
+    {T::AboutSubtitle, nullptr, "Communication Software", "Communication Software"},
+    {T::AboutSeries, "  适用于JLX系列全站仪", nullptr, nullptr},
+
+    {T::OkButton, "确 定", "OK", "OK"},
+    {T::CancelButton, "取消", "Cancel", "Cancel"},
+
+    {T::TransferCaption, "数据传输", "Transfer data", "Transfer data"},
+    {T::TransferWaiting, "正在与全站仪转输数据，请稍候...", "Transferring the data.Please wait...",
+     "Transferring the data.Please wait..."},
+    {T::TransferCounterCaption, "已传输记录数", "Transferred:", "Transferred:"},
+    {T::TransferCancel, "取 消", "Cancel", "Cancel"},
+    {T::DownloadEnded, "数据转输终止!", "Transfer terminated.", "Transfer terminated."},
+    {T::UploadEnded, "数据传输结束!", "Transfer terminated.", "Transfer terminated."},
+    {T::LineError, "通讯错误!请重新连接！", "Communication error!", "Communication error!"},
+    {T::PortWarning, "无法打开串口！程序无法正常运行！", nullptr, nullptr},
+
+    {T::SettingsCaption, "通讯设置", "Settings", nullptr},
+    {T::SettingsGroup, "设  置", "Comm.Setting", nullptr},
+    {T::PortLabel, "串  口", "Port", "Port"},
+    {T::SettingsSpeedLabel, "波特率", "Baudrate", nullptr},
+    {T::UnitUploadCaption, nullptr, "Convert coord.unit from", nullptr},
+    {T::UnitDownloadCaption, nullptr, "Convert coord.unit to", nullptr},
+    {T::UnitMetre, nullptr, "Meter", nullptr},
+    {T::UnitFeet, nullptr, "Feet", nullptr},
+    {T::SetupCaption, nullptr, nullptr, "Setup"},
+    {T::SetupGroup, nullptr, nullptr, " Settings "},
+    {T::SetupBaudRate, nullptr, nullptr, "Baud rate"},
+    {T::SetupDataBits, nullptr, nullptr, "Data bits"},
+    {T::SetupStopBits, nullptr, nullptr, "Stop bits"},
+    {T::SetupParity, nullptr, nullptr, "Parity"},
+    {T::SetupFlowControl, nullptr, nullptr, "Flow control"},
+
+    {T::FilterTopconPts, "拓普康 GTS700/600/800 Points(*.pts)", "Topcon GTS-700/600/800 Coords(*.pts)",
+     "Topcon GTS-700/600/800 Coords(*.pts)"},
+    {T::FilterScs2002, "SCS2002 坐标文件(*.dat)", nullptr, nullptr},
+    {T::FilterSv300, "SV300坐标文件(*.dat)", nullptr, nullptr},
+    {T::FilterCass5, "CASS5.X文件(*.DAT)", nullptr, nullptr},
+    {T::FilterCommaText, "文本文件(逗号分隔)(*.TXT)", "Text File(comma delimiter)(*.TXT)",
+     "Text File(comma delimiter)(*.TXT)"},
+    {T::FilterDxf, "AutoCAD DXF 文件(*.DXF)", "AutoCAD DXF File(*.DXF)", nullptr},
+    {T::UserFormatFilterSuffix, "(自定义)", "(User's)", nullptr},
+    {T::ExportTitle, "导出为", "Export", "Export"},
+    {T::ImportTitle, "导入", "Import", "Import"},
+    {T::ImportErrorText, "导入错误！", "Importing Error！", "Import Error！"},
+    {T::Scs2002Refused, "数据格式不符，无法导入！", nullptr, nullptr},
+
+    {T::UserFormatFallbackName, "自定义数据格式", "Format defined by user", nullptr},
+    {T::UserFormatDialogDefaultName, "自定义1", "Format defined by user", nullptr},
+    {T::UserFormatCaption, "自定义数据格式", "Define export format", nullptr},
+    {T::UserFormatGroup, "数据格式", "Define fomat", nullptr},
+    {T::UserFormatField1, "字段1", "Field1", nullptr},
+    {T::UserFormatField2, "字段2", "Field2", nullptr},
+    {T::UserFormatField3, "字段3", "Field3", nullptr},
+    {T::UserFormatField4, "字段4", "Field4", nullptr},
+    {T::UserFormatField5, "字段5", "Field5", nullptr},
+    {T::UserFormatPointItem, "点号", "Pt", nullptr},
+    {T::UserFormatCodeItem, "特征码", "Code", nullptr},
+    {T::UserFormatNameLabel, "数据格式名", "Format title", nullptr},
+    {T::UserFormatExtensionLabel, "文件扩展名", "File extension", nullptr},
+    {T::UserFormatSequenceCheck, "添加序号", "Add sequence number", nullptr},
+
+    {T::PrintCoordinatesJobTitle, "打印全站仪坐标文件", "Printing coord. file", "Printing coord. file"},
+    {T::PrintListingJobTitle, "打印文件", "Printing meas. file", "Printing meas. file"},
+    {T::PrintBannerTitle, "全站仪坐标记录文件", "Coordinates      List", "Coordinates      List"},
+};
+
+// Lookup indexes the table by id, so the rows must stand in the order of the ids.
+constexpr bool RowsFollowTheIds() {
+  if (std::size(kRows) != kTextIdCount) return false;
+  for (std::size_t i = 0; i < kTextIdCount; ++i)
+    if (kRows[i].Id != static_cast<TextId>(i)) return false;
+  return true;
+}
+static_assert(RowsFollowTheIds(), "one row per TextId, in the order of the ids");
+
+const char* Cell(const EditionProfile& profile, TextId id) {
+  const std::size_t index = static_cast<std::size_t>(id);
+  if (index >= kTextIdCount) return nullptr;
+  const Row& row = kRows[index];
+  switch (profile.Texts) {
+    case TextColumn::Chinese: return row.Chinese;
+    case TextColumn::English: return row.English;
+    case TextColumn::EarlyEnglish: break;
+  }
+  return row.EarlyEnglish;
+}
+
+}  // namespace
+
+const char* Text(const EditionProfile& profile, TextId id) {
+  const char* text = Cell(profile, id);
+  return text ? text : "";
+}
+
+bool HasText(const EditionProfile& profile, TextId id) { return Cell(profile, id) != nullptr; }
