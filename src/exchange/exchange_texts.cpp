@@ -1,25 +1,23 @@
 // What the export and import dialogs show in each edition: filter lists, titles, messages.
 #include "exchange/exchange_formats.h"
+#include "edition/text_catalogue.h"
 #include "text/bytes.h"
 
 namespace {
 
 struct BuiltInFilter {
   ExchangeFormat Format;
-  const char* Chinese;
-  const char* English;
+  TextId Description;
   const char* Pattern;
 };
 
 const BuiltInFilter kBuiltInFilters[] = {
-    {ExchangeFormat::TopconPts, "拓普康 GTS700/600/800 Points(*.pts)",
-     "Topcon GTS-700/600/800 Coords(*.pts)", "*.pts"},
-    {ExchangeFormat::Scs2002, "SCS2002 坐标文件(*.dat)", nullptr, "*.dat"},
-    {ExchangeFormat::Sv300, "SV300坐标文件(*.dat)", nullptr, "*.dat"},
-    {ExchangeFormat::Cass5, "CASS5.X文件(*.DAT)", nullptr, "*.DAT"},
-    {ExchangeFormat::CommaText, "文本文件(逗号分隔)(*.TXT)", "Text File(comma delimiter)(*.TXT)",
-     "*.TXT"},
-    {ExchangeFormat::AutocadDxf, "AutoCAD DXF 文件(*.DXF)", "AutoCAD DXF File(*.DXF)", "*.DXF"},
+    {ExchangeFormat::TopconPts, TextId::FilterTopconPts, "*.pts"},
+    {ExchangeFormat::Scs2002, TextId::FilterScs2002, "*.dat"},
+    {ExchangeFormat::Sv300, TextId::FilterSv300, "*.dat"},
+    {ExchangeFormat::Cass5, TextId::FilterCass5, "*.DAT"},
+    {ExchangeFormat::CommaText, TextId::FilterCommaText, "*.TXT"},
+    {ExchangeFormat::AutocadDxf, TextId::FilterDxf, "*.DXF"},
 };
 
 std::vector<FileFilter> BuiltInFilters(const EditionProfile& profile,
@@ -28,8 +26,7 @@ std::vector<FileFilter> BuiltInFilters(const EditionProfile& profile,
   for (ExchangeFormat format : formats) {
     for (const BuiltInFilter& f : kBuiltInFilters) {
       if (f.Format != format) continue;
-      const char* text = EditionText(profile, f.Chinese, f.English ? f.English : "");
-      filters.push_back({format, Utf8ToGbk(text), f.Pattern});
+      filters.push_back({format, Utf8ToGbk(Text(profile, f.Description)), f.Pattern});
     }
   }
   return filters;
@@ -41,7 +38,7 @@ std::vector<FileFilter> ExportFilters(const EditionProfile& profile,
                                       const UserFormat& userFormat) {
   std::vector<FileFilter> filters = BuiltInFilters(profile, profile.ExportFormats);
   if (EditionOffersExport(profile, ExchangeFormat::UserDefined)) {
-    const std::string suffix = Utf8ToGbk(EditionText(profile, "(自定义)", "(User's)"));
+    const std::string suffix = Utf8ToGbk(Text(profile, TextId::UserFormatFilterSuffix));
     const std::string pattern =
         userFormat.DefFileExt.empty() ? std::string("*.*") : "*." + userFormat.DefFileExt;
     filters.push_back({ExchangeFormat::UserDefined, userFormat.DefName + suffix, pattern});
@@ -73,13 +70,13 @@ UserFormat ExportUserDefFormat(const EditionProfile& profile, const std::string&
 }
 
 ExchangeTexts ExchangeTextsFor(const EditionProfile& profile) {
-  return {EditionText(profile, "导出为", "Export"),
-          EditionText(profile, "导入", "Import"),
-          EditionText(profile, "导入错误！", "Importing Error！", "Import Error！"),
-          EditionText(profile, "警告", "Warnning"),
-          EditionText(profile, "数据格式不符，无法导入！", ""),
-          EditionText(profile, "警告", ""),
-          EditionText(profile, "点号总数:", "Total:")};
+  return {.ExportTitle = Text(profile, TextId::ExportTitle),
+          .ImportTitle = Text(profile, TextId::ImportTitle),
+          .ImportErrorText = Text(profile, TextId::ImportErrorText),
+          .ImportErrorTitle = Text(profile, TextId::WarningCaption),
+          .Scs2002RefusedText = Text(profile, TextId::Scs2002Refused),
+          .Scs2002RefusedTitle = Text(profile, TextId::WarningCaption),
+          .ImportStatusPrefix = Text(profile, TextId::PointCountPrefix)};
 }
 
 std::string ImportStatusText(const EditionProfile& profile, std::size_t count) {

@@ -1,10 +1,12 @@
 #include "job/print_layout.h"
 
+#include "edition/text_catalogue.h"
 #include "text/bytes.h"
 
 namespace {
 
 constexpr std::size_t kBannerWidth = 58;
+constexpr std::size_t kBannerTitleIndent = 18;
 
 struct PageGrid {
   int Pitch;  // distance between two slots
@@ -51,13 +53,12 @@ void DrawBanner(PrintCanvas& canvas, const EditionProfile& profile, const PageGr
 std::string PrintStarLine() { return std::string(kBannerWidth, '*'); }
 
 std::string PrintTitleLine(const EditionProfile& profile, bool firstPage) {
-  if (profile.Texts == TextColumn::Chinese) {
-    const std::string title = Utf8ToGbk("全站仪坐标记录文件");
-    if (firstPage) return std::string(18, ' ') + title + std::string(22, ' ');
-    return "*" + std::string(17, ' ') + title + std::string(21, ' ') + "*";
-  }
-  return std::string(18, ' ') + "Coordinates" + std::string(6, ' ') + "List" +
-         std::string(19, ' ');
+  std::string line = std::string(kBannerTitleIndent, ' ') +
+                     Utf8ToGbk(Text(profile, TextId::PrintBannerTitle));
+  line.resize(kBannerWidth, ' ');
+  // The Chinese printout frames the title line of every page after the first with stars.
+  if (!firstPage && profile.Texts == TextColumn::Chinese) line.front() = line.back() = '*';
+  return line;
 }
 
 std::string PrintColumnHeader() {
@@ -73,10 +74,9 @@ std::string PrintRecordLine(int number, const std::string& line) {
 
 std::string PrintJobTitle(const EditionProfile& profile, DocumentKind kind,
                           const std::string& caption) {
-  const char* prefix = kind == DocumentKind::CoordinateJob
-                           ? EditionText(profile, "打印全站仪坐标文件", "Printing coord. file")
-                           : EditionText(profile, "打印文件", "Printing meas. file");
-  return prefix + caption;
+  const TextId prefix = kind == DocumentKind::CoordinateJob ? TextId::PrintCoordinatesJobTitle
+                                                            : TextId::PrintListingJobTitle;
+  return Text(profile, prefix) + caption;
 }
 
 void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,

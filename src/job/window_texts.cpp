@@ -1,21 +1,12 @@
+// The main window's texts, read from the text catalogue; this unit adds what is not a text of
+// its own: joining captions, presence of menu items, key sequences, splitting hints.
 #include "job/window_texts.h"
 
-namespace {
+#include "edition/text_catalogue.h"
 
-std::string Pick(const EditionProfile& p, const char* zh, const char* en,
-                 const char* early = nullptr) {
-  return EditionText(p, zh, en, early);
-}
+std::string CoordinateSuffix(const EditionProfile& p) { return Text(p, TextId::CoordinateSuffix); }
 
-}  // namespace
-
-std::string CoordinateSuffix(const EditionProfile& p) {
-  return Pick(p, "--全站仪坐标记录文件", "--TS Coord. data file");
-}
-
-std::string ListingSuffix(const EditionProfile& p) {
-  return Pick(p, "--全站仪测量文件", "--TS Meas. Data File");
-}
+std::string ListingSuffix(const EditionProfile& p) { return Text(p, TextId::ListingSuffix); }
 
 std::string CoordinateJobCaption(const EditionProfile& p, const std::string& jobName) {
   return jobName + CoordinateSuffix(p);
@@ -29,119 +20,103 @@ std::string JobFileCaption(const EditionProfile& p, DocumentKind kind, const std
   return kind == DocumentKind::CoordinateJob ? CoordinateJobCaption(p, jobName) : jobName;
 }
 
-std::string CountPrefix(const EditionProfile& p) { return Pick(p, "总数:", "Total:"); }
-std::string PointCountPrefix(const EditionProfile& p) { return Pick(p, "点号总数:", "Total:"); }
+std::string CountPrefix(const EditionProfile& p) { return Text(p, TextId::CountPrefix); }
+std::string PointCountPrefix(const EditionProfile& p) { return Text(p, TextId::PointCountPrefix); }
 std::string ClearedCountText(const EditionProfile& p) { return PointCountPrefix(p) + "0"; }
-std::string RowPrefix(const EditionProfile& p) { return Pick(p, "当前行:", "Row:"); }
+std::string RowPrefix(const EditionProfile& p) { return Text(p, TextId::RowPrefix); }
 
 std::string TableHeaderText(const EditionProfile& p, int col) {
   switch (col) {
-    case 0: return Pick(p, " 点    名", "        PT");
-    case 1: return Pick(p, " 特 征 码", "        ID");
-    case 2: return Pick(p, "      N", "             N");
-    case 3: return Pick(p, "       E", "             E");
-    case 4: return Pick(p, "       Z", "             Z");
+    case 0: return Text(p, TextId::TableHeaderName);
+    case 1: return Text(p, TextId::TableHeaderCode);
+    case 2: return Text(p, TextId::TableHeaderN);
+    case 3: return Text(p, TextId::TableHeaderE);
+    case 4: return Text(p, TextId::TableHeaderZ);
     default: return std::string();
   }
 }
 
 BoxText SaveChangesQuestion(const EditionProfile& p) {
-  return {Pick(p, "您要保存对工作文件所作的更改吗？",
-               "The document has been changed.\nDo you want to save the changes？"),
-          Pick(p, "提示", "Message", "Dromik")};
+  return {Text(p, TextId::SaveChangesQuestion), Text(p, TextId::SaveChangesCaption)};
 }
 
 BoxText OutOfRangeMessage(const EditionProfile& p) {
-  return {Pick(p, "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!",
-               "Over range！\nPlease input again."),
-          Pick(p, "提示", "Warning")};
+  return {Text(p, TextId::OutOfRangeMessage), Text(p, TextId::OutOfRangeCaption)};
 }
 
 BoxText NotFoundMessage(const EditionProfile& p) {
-  return {Pick(p, "当前文件中无此点号。", "No matched record found.", "No Found."),
-          Pick(p, "提示", "Message")};
+  return {Text(p, TextId::NotFoundMessage), Text(p, TextId::NotFoundCaption)};
 }
 
 BoxText DeleteQuestion(const EditionProfile& p) {
-  return {Pick(p, "确定要删除该记录吗?", "Do you really want to delete this record?"),
-          Pick(p, "确认", "Message", "Dromik")};
+  return {Text(p, TextId::DeleteQuestion), Text(p, TextId::DeleteCaption)};
 }
 
 bool AsksBeforeClearing(const EditionProfile& p) { return p.ConfirmClear; }
 
 BoxText ClearQuestion(const EditionProfile& p) {
-  return {Pick(p, "", "", "Do you really want to delete all records?"), Pick(p, "", "", "Dromik")};
+  return {Text(p, TextId::ClearQuestion), Text(p, TextId::ClearCaption)};
 }
 
-std::string OpenDialogFilter(const EditionProfile& p) {
-  return Pick(p, "全站仪坐标记录文件(*.BDT)|*.BDT|文本文件(*.TXT)|*.TXT",
-              "TS coord. data file(*.BDT)|*.BDT|Text(*.TXT)|*.TXT");
-}
+std::string OpenDialogFilter(const EditionProfile& p) { return Text(p, TextId::OpenDialogFilter); }
 
-std::string OpenDialogTitle(const EditionProfile& p) { return Pick(p, "打开", "Open"); }
+std::string OpenDialogTitle(const EditionProfile& p) { return Text(p, TextId::OpenDialogTitle); }
 
 std::string SaveDialogFilter(const EditionProfile& p, bool listing) {
   if (!listing) return OpenDialogFilter(p);
-  return Pick(p, "文本文件(*.TXT)|*.TXT", "Text file(*.TXT)|*.TXT", "Text(*.TXT)|*.TXT");
+  return Text(p, TextId::SaveListingFilter);
 }
 
-std::string SaveDialogTitle(const EditionProfile& p) { return Pick(p, "另存为", "Save as"); }
+std::string SaveDialogTitle(const EditionProfile& p) { return Text(p, TextId::SaveDialogTitle); }
 
 MenuItemText MenuItemFor(const EditionProfile& p, MenuItemId id) {
-  auto item = [&](const char* zh, const char* en, const char* early, const char* key) {
-    return MenuItemText{true, Pick(p, zh, en, early), key};
+  // An item is there where its caption is: the early English edition has no Tools menu.
+  auto item = [&](TextId caption, const char* key) {
+    if (!HasText(p, caption)) return MenuItemText{false, "", ""};
+    return MenuItemText{true, Text(p, caption), key};
   };
   switch (id) {
-    case MenuItemId::Job: return item("文  件", "File", nullptr, "");
-    case MenuItemId::JobNew: return item("新    建 ", "New", nullptr, "Ctrl+N");
-    case MenuItemId::JobOpen: return item("打    开", "Open", nullptr, "Ctrl+O");
-    case MenuItemId::JobSave: return item("保    存", "Save", nullptr, "Ctrl+S");
-    case MenuItemId::JobSaveAs: return item("另 存 为", "Save as...", "Save as", "");
-    case MenuItemId::JobPrint: return item("打    印", "Print", nullptr, "Ctrl+P");
-    case MenuItemId::JobImport: return item("导    入", "Import...", "Import", "");
-    case MenuItemId::JobExport: return item("导    出", "Export...", "Export", "");
-    case MenuItemId::JobExit: return item("退    出", "Exit", nullptr, "Ctrl+X");
-    case MenuItemId::Record: return item("记  录", "Record", nullptr, "");
-    case MenuItemId::SortRec: return item("整   理", "Update", nullptr, "Ctrl+U");
-    case MenuItemId::DelRec: return item("删   除", "Erase", nullptr, "Ctrl+E");
-    case MenuItemId::ClearRec: return item("清   空", "Clear", nullptr, "Ctrl+L");
-    case MenuItemId::Comm: return item("通  讯", "Communication", nullptr, "");
-    case MenuItemId::Receive: return item("接 收 ", "Download...", "Download", "F9");
-    case MenuItemId::Send: return item("发 送 ", "Upload...", "Upload", "F10");
-    case MenuItemId::Tools:
-      if (!p.HasUserFormat) return MenuItemText{false, "", ""};
-      return item("工  具", "Tools", nullptr, "");
-    case MenuItemId::DefDataForm:
-      if (!p.HasUserFormat) return MenuItemText{false, "", ""};
-      return item("自定义导出数据格式", "Define Export Format...", nullptr, p.UserFormatShortcut);
-    case MenuItemId::Help: return item("帮  助", "Help", nullptr, "");
-    case MenuItemId::HelpAbout: return item("关    于", "About Software...", "About Software", "");
+    case MenuItemId::Job: return item(TextId::MenuJob, "");
+    case MenuItemId::JobNew: return item(TextId::MenuJobNew, "Ctrl+N");
+    case MenuItemId::JobOpen: return item(TextId::MenuJobOpen, "Ctrl+O");
+    case MenuItemId::JobSave: return item(TextId::MenuJobSave, "Ctrl+S");
+    case MenuItemId::JobSaveAs: return item(TextId::MenuJobSaveAs, "");
+    case MenuItemId::JobPrint: return item(TextId::MenuJobPrint, "Ctrl+P");
+    case MenuItemId::JobImport: return item(TextId::MenuJobImport, "");
+    case MenuItemId::JobExport: return item(TextId::MenuJobExport, "");
+    case MenuItemId::JobExit: return item(TextId::MenuJobExit, "Ctrl+X");
+    case MenuItemId::Record: return item(TextId::MenuRecord, "");
+    case MenuItemId::SortRec: return item(TextId::MenuSortRecords, "Ctrl+U");
+    case MenuItemId::DelRec: return item(TextId::MenuDeleteRecord, "Ctrl+E");
+    case MenuItemId::ClearRec: return item(TextId::MenuClearRecords, "Ctrl+L");
+    case MenuItemId::Comm: return item(TextId::MenuComm, "");
+    case MenuItemId::Receive: return item(TextId::MenuDownload, "F9");
+    case MenuItemId::Send: return item(TextId::MenuUpload, "F10");
+    case MenuItemId::Tools: return item(TextId::MenuTools, "");
+    case MenuItemId::DefDataForm: return item(TextId::MenuDefineExportFormat, p.UserFormatShortcut);
+    case MenuItemId::Help: return item(TextId::MenuHelp, "");
+    case MenuItemId::HelpAbout: return item(TextId::MenuHelpAbout, "");
   }
   return MenuItemText{false, "", ""};
 }
 
 std::string ToolButtonHint(const EditionProfile& p, ToolButtonId id) {
   switch (id) {
-    case ToolButtonId::New: return Pick(p, "新建|新建工作文件", "New|Creat a new job file");
-    case ToolButtonId::Save: return Pick(p, "保存|工作文件存盘", "Save|Save the active job file");
-    case ToolButtonId::Open: return Pick(p, "打开|打开一个工作文件", "Open|Open an existing job file");
-    case ToolButtonId::Print: return Pick(p, "打印|打印工作文件", "Print|Print the active job file");
-    case ToolButtonId::Sort: return Pick(p, "整理|整理刷新点号记录", "Update|Update the record table");
-    case ToolButtonId::Del: return Pick(p, "删除|删除一条点号记录", "Erase|Erase a record");
-    case ToolButtonId::Clear: return Pick(p, "清空|清空所有点号记录", "Clear|Clear all records");
-    case ToolButtonId::Find:
-      return Pick(p, "查找|根据点号名查找点号", "Find|Find  record acording the name entered ");
-    case ToolButtonId::Import:
-      return Pick(p, "接收|从全站仪输入文件", "Download|Download  data from total station");
-    case ToolButtonId::Export:
-      return Pick(p, "发送|向全站仪输出文件", "Upload|Upload data to total stations");
+    case ToolButtonId::New: return Text(p, TextId::HintNew);
+    case ToolButtonId::Save: return Text(p, TextId::HintSave);
+    case ToolButtonId::Open: return Text(p, TextId::HintOpen);
+    case ToolButtonId::Print: return Text(p, TextId::HintPrint);
+    case ToolButtonId::Sort: return Text(p, TextId::HintSort);
+    case ToolButtonId::Del: return Text(p, TextId::HintDelete);
+    case ToolButtonId::Clear: return Text(p, TextId::HintClear);
+    case ToolButtonId::Find: return Text(p, TextId::HintFind);
+    case ToolButtonId::Import: return Text(p, TextId::HintDownload);
+    case ToolButtonId::Export: return Text(p, TextId::HintUpload);
   }
   return std::string();
 }
 
-std::string SearchBoxHint(const EditionProfile& p) {
-  return Pick(p, "键入点号名搜索", "", "键入点号名搜索");
-}
+std::string SearchBoxHint(const EditionProfile& p) { return Text(p, TextId::SearchBoxHint); }
 
 std::string ShortHint(const std::string& hint) {
   std::size_t bar = hint.find('|');
@@ -154,7 +129,8 @@ std::string LongHint(const std::string& hint) {
 }
 
 AboutTexts AboutTextsFor(const EditionProfile& p) {
-  if (p.AboutLayout == AboutLayoutKind::Picture)
-    return {"VORK", "TAVIK", "全站仪通讯软件", "", "  适用于JLX系列全站仪", p.VersionText};
-  return {"", "", "Total Station ", "Communication Software", "", p.VersionText};
+  // The picture layout has maker, product and series lines; the others a second title instead.
+  return {Text(p, TextId::AboutMaker),  Text(p, TextId::AboutProduct),
+          Text(p, TextId::AboutTitle),  Text(p, TextId::AboutSubtitle),
+          Text(p, TextId::AboutSeries), p.VersionText};
 }

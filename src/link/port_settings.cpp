@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "edition/text_catalogue.h"
 #include "text/files.h"
 #include "text/ini_text.h"
 
@@ -142,20 +143,27 @@ void ApplyListChoice(PortSettings* settings, const std::string& selectedPort, in
 }
 
 SettingsTexts SettingsDialogTexts(const EditionProfile& p) {
-  SettingsTexts t{};
-  t.Caption = EditionText(p, "通讯设置", "Settings");
-  t.Group = EditionText(p, "设  置", "Comm.Setting");
-  t.PortLabel = EditionText(p, "串  口", "Port");
-  t.SpeedLabel = EditionText(p, "波特率", "Baudrate");
-  t.OkButton = EditionText(p, "确 定", "OK");
-  t.UnitUpload = "Convert coord.unit from";
-  t.UnitDownload = "Convert coord.unit to";
-  t.Metre = "Meter";
-  t.Feet = "Feet";
-  return t;
+  return {.Caption = Text(p, TextId::SettingsCaption),
+          .Group = Text(p, TextId::SettingsGroup),
+          .PortLabel = Text(p, TextId::PortLabel),
+          .SpeedLabel = Text(p, TextId::SettingsSpeedLabel),
+          .OkButton = Text(p, TextId::OkButton),
+          .UnitUpload = Text(p, TextId::UnitUploadCaption),
+          .UnitDownload = Text(p, TextId::UnitDownloadCaption),
+          .Metre = Text(p, TextId::UnitMetre),
+          .Feet = Text(p, TextId::UnitFeet)};
 }
 
 SetupTexts PortSetupTexts() {
-  return SetupTexts{"Setup",     " Settings ", "Port",   "Baud rate", "Data bits",
-                    "Stop bits", "Parity",     "Flow control", "OK", "Cancel"};
+  const EditionProfile& p = EditionProfileFor(EditionId::EarlyEnglish);
+  return {.Caption = Text(p, TextId::SetupCaption),
+          .Group = Text(p, TextId::SetupGroup),
+          .Port = Text(p, TextId::PortLabel),
+          .BaudRate = Text(p, TextId::SetupBaudRate),
+          .DataBits = Text(p, TextId::SetupDataBits),
+          .StopBits = Text(p, TextId::SetupStopBits),
+          .Parity = Text(p, TextId::SetupParity),
+          .FlowControl = Text(p, TextId::SetupFlowControl),
+          .Ok = Text(p, TextId::OkButton),
+          .Cancel = Text(p, TextId::CancelButton)};
 }
