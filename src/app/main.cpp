@@ -1,6 +1,8 @@
 // Entry point of veltran: one per edition through the generated CurrentEdition(). Starts the main
 // window, opening the .BDT job named on the command line.
+#include <cstring>
 #include <exception>
+#include <iostream>
 
 #include <QApplication>
 
@@ -8,6 +10,7 @@
 #include "job/job_document.h"
 #include "ui_services.h"
 #include "main_window.h"
+#include "veltran_version.h"
 
 namespace {
 
@@ -32,6 +35,11 @@ class VeltranApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so it needs no display.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::cout << VeltranVersionLine("veltran", CurrentEdition().DirName);
+    return 0;
+  }
   QtUiServices ui;
   VeltranApplication app(argc, argv, ui);
   MainWindow form(CurrentEdition(), ui);

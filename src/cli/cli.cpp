@@ -3,6 +3,8 @@
 
 #include <ostream>
 
+#include "veltran_version.h"
+
 namespace {
 
 using Command = int (*)(const std::vector<std::string>&, const EditionProfile&, std::ostream&,
@@ -26,6 +28,7 @@ const CommandEntry kCommands[] = {
 void Usage(const EditionProfile& profile, std::ostream& os) {
   os << "usage: veltran-cli COMMAND ...   (" << profile.DirName << " edition)\n";
   for (const CommandEntry& c : kCommands) os << "  veltran-cli " << c.Usage << "\n";
+  os << "  veltran-cli --version\n";
 }
 
 }  // namespace
@@ -35,6 +38,10 @@ int RunCli(const std::vector<std::string>& args, const EditionProfile& profile, 
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     Usage(profile, args.empty() ? err : out);
     return args.empty() ? 2 : 0;
+  }
+  if (args[0] == "--version") {
+    out << VeltranVersionLine("veltran-cli", profile.DirName);
+    return 0;
   }
   for (const CommandEntry& c : kCommands) {
     if (args[0] == c.Name)

@@ -11,6 +11,7 @@
 #include "sim_dialogue.h"
 #include "sim_line.h"
 #include "sim_records.h"
+#include "veltran_version.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ const char kUsage[] =
     "usage: veltran-sim [--device DEV [--baud N] | --pty [--path-file FILE]]\n"
     "                   [--edition chinese|english|early-english] [--retry MS] [--timeout S] [-v]\n"
     "                   COMMAND ...\n"
+    "       veltran-sim --help | --version\n"
     "  send [--job JOB.BDT [--form binary|text|alternate]]... [--records FILE]... [FAULTS]\n"
     "       the records of a download in the order given, then the end byte\n"
     "  receive --out JOB.BDT [--ask binary|text|alternate] [FAULTS]\n"
@@ -69,6 +71,9 @@ int main(int argc, char** argv) {
     std::string v;
     if (a == "-h" || a == "--help") {
       std::cout << kUsage;
+      return 0;
+    } else if (a == "--version") {
+      std::cout << VeltranVersionLine("veltran-sim");
       return 0;
     } else if (a == "--device") {
       if (!next(&device)) return Usage("--device needs a path");
