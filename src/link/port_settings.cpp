@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -108,8 +107,9 @@ std::string StorePortSettings(const std::string& fileText, const PortSettings& s
 
 bool LoadPortSettingsFile(const std::string& directory, PortSettings* settings) {
   const std::string path = CommparaPath(directory);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;  // a first start: the defaults apply
+  // A first start: the defaults apply. So they do when the folder may not even be looked into.
+  bool exists = false;
+  if (!PathExists(path, &exists) || !exists) return true;
   std::string text;
   if (!ReadFileBytes(path, &text)) return false;
   LoadPortSettings(text, settings);
@@ -119,8 +119,8 @@ bool LoadPortSettingsFile(const std::string& directory, PortSettings* settings) 
 bool StorePortSettingsFile(const std::string& directory, const PortSettings& settings) {
   const std::string path = CommparaPath(directory);
   std::string text;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !ReadFileBytes(path, &text)) return false;
+  bool exists = false;
+  if (PathExists(path, &exists) && exists && !ReadFileBytes(path, &text)) return false;
   return WriteFileAtomically(path, StorePortSettings(text, settings));
 }
 
