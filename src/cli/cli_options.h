@@ -20,17 +20,18 @@ struct CliOptions {
   bool Has(const std::string& flag) const;
 };
 // False, with a one-line reason, on an unknown, repeated or incomplete option.
-bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                     const std::vector<std::string>& flags, CliOptions* options,
-                     std::string* reason);
+[[nodiscard]] bool ParseCliOptions(const std::vector<std::string>& args,
+                                   const std::vector<std::string>& valued,
+                                   const std::vector<std::string>& flags, CliOptions* options,
+                                   std::string* reason);
 
 // "pts scs2002 sv300 cass csv dxf user" -> ExchangeFormat.
 bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format);
 
 // Feet are offered only where the edition lets the user choose the unit. False, with a one-line
 // message on `err`, where --feet was given and the edition does not offer it.
-bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile, bool feet,
-                       std::ostream& err);
+[[nodiscard]] bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile,
+                                     bool feet, std::ostream& err);
 
 // The folder of the running executable (empty when it cannot be found).
 std::string ProgramDirectory();
