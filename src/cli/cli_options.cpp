@@ -7,18 +7,6 @@
 
 namespace {
 
-struct FormatName {
-  ExchangeFormat Format;
-  const char* Name;
-};
-
-const FormatName kFormatNames[] = {
-    {ExchangeFormat::TopconPts, "pts"}, {ExchangeFormat::Scs2002, "scs2002"},
-    {ExchangeFormat::Sv300, "sv300"},   {ExchangeFormat::Cass5, "cass"},
-    {ExchangeFormat::CommaText, "csv"}, {ExchangeFormat::AutocadDxf, "dxf"},
-    {ExchangeFormat::UserDefined, "user"},
-};
-
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -76,16 +64,6 @@ bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std
     options->Named.emplace_back(name, value);
   }
   return true;
-}
-
-bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format) {
-  for (const FormatName& f : kFormatNames) {
-    if (name == f.Name) {
-      *format = f.Format;
-      return true;
-    }
-  }
-  return false;
 }
 
 bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile, bool feet,
