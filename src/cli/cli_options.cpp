@@ -2,7 +2,6 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 namespace {
@@ -72,10 +71,4 @@ bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile
   err << "veltran-cli: " << command << ": --feet is not offered by the " << profile.DirName
       << " edition\n";
   return false;
-}
-
-std::string ProgramDirectory() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
 }
