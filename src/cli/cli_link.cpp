@@ -15,7 +15,7 @@
 
 namespace {
 
-bool ReadPositive(const std::string& text, long max, long* value) {
+[[nodiscard]] bool ReadPositive(const std::string& text, long max, long* value) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;

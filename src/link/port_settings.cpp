@@ -13,7 +13,7 @@ bool OneOf(const std::vector<std::string>& values, const std::string& v) {
 }
 
 // A positive decimal integer and nothing else.
-bool ReadBaud(const std::string& text, int* value) {
+[[nodiscard]] bool ReadBaud(const std::string& text, int* value) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;

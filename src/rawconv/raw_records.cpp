@@ -62,8 +62,8 @@ std::string Two(unsigned value) { return value < 10 ? "0" + std::to_string(value
 // The tail of a line with a code: a comma and the code, nothing when its first byte is NUL.
 std::string CodeTail(const RawRecord& r) { return r.Bytes[10] != 0 ? "," + Text(r, 10, 9) : ""; }
 
-bool StationLike(const char* keyword, const RawRecord& r, const RawUnitState& units,
-                 std::string* line) {
+[[nodiscard]] bool StationLike(const char* keyword, const RawRecord& r,
+                               const RawUnitState& units, std::string* line) {
   std::string height;
   if (!FormatRawHeight(F32(r, 19), units, &height)) return false;
   *line = keyword + Text(r, 1, 9) + "," + height + "," + Coordinate(r, 23, units) + "," +

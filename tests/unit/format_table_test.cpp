@@ -2,6 +2,8 @@
 // with what each edition offers and what its file dialogs show.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "exchange/exchange_formats.h"
 #include "exchange/format_table.h"
 
