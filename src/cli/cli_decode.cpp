@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
+#include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "link/capture_replay.h"
 #include "rawconv/raw_records.h"
@@ -34,7 +35,7 @@ int CliDecode(const std::vector<std::string>& args, const EditionProfile& profil
 
   std::string capture;
   if (!ReadFileBytes(capturePath, &capture)) {
-    err << "veltran-cli: decode: cannot read " << capturePath << "\n";
+    err << "veltran-cli: decode: " << CannotOpenFileText(capturePath) << "\n";
     return 1;
   }
   RawUnitState rawUnits;  // this run's display units, as the program keeps them
@@ -49,7 +50,7 @@ int CliDecode(const std::vector<std::string>& args, const EditionProfile& profil
   const std::vector<std::string> lines = SavedLinesAfterDownload(profile, replay);
   std::string error;
   if (!WriteDocumentFile(outPath, lines, &error)) {
-    err << "veltran-cli: decode: cannot write " << outPath << "\n";
+    err << "veltran-cli: decode: " << error << "\n";
     return 1;
   }
   out << replay.RecordCount << (replay.RecordCount == 1 ? " record" : " records") << " decoded: "

@@ -28,7 +28,7 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
   std::vector<std::string> stored = job ? LinesThroughTable(profile, lines) : lines;
   std::string error;
   if (!WriteDocumentFile(options.File, stored, &error)) {
-    err << "veltran-cli: download: cannot write " << options.File << "\n";
+    err << "veltran-cli: download: " << error << "\n";
     return 1;
   }
   const int count = run.Result.RecordCount;

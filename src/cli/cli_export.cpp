@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/cli_options.h"
 #include "exchange/exchange_formats.h"
+#include "exchange/format_table.h"
 #include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
@@ -28,8 +29,8 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   }
   const std::string& formatName = *options.Find("--format");
   ExchangeFormat format;
-  if (!ParseExchangeFormatName(formatName, &format)) {
-    err << "veltran-cli: unknown format '" << formatName << "' (pts scs2002 sv300 cass csv dxf user)\n";
+  if (!ExchangeFormatByName(formatName, &format)) {
+    err << "veltran-cli: unknown format '" << formatName << "' (" << ExportFormatNames() << ")\n";
     return 2;
   }
   if (!EditionOffersExport(profile, format)) {

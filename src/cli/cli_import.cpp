@@ -4,6 +4,7 @@
 #include "cli/cli.h"
 #include "cli/cli_options.h"
 #include "exchange/exchange_formats.h"
+#include "exchange/format_table.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
 
@@ -24,9 +25,9 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   }
   const std::string& formatName = *options.Find("--format");
   ExchangeFormat format;
-  if (!ParseExchangeFormatName(formatName, &format) || format == ExchangeFormat::AutocadDxf ||
-      format == ExchangeFormat::UserDefined) {
-    err << "veltran-cli: unknown import format '" << formatName << "' (pts scs2002 sv300 cass csv)\n";
+  if (!ExchangeFormatByName(formatName, &format) || !ExchangeFormatRow(format).Imports) {
+    err << "veltran-cli: unknown import format '" << formatName << "' (" << ImportFormatNames()
+        << ")\n";
     return 2;
   }
   if (!EditionOffersImport(profile, format)) {

@@ -1,62 +1,21 @@
+// download and upload on the command line: their options, and one transfer on an event loop of
+// its own.
 #include "cli/cli_link.h"
-
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
 
+#include "cli/cli_interrupt.h"
 #include "cli/cli_options.h"
 #include "qtlink/transfer_driver.h"
 
 namespace {
 
-int g_interruptPipe[2] = {-1, -1};
-
-extern "C" void OnInterruptSignal(int) {
-  const char byte = 'x';
-  if (g_interruptPipe[1] >= 0) (void)!write(g_interruptPipe[1], &byte, 1);
-}
-
-// Ctrl+C goes to the transfer while it runs, through a pipe the event loop watches.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    if (pipe(g_interruptPipe) != 0) return;
-    fcntl(g_interruptPipe[0], F_SETFL, O_NONBLOCK);
-    fcntl(g_interruptPipe[1], F_SETFL, O_NONBLOCK);
-    struct sigaction sa {};
-    sa.sa_handler = OnInterruptSignal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, &old_);
-    installed_ = true;
-  }
-  ~InterruptGuard() {
-    if (installed_) sigaction(SIGINT, &old_, nullptr);
-    for (int& fd : g_interruptPipe) {
-      if (fd >= 0) close(fd);
-      fd = -1;
-    }
-  }
-  int ReadFd() const { return g_interruptPipe[0]; }
-  // After the second Ctrl+C the next one ends the program the ordinary way.
-  void Release() {
-    if (installed_) sigaction(SIGINT, &old_, nullptr);
-    installed_ = false;
-  }
-
- private:
-  struct sigaction old_ {};
-  bool installed_ = false;
-};
-
-bool ReadPositive(const std::string& text, long max, long* value) {
+[[nodiscard]] bool ReadPositive(const std::string& text, long max, long* value) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
@@ -153,20 +112,10 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
     if (!driver.Engine().Finished() && driver.ClosingAllowed() == false) idle.start(200);
   });
 
-  InterruptGuard guard;
-  int interrupts = 0;
-  std::unique_ptr<QSocketNotifier> notifier;
-  if (guard.ReadFd() >= 0) {
-    notifier = std::make_unique<QSocketNotifier>(guard.ReadFd(), QSocketNotifier::Read);
-    QObject::connect(notifier.get(), &QSocketNotifier::activated, &loop, [&] {
-      char buf[16];
-      while (read(guard.ReadFd(), buf, sizeof buf) > 0) {
-      }
-      run.Interrupted = true;
-      if (++interrupts >= 2) guard.Release();
-      driver.Interrupt();
-    });
-  }
+  ConsoleInterrupt interrupt([&] {
+    run.Interrupted = true;
+    driver.Interrupt();
+  });
 
   driver.Start();
   if (direction == TransferDirection::Download)

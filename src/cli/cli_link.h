@@ -19,9 +19,10 @@ struct CliLinkOptions {
 };
 
 // --port DEV [--baud N] [--feet] [--idle S] FILE. False with a one-line message on `err`.
-bool ParseLinkOptions(const std::string& command, const std::vector<std::string>& args,
-                      const EditionProfile& profile, bool allowIdle, CliLinkOptions* options,
-                      std::ostream& err);
+[[nodiscard]] bool ParseLinkOptions(const std::string& command,
+                                    const std::vector<std::string>& args,
+                                    const EditionProfile& profile, bool allowIdle,
+                                    CliLinkOptions* options, std::ostream& err);
 
 struct ConsoleTransfer {
   TransferResult Result{};
@@ -30,6 +31,6 @@ struct ConsoleTransfer {
 };
 
 // Runs the dialogue without pauses to read, printing the record count as it grows.
-ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirection direction,
-                                   const CliLinkOptions& options, TransferRecords& records,
-                                   std::vector<std::string>* lines, std::ostream& out);
+[[nodiscard]] ConsoleTransfer RunConsoleTransfer(
+    const EditionProfile& profile, TransferDirection direction, const CliLinkOptions& options,
+    TransferRecords& records, std::vector<std::string>* lines, std::ostream& out);

@@ -2,22 +2,9 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ostream>
 
 namespace {
-
-struct FormatName {
-  ExchangeFormat Format;
-  const char* Name;
-};
-
-const FormatName kFormatNames[] = {
-    {ExchangeFormat::TopconPts, "pts"}, {ExchangeFormat::Scs2002, "scs2002"},
-    {ExchangeFormat::Sv300, "sv300"},   {ExchangeFormat::Cass5, "cass"},
-    {ExchangeFormat::CommaText, "csv"}, {ExchangeFormat::AutocadDxf, "dxf"},
-    {ExchangeFormat::UserDefined, "user"},
-};
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
@@ -78,26 +65,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std
   return true;
 }
 
-bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format) {
-  for (const FormatName& f : kFormatNames) {
-    if (name == f.Name) {
-      *format = f.Format;
-      return true;
-    }
-  }
-  return false;
-}
-
 bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile, bool feet,
                        std::ostream& err) {
   if (!feet || profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable) return true;
   err << "veltran-cli: " << command << ": --feet is not offered by the " << profile.DirName
       << " edition\n";
   return false;
-}
-
-std::string ProgramDirectory() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
 }

@@ -1,5 +1,6 @@
-// What the commands of veltran-cli share on their command lines: option parsing, the exchange
-// format names, the --feet check and where the program's folder is.
+// What the commands of veltran-cli share on their command lines: option parsing, the --feet
+// check and where the program's folder is. The exchange format names are the core's
+// (exchange/format_table.h).
 #pragma once
 
 #include <iosfwd>
@@ -20,17 +21,15 @@ struct CliOptions {
   bool Has(const std::string& flag) const;
 };
 // False, with a one-line reason, on an unknown, repeated or incomplete option.
-bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std::string>& valued,
-                     const std::vector<std::string>& flags, CliOptions* options,
-                     std::string* reason);
-
-// "pts scs2002 sv300 cass csv dxf user" -> ExchangeFormat.
-bool ParseExchangeFormatName(const std::string& name, ExchangeFormat* format);
+[[nodiscard]] bool ParseCliOptions(const std::vector<std::string>& args,
+                                   const std::vector<std::string>& valued,
+                                   const std::vector<std::string>& flags, CliOptions* options,
+                                   std::string* reason);
 
 // Feet are offered only where the edition lets the user choose the unit. False, with a one-line
 // message on `err`, where --feet was given and the edition does not offer it.
-bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile, bool feet,
-                       std::ostream& err);
+[[nodiscard]] bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile,
+                                     bool feet, std::ostream& err);
 
 // The folder of the running executable (empty when it cannot be found).
 std::string ProgramDirectory();

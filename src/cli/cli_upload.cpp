@@ -3,6 +3,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_link.h"
+#include "job/file_error_texts.h"
 #include "job/point_table.h"
 #include "link/document_records.h"
 #include "text/files.h"
@@ -14,7 +15,7 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
 
   std::string bytes;
   if (!ReadFileBytes(options.File, &bytes)) {
-    err << "veltran-cli: upload: cannot read " << options.File << "\n";
+    err << "veltran-cli: upload: " << CannotOpenFileText(options.File) << "\n";
     return 1;
   }
   // Open keeps the job's capacity of lines; the upload's write-back keeps the complete records.

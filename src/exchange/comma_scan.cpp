@@ -7,24 +7,18 @@
 
 // Field order maps line field p to the record slot (0 name, 1 code, 2 N, 3 E, 4 Z).
 const CommaReaderVariant kTopconPtsReader{
-    false, {0, 3, 2, 4, 1}, {8, 11, 11, 11, 8}, {false, true, true, true, false}, false};
+    {0, 3, 2, 4, 1}, {8, 11, 11, 11, 8}, {false, true, true, true, false}, false};
 const CommaReaderVariant kSv300Reader{
-    true, {0, 1, 2, 3, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true};
+    {0, 1, 2, 3, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true};
 const CommaReaderVariant kCassReader{
-    false, {0, 1, 3, 2, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true};
+    {0, 1, 3, 2, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true};
 const CommaReaderVariant kCommaTextReader{
-    false, {0, 1, 2, 3, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true};
+    {0, 1, 2, 3, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true};
 
 std::array<std::string, 5> ScanCommaFields(const std::string& line, const CommaReaderVariant& v) {
   std::array<std::string, 5> fields;
   std::array<bool, 5> present{};
   std::size_t pos = 0;
-  if (v.SkipsFirstField) {
-    std::size_t comma = line.find(',');
-    if (comma == std::string::npos)
-      throw CommaScanError("line has no comma before its point name");
-    pos = comma + 1;
-  }
   std::size_t p = 0;
   for (std::size_t comma; p < 5 && (comma = line.find(',', pos)) != std::string::npos; ++p) {
     std::string text;
@@ -68,8 +62,11 @@ PointRecord ScanCommaRecord(const std::string& line, const CommaReaderVariant& v
 JobLine ParseTopconPtsLine(const std::string& line) {
   return MakeJobLine(ScanCommaRecord(line, kTopconPtsReader));
 }
-JobLine ParseSv300Line(const std::string& line) {
-  return MakeJobLine(ScanCommaRecord(line, kSv300Reader));
+bool ParseSv300Line(const std::string& line, JobLine* jobLine) {
+  const std::size_t comma = line.find(',');
+  if (comma == std::string::npos) return false;
+  *jobLine = MakeJobLine(ScanCommaRecord(line.substr(comma + 1), kSv300Reader));
+  return true;
 }
 JobLine ParseCassLine(const std::string& line) {
   return MakeJobLine(ScanCommaRecord(line, kCassReader));

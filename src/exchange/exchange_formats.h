@@ -32,7 +32,7 @@ enum class ImportStatus {
   Failed        // the file could not be read or a line could not be scanned; Detail says why
 };
 
-struct ImportResult {
+struct [[nodiscard]] ImportResult {
   ImportStatus Status = ImportStatus::Failed;
   std::vector<JobLine> Lines;
   std::string Detail;  // UTF-8, for the error box after the import warning
@@ -40,8 +40,8 @@ struct ImportResult {
 
 // Checks an SCS2002 file's lines and turns them into job lines (at most maxRecords). False when
 // the file is not an SCS2002 file; *out is then untouched.
-bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
-                     std::vector<JobLine>* out);
+[[nodiscard]] bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
+                                   std::vector<JobLine>* out);
 
 // Reads the file's bytes in the given format into job lines, cut to the edition's capacity.
 // Nothing of a previous job is involved: a caller replaces its job only on Imported.

@@ -7,6 +7,7 @@
 #include "exchange/comma_scan.h"
 #include "job/file_error_texts.h"
 #include "text/bytes.h"
+#include "text/failure.h"
 #include "text/files.h"
 #include "text/numbers.h"
 
@@ -27,11 +28,27 @@ using LineReader = JobLine (*)(const std::string&);
 LineReader ReaderFor(ExchangeFormat format) {
   switch (format) {
     case ExchangeFormat::TopconPts: return ParseTopconPtsLine;
-    case ExchangeFormat::Sv300: return ParseSv300Line;
     case ExchangeFormat::Cass5: return ParseCassLine;
     case ExchangeFormat::CommaText: return ParseCommaTextLine;
     default: return nullptr;
   }
+}
+
+// Reads every line in place; false, with why, at the first line that cannot be read.
+bool ReadLinesInPlace(ExchangeFormat format, std::vector<std::string>* lines, std::string* why) {
+  if (format == ExchangeFormat::Sv300) {
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+      JobLine read;
+      if (!ParseSv300Line((*lines)[i], &read))
+        return FailWith(why,
+                        "Line " + std::to_string(i + 1) + " has no comma before its point name");
+      (*lines)[i] = std::move(read);
+    }
+    return true;
+  }
+  const LineReader reader = ReaderFor(format);
+  for (std::string& line : *lines) line = reader(line);
+  return true;
 }
 
 }  // namespace
@@ -74,15 +91,9 @@ ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format
   }
   if (lines.size() > static_cast<std::size_t>(profile.MaxRecords))
     lines.resize(static_cast<std::size_t>(profile.MaxRecords));
-  const LineReader reader = ReaderFor(format);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    try {
-      lines[i] = reader(lines[i]);
-    } catch (const CommaScanError&) {
-      result.Status = ImportStatus::Failed;
-      result.Detail = "Line " + std::to_string(i + 1) + " has no comma before its point name";
-      return result;
-    }
+  if (!ReadLinesInPlace(format, &lines, &result.Detail)) {
+    result.Status = ImportStatus::Failed;
+    return result;
   }
   result.Status = ImportStatus::Imported;
   result.Lines = std::move(lines);

@@ -1,7 +1,6 @@
 // The user-defined layout: reading and rewriting its Commpara section, and writing one line.
 #include "exchange/user_format.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "text/bytes.h"
@@ -119,10 +118,11 @@ bool LoadUserDefFormat(const std::string& commparaDir, UserFormat* def) {
 bool StoreUserDefFormat(const std::string& commparaDir, const UserFormat& def) {
   const std::string path = CommparaPath(commparaDir);
   std::string text;
-  std::error_code ec;
-  // A Commpara that exists but cannot be read must not be replaced: it holds the port settings.
-  if (std::filesystem::exists(path, ec) && !ReadFileBytes(path, &text)) return false;
-  if (ec) return false;
+  // A Commpara that exists, or may exist, but cannot be read must not be replaced: it holds the
+  // port settings.
+  bool exists = false;
+  if (!PathExists(path, &exists)) return false;
+  if (exists && !ReadFileBytes(path, &text)) return false;
   return WriteFileAtomically(path, WithUserDefFormat(text, def));
 }
 

@@ -26,7 +26,7 @@ UserFormat DialogDefaultUserDefFormat(const EditionProfile& profile);
 
 // The definition found in the text of a Commpara file; false when there is no complete, valid
 // one (some fields of *def may be filled even then).
-bool ParseUserDefFormat(const std::string& commparaText, UserFormat* def);
+[[nodiscard]] bool ParseUserDefFormat(const std::string& commparaText, UserFormat* def);
 
 // The Commpara text with its definition replaced by `def`, appended at the end after an empty
 // line. Other sections keep their lines byte for byte; only blank lines between them go.
@@ -34,11 +34,11 @@ std::string WithUserDefFormat(const std::string& commparaText, const UserFormat&
 
 // Reads Commpara in `commparaDir` (see CommparaDirectory). False when the file is missing or
 // holds no valid definition.
-bool LoadUserDefFormat(const std::string& commparaDir, UserFormat* def);
+[[nodiscard]] bool LoadUserDefFormat(const std::string& commparaDir, UserFormat* def);
 
 // Rewrites the definition's section of Commpara in `commparaDir`, creating the file when missing.
 // False, with the file untouched, when it exists but cannot be read or cannot be replaced.
-bool StoreUserDefFormat(const std::string& commparaDir, const UserFormat& def);
+[[nodiscard]] bool StoreUserDefFormat(const std::string& commparaDir, const UserFormat& def);
 
 // One exported line (without line end); `number` counts exported records from 1.
 std::string FormatUserDefinedLine(int number, const JobLine& line, const UserFormat& def);

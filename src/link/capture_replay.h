@@ -10,7 +10,7 @@
 
 struct RawUnitState;
 
-struct CaptureReplay {
+struct [[nodiscard]] CaptureReplay {
   std::vector<std::string> Lines;              // what the download appended, in arrival order
   DocumentKind Kind = DocumentKind::CoordinateJob;  // of the last record stored, as the download hands it back
   int RecordCount = 0;                         // records stored and acknowledged

@@ -13,8 +13,8 @@ class DocumentRecords : public TransferRecords {
 
   void Append(RecordType type, const std::string& payload,
               std::vector<std::string>* lines) override;
-  bool Encode(const JobLine& line, bool textForm, std::string* bytes,
-              std::string* error) override;
+  [[nodiscard]] bool Encode(const JobLine& line, bool textForm, std::string* bytes,
+                            std::string* error) override;
 
  private:
   const EditionProfile& profile_;
@@ -24,5 +24,6 @@ class DocumentRecords : public TransferRecords {
 
 // Whether every line can go out in both forms without a value changing on the way; false with
 // the first line's message otherwise. An upload checks this before it opens the port.
-bool CheckUploadLines(const EditionProfile& profile, const std::vector<std::string>& lines,
-                      CoordUnit unit, std::string* error);
+[[nodiscard]] bool CheckUploadLines(const EditionProfile& profile,
+                                    const std::vector<std::string>& lines, CoordUnit unit,
+                                    std::string* error);

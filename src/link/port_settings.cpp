@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "edition/text_catalogue.h"
 #include "text/files.h"
@@ -15,7 +14,7 @@ bool OneOf(const std::vector<std::string>& values, const std::string& v) {
 }
 
 // A positive decimal integer and nothing else.
-bool ReadBaud(const std::string& text, int* value) {
+[[nodiscard]] bool ReadBaud(const std::string& text, int* value) {
   if (text.empty() || text.size() > 9) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
@@ -109,8 +108,9 @@ std::string StorePortSettings(const std::string& fileText, const PortSettings& s
 
 bool LoadPortSettingsFile(const std::string& directory, PortSettings* settings) {
   const std::string path = CommparaPath(directory);
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return true;  // a first start: the defaults apply
+  // A first start: the defaults apply. So they do when the folder may not even be looked into.
+  bool exists = false;
+  if (!PathExists(path, &exists) || !exists) return true;
   std::string text;
   if (!ReadFileBytes(path, &text)) return false;
   LoadPortSettings(text, settings);
@@ -120,8 +120,8 @@ bool LoadPortSettingsFile(const std::string& directory, PortSettings* settings) 
 bool StorePortSettingsFile(const std::string& directory, const PortSettings& settings) {
   const std::string path = CommparaPath(directory);
   std::string text;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !ReadFileBytes(path, &text)) return false;
+  bool exists = false;
+  if (PathExists(path, &exists) && exists && !ReadFileBytes(path, &text)) return false;
   return WriteFileAtomically(path, StorePortSettings(text, settings));
 }
 

@@ -37,8 +37,9 @@ std::string StorePortSettings(const std::string& fileText, const PortSettings& s
 
 // Commpara in `directory` (see CommparaDirectory): loaded only when it exists; stored by
 // creating or updating it. False when the file exists but cannot be read, or cannot be written.
-bool LoadPortSettingsFile(const std::string& directory, PortSettings* settings);
-bool StorePortSettingsFile(const std::string& directory, const PortSettings& settings);
+[[nodiscard]] bool LoadPortSettingsFile(const std::string& directory, PortSettings* settings);
+[[nodiscard]] bool StorePortSettingsFile(const std::string& directory,
+                                         const PortSettings& settings);
 
 // ---- the settings dialog ----
 

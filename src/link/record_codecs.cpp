@@ -5,6 +5,7 @@
 
 #include "exchange/comma_scan.h"
 #include "text/bytes.h"
+#include "text/failure.h"
 #include "text/numbers.h"
 
 namespace {
@@ -155,8 +156,8 @@ std::string DecodeNameField(const EditionProfile& profile, const std::string& fi
 std::string EncodeNameField(const EditionProfile& profile, const std::string& text) {
   std::string out;
   for (std::size_t k = 0; k < text.size() && k < kNameFieldSize; ++k) {
-    std::uint8_t code = kHashCode;
-    InstrumentCharCode(profile, text[k], &code);
+    std::uint8_t code = 0;
+    if (!InstrumentCharCode(profile, text[k], &code)) code = kHashCode;  // outside the set
     out += static_cast<char>(code);
   }
   out.append(kNameFieldSize - out.size(), static_cast<char>(kBlankCode));
@@ -237,8 +238,7 @@ bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line, 
   for (int i = 0; i < 3; ++i) {
     std::string packed;
     if (!EncodePackedCoordinate(coords.Text[i], &packed)) {
-      if (error) *error = UploadError(profile, record.Name, kAxes[i], *shown[i], false);
-      return false;
+      return FailWith(error, UploadError(profile, record.Name, kAxes[i], *shown[i], false));
     }
     out += packed;
   }
@@ -255,8 +255,7 @@ bool EncodeTextCoordinate(const EditionProfile& profile, const JobLine& line, bo
   std::string out = PadTo(record.Name, 8) + PadTo(record.Code, 8);
   for (int i = 0; i < 3; ++i) {
     if (coords.Text[i].size() > kCoordinateColumn) {
-      if (error) *error = UploadError(profile, record.Name, kAxes[i], *shown[i], true);
-      return false;
+      return FailWith(error, UploadError(profile, record.Name, kAxes[i], *shown[i], true));
     }
     out += PadTo(coords.Text[i], kCoordinateColumn);
   }

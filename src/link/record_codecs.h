@@ -23,7 +23,7 @@ std::uint8_t LinkChecksum(const std::uint8_t* bytes, std::size_t count);
 
 // The instrument's code of one character of the edition's InstrumentCharset (75 characters, 66 in
 // the early English edition). False for a byte outside the set.
-bool InstrumentCharCode(const EditionProfile& profile, char c, std::uint8_t* code);
+[[nodiscard]] bool InstrumentCharCode(const EditionProfile& profile, char c, std::uint8_t* code);
 
 // Up to 8 bytes of instrument code to text; unknown codes read as "#", trailing blanks removed.
 std::string DecodeNameField(const EditionProfile& profile, const std::string& field);
@@ -42,7 +42,7 @@ std::string DecodePackedAngle(const EditionProfile& profile, const std::string& 
 // The 5 packed bytes of a coordinate text, from its value rounded to 3 decimals (a text that is
 // no number reads as 0). False, and `bytes` untouched, when the rounded value lies outside
 // -999999.999 ... 9999999.999 and so cannot be packed.
-bool EncodePackedCoordinate(const std::string& text, std::string* bytes);
+[[nodiscard]] bool EncodePackedCoordinate(const std::string& text, std::string* bytes);
 
 // Coordinate records from the instrument, converted to feet when `feet` is set.
 JobLine DecodeBinaryCoordinate(const EditionProfile& profile, const std::string& payload, bool feet);
@@ -51,10 +51,10 @@ JobLine DecodeTextCoordinate(const std::string& payload, bool feet);
 // Coordinate records for the instrument (metres on the link). False, with a message naming the
 // point and the coordinate in `error` (UTF-8, for the screen), when a value cannot be sent as it
 // is: outside the packed range (binary form) or too long for its column (text form).
-bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line, bool feet,
-                            std::string* bytes, std::string* error);
-bool EncodeTextCoordinate(const EditionProfile& profile, const JobLine& line, bool feet,
-                          std::string* bytes, std::string* error);
+[[nodiscard]] bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line,
+                                          bool feet, std::string* bytes, std::string* error);
+[[nodiscard]] bool EncodeTextCoordinate(const EditionProfile& profile, const JobLine& line,
+                                        bool feet, std::string* bytes, std::string* error);
 
 // "0.00" feet from a metre text, "0.000" metres from a feet text.
 std::string MetresToFeetText(const std::string& metres);

@@ -21,5 +21,6 @@ void AppendReceivedRecord(const EditionProfile& profile, RecordType type, const 
 
 // The bytes the PC sends for one job line: 32 bytes in binary form, 49 in text form. False, with
 // a message naming the point in `error`, when the line cannot be sent without changing a value.
-bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line, bool textForm,
-                        CoordUnit unit, std::string* bytes, std::string* error);
+[[nodiscard]] bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line,
+                                      bool textForm, CoordUnit unit, std::string* bytes,
+                                      std::string* error);

@@ -30,7 +30,8 @@ struct RecordTypeEntry {
 };
 
 // The first `profile.RecordTypes` rows of the table are known; false for any other header.
-bool LookupRecordType(const EditionProfile& profile, std::uint8_t header, RecordTypeEntry* entry);
+[[nodiscard]] bool LookupRecordType(const EditionProfile& profile, std::uint8_t header,
+                                    RecordTypeEntry* entry);
 
 // Coordinate records (types 0 and 2) make a coordinate job; all others an observation listing.
 bool IsCoordinateRecord(RecordType type);

@@ -37,8 +37,8 @@ class TransferRecords {
   virtual void Append(RecordType type, const std::string& payload,
                       std::vector<std::string>* lines) = 0;
   // False, with a message for the user, when the line cannot be sent without changing a value.
-  virtual bool Encode(const JobLine& line, bool textForm, std::string* bytes,
-                      std::string* error) = 0;
+  [[nodiscard]] virtual bool Encode(const JobLine& line, bool textForm, std::string* bytes,
+                                    std::string* error) = 0;
 };
 
 // How a transfer ended.

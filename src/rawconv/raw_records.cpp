@@ -43,11 +43,11 @@ std::string Coordinate(const RawRecord& r, std::size_t at, const RawUnitState& u
   return FormatRawCoordinate(static_cast<std::int32_t>(U32(r, at)), I16(r, at + 4), units);
 }
 
-// C's "%.Nf" in the C locale.
+// C's "%.Nf" in the C locale. The largest double has 309 integer digits, so the buffer holds
+// every value with the few decimals asked for here.
 std::string FixedC(double value, int decimals) {
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (res.ec != std::errc()) throw RawFieldError("number too long to print");
   return std::string(buf, res.ptr);
 }
 
@@ -62,10 +62,13 @@ std::string Two(unsigned value) { return value < 10 ? "0" + std::to_string(value
 // The tail of a line with a code: a comma and the code, nothing when its first byte is NUL.
 std::string CodeTail(const RawRecord& r) { return r.Bytes[10] != 0 ? "," + Text(r, 10, 9) : ""; }
 
-std::string StationLike(const char* keyword, const RawRecord& r, const RawUnitState& units) {
-  return keyword + Text(r, 1, 9) + "," + FormatRawHeight(F32(r, 19), units) + "," +
-         Coordinate(r, 23, units) + "," + Coordinate(r, 29, units) + "," + Coordinate(r, 35, units) +
-         CodeTail(r);
+[[nodiscard]] bool StationLike(const char* keyword, const RawRecord& r,
+                               const RawUnitState& units, std::string* line) {
+  std::string height;
+  if (!FormatRawHeight(F32(r, 19), units, &height)) return false;
+  *line = keyword + Text(r, 1, 9) + "," + height + "," + Coordinate(r, 23, units) + "," +
+          Coordinate(r, 29, units) + "," + Coordinate(r, 35, units) + CodeTail(r);
+  return true;
 }
 
 }  // namespace
@@ -77,12 +80,16 @@ RawRecord RawRecord::FromPayload(const std::string& payload) {
   return r;
 }
 
-std::string FormatRawHeight(float metres, const RawUnitState& units) {
-  if (!std::isfinite(metres)) throw RawFieldError("height holds no number");
-  if (units.Distance == RawDistanceUnit::Metres) return Format000(metres);
+bool FormatRawHeight(float metres, const RawUnitState& units, std::string* text) {
+  if (!std::isfinite(metres)) return false;
+  if (units.Distance == RawDistanceUnit::Metres) {
+    *text = Format000(metres);
+    return true;
+  }
   const float feet = static_cast<float>(metres * kMetresToFeet);
-  if (!std::isfinite(feet)) throw RawFieldError("height out of range in feet");
-  return Format00(feet);
+  if (!std::isfinite(feet)) return false;
+  *text = Format00(feet);
+  return true;
 }
 
 std::string FormatRawCoordinate(std::int32_t whole, std::int16_t thousandths, const RawUnitState& units) {
@@ -122,30 +129,47 @@ std::string FormatRawPressure(int hundredthsInHg, int unit) {
   return FixedC(hundredthsInHg * 0.01, 2);
 }
 
-std::string FormatCrdRecord(const EditionProfile&, const RawRecord& r, const RawUnitState& units) {
-  return StationLike("CRD:  ", r, units);
+bool FormatCrdRecord(const EditionProfile&, const RawRecord& r, const RawUnitState& units,
+                     std::string* line) {
+  return StationLike("CRD:  ", r, units, line);
 }
 
-std::string FormatStnRecord(const EditionProfile&, const RawRecord& r, const RawUnitState& units) {
-  return StationLike("STN:  ", r, units);
+bool FormatStnRecord(const EditionProfile&, const RawRecord& r, const RawUnitState& units,
+                     std::string* line) {
+  return StationLike("STN:  ", r, units, line);
 }
 
-std::string FormatDistRecord(const EditionProfile& profile, const RawRecord& r, const RawUnitState& units) {
-  return "DIST: " + Text(r, 1, 9) + "," + FormatRawHeight(F32(r, 19), units) + "," +
-         FormatRawAngle(profile, U32(r, 31), units) + "," + FormatRawAngle(profile, U32(r, 27), units) +
-         "," + FormatRawHeight(F32(r, 23), units) + CodeTail(r);
+bool FormatDistRecord(const EditionProfile& profile, const RawRecord& r, const RawUnitState& units,
+                      std::string* line) {
+  std::string height, distance;
+  if (!FormatRawHeight(F32(r, 19), units, &height) ||
+      !FormatRawHeight(F32(r, 23), units, &distance)) {
+    return false;
+  }
+  *line = "DIST: " + Text(r, 1, 9) + "," + height + "," +
+          FormatRawAngle(profile, U32(r, 31), units) + "," +
+          FormatRawAngle(profile, U32(r, 27), units) + "," + distance + CodeTail(r);
+  return true;
 }
 
-std::string FormatAngRecord(const EditionProfile& profile, const RawRecord& r, const RawUnitState& units) {
-  return "ANG:  " + Text(r, 1, 9) + "," + FormatRawHeight(F32(r, 19), units) + "," +
-         FormatRawAngle(profile, U32(r, 31), units) + "," + FormatRawAngle(profile, U32(r, 27), units) +
-         CodeTail(r);
+bool FormatAngRecord(const EditionProfile& profile, const RawRecord& r, const RawUnitState& units,
+                     std::string* line) {
+  std::string height;
+  if (!FormatRawHeight(F32(r, 19), units, &height)) return false;
+  *line = "ANG:  " + Text(r, 1, 9) + "," + height + "," +
+          FormatRawAngle(profile, U32(r, 31), units) + "," +
+          FormatRawAngle(profile, U32(r, 27), units) + CodeTail(r);
+  return true;
 }
 
-std::string FormatBkbRecord(const EditionProfile& profile, const RawRecord& r, const RawUnitState& units) {
-  return "BKB:  " + Text(r, 1, 9) + "," + FormatRawHeight(F32(r, 19), units) + "," +
-         FormatRawAngle(profile, U32(r, 27), units) + "," + FormatRawAngle(profile, U32(r, 31), units) +
-         CodeTail(r);
+bool FormatBkbRecord(const EditionProfile& profile, const RawRecord& r, const RawUnitState& units,
+                     std::string* line) {
+  std::string height;
+  if (!FormatRawHeight(F32(r, 19), units, &height)) return false;
+  *line = "BKB:  " + Text(r, 1, 9) + "," + height + "," +
+          FormatRawAngle(profile, U32(r, 27), units) + "," +
+          FormatRawAngle(profile, U32(r, 31), units) + CodeTail(r);
+  return true;
 }
 
 std::string FormatPtRecord(const EditionProfile&, const RawRecord& r, const RawUnitState& units) {
@@ -181,22 +205,20 @@ std::vector<std::string> AppendRawRecord(const EditionProfile& profile, const st
                                          RawUnitState& units) {
   if (!profile.RawRecords) return {};
   const RawRecord r = RawRecord::FromPayload(payload);
-  try {
-    std::string text;
-    switch (r.SubType()) {
-      case 0x00: text = FormatCrdRecord(profile, r, units); break;
-      case 0x01: text = FormatDistRecord(profile, r, units); break;
-      case 0x02: text = FormatAngRecord(profile, r, units); break;
-      case 0x03: text = FormatStnRecord(profile, r, units); break;
-      case 0x04: text = FormatPtRecord(profile, r, units); break;
-      case 0x05: text = FormatBkbRecord(profile, r, units); break;
-      case 0x81: text = FormatInstRecord(r); break;
-      case 0x82: text = FormatJobRecord(r); break;
-      case 0x83: text = FormatUnitRecord(r, units); break;
-      default: return {};
-    }
-    return SplitLines(text);
-  } catch (const std::exception&) {
-    return {};
+  std::string text;
+  bool numbers = true;  // false: a field holds no number, and the record adds nothing
+  switch (r.SubType()) {
+    case 0x00: numbers = FormatCrdRecord(profile, r, units, &text); break;
+    case 0x01: numbers = FormatDistRecord(profile, r, units, &text); break;
+    case 0x02: numbers = FormatAngRecord(profile, r, units, &text); break;
+    case 0x03: numbers = FormatStnRecord(profile, r, units, &text); break;
+    case 0x04: text = FormatPtRecord(profile, r, units); break;
+    case 0x05: numbers = FormatBkbRecord(profile, r, units, &text); break;
+    case 0x81: text = FormatInstRecord(r); break;
+    case 0x82: text = FormatJobRecord(r); break;
+    case 0x83: text = FormatUnitRecord(r, units); break;
+    default: return {};
   }
+  if (!numbers) return {};
+  return SplitLines(text);
 }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,9 @@ struct RawUnitState {
   RawAngleUnit Angle = RawAngleUnit::DegreesMinutesSeconds;
 };
 
-// Raised for a field that holds no number (a height that is not finite); the record adds no line.
-class RawFieldError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string FormatRawHeight(float metres, const RawUnitState& units);
+// A height in the display unit. False when it holds no number (not finite, or not in feet): the
+// record that carries it adds no line.
+[[nodiscard]] bool FormatRawHeight(float metres, const RawUnitState& units, std::string* text);
 std::string FormatRawCoordinate(std::int32_t whole, std::int16_t thousandths, const RawUnitState& units);
 std::string FormatRawAngle(const EditionProfile& profile, std::uint32_t seconds, const RawUnitState& units);
 // Temperature in whole degrees Fahrenheit; unit 0 Celsius, 1 Fahrenheit.
@@ -46,12 +41,19 @@ std::string FormatRawTemperature(int fahrenheit, int unit);
 // Pressure in hundredths of an inch of mercury; unit 0 hPa, 1 mmHg, 2 inHg.
 std::string FormatRawPressure(int hundredthsInHg, int unit);
 
-std::string FormatCrdRecord(const EditionProfile& profile, const RawRecord& record, const RawUnitState& units);
-std::string FormatDistRecord(const EditionProfile& profile, const RawRecord& record, const RawUnitState& units);
-std::string FormatAngRecord(const EditionProfile& profile, const RawRecord& record, const RawUnitState& units);
-std::string FormatStnRecord(const EditionProfile& profile, const RawRecord& record, const RawUnitState& units);
-std::string FormatPtRecord(const EditionProfile& profile, const RawRecord& record, const RawUnitState& units);
-std::string FormatBkbRecord(const EditionProfile& profile, const RawRecord& record, const RawUnitState& units);
+// The records that carry a height: false, and *line untouched, when a height holds no number.
+[[nodiscard]] bool FormatCrdRecord(const EditionProfile& profile, const RawRecord& record,
+                                   const RawUnitState& units, std::string* line);
+[[nodiscard]] bool FormatDistRecord(const EditionProfile& profile, const RawRecord& record,
+                                    const RawUnitState& units, std::string* line);
+[[nodiscard]] bool FormatAngRecord(const EditionProfile& profile, const RawRecord& record,
+                                   const RawUnitState& units, std::string* line);
+[[nodiscard]] bool FormatStnRecord(const EditionProfile& profile, const RawRecord& record,
+                                   const RawUnitState& units, std::string* line);
+[[nodiscard]] bool FormatBkbRecord(const EditionProfile& profile, const RawRecord& record,
+                                   const RawUnitState& units, std::string* line);
+std::string FormatPtRecord(const EditionProfile& profile, const RawRecord& record,
+                           const RawUnitState& units);
 std::string FormatInstRecord(const RawRecord& record);
 std::string FormatJobRecord(const RawRecord& record);
 // Applies the record's valid distance and angle units to `units`; returns the UNIT line, CR LF

@@ -11,6 +11,8 @@ std::string TrimRightBytes(const std::string& text);
 // ASCII upper-casing only; GBK lead and trail bytes are left alone.
 std::string UpperAscii(const std::string& text);
 
+// The two conversions are the core's only use of a system code page (gbk_iconv.cpp).
+
 // Converts a UTF-8 text of the program (labels, titles) into the document code page, GBK.
 // Characters GBK lacks become '?'.
 std::string Utf8ToGbk(const std::string& utf8);

@@ -1,15 +1,11 @@
-// Whole-file reading and safe whole-file writing, shared by every command that touches a file.
+// Text files as lines, the form of jobs and listings. Reading and writing whole files comes with
+// this header from text/file_system.h, so a unit that handles a file needs only this one.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// Reads the whole file as bytes. False when it cannot be opened or read.
-bool ReadFileBytes(const std::string& path, std::string* bytes);
-
-// Writes the bytes to a temporary file in the same folder and renames it over `path`, so that
-// a failed write never destroys the previous file. False (and no file changed) on any failure.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+#include "text/file_system.h"
 
 // Splits text into lines as a text-file loader does: CR LF, LF and a lone CR end a line; a
 // final line without an end is kept; an empty text gives no lines.

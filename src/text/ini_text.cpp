@@ -1,11 +1,8 @@
 #include "text/ini_text.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-
 #include "text/bytes.h"
+#include "text/config_folder.h"
+#include "text/file_system.h"
 
 namespace {
 
@@ -85,18 +82,13 @@ std::string ReplaceIniSection(const std::string& fileText, const std::string& se
 }
 
 std::string CommparaDirectory(const std::string& programDir) {
-  if (!programDir.empty() && access(programDir.c_str(), W_OK) == 0) return programDir;
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::string(home) + "/.config";
-  } else {
-    return programDir;
-  }
-  std::string dir = base + "/veltran";
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  if (!programDir.empty() && FolderIsWritable(programDir)) return programDir;
+  const std::string base = UserConfigFolder();
+  if (base.empty()) return programDir;
+  const std::string dir = base + "/veltran";
+  // A folder that cannot be made shows when Commpara is stored there: that store fails and
+  // says so with the file's name.
+  (void)CreateFolders(dir);
   return dir;
 }
 

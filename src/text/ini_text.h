@@ -20,7 +20,8 @@ std::map<std::string, std::string> ReadIniSection(const std::string& fileText,
 std::string ReplaceIniSection(const std::string& fileText, const std::string& section,
                               const std::vector<std::pair<std::string, std::string>>& keys);
 
-// Where Commpara lives: the program's folder when it can be written, otherwise
-// $XDG_CONFIG_HOME/veltran (or ~/.config/veltran), created on demand.
+// Where Commpara lives: the program's folder when it can be written, otherwise the folder
+// veltran in the user's configuration folder (UserConfigFolder: $XDG_CONFIG_HOME or ~/.config),
+// created on demand; the program's folder when there is no such folder either.
 std::string CommparaDirectory(const std::string& programDir);
 std::string CommparaPath(const std::string& directory);

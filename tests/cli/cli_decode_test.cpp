@@ -1,4 +1,5 @@
 // veltran-cli decode: captured downloads replayed in each edition, checked line for line.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -212,11 +213,13 @@ TEST_F(DecodeCommand, FeetOnlyWhereTheEditionOffersIt) {
 TEST_F(DecodeCommand, FailuresLeaveNoOutputFile) {
   const std::string out = Path("none.BDT");
   EXPECT_EQ(Run(Chinese(), {Path("missing.bin"), out}), 1);
-  EXPECT_EQ(err_.str(), "veltran-cli: decode: cannot read " + Path("missing.bin") + "\n");
+  EXPECT_EQ(err_.str(), "veltran-cli: decode: Cannot open file " + Path("missing.bin") + "\n");
   EXPECT_FALSE(fs::exists(out));
   const std::string capture = WriteCapture("decode_job_capture.hex");
   EXPECT_EQ(Run(Chinese(), {capture, Path("no-such-folder/out.BDT")}), 1);
-  EXPECT_NE(err_.str().find("cannot write"), std::string::npos);
+  // The capture's own notes come first; the failure is the last line.
+  EXPECT_THAT(err_.str(), ::testing::EndsWith("\nveltran-cli: decode: Cannot create file " +
+                                              Path("no-such-folder/out.BDT") + "\n"));
   EXPECT_EQ(Run(Chinese(), {capture}), 2);
   EXPECT_EQ(Run(Chinese(), {"--metres", capture, out}), 2);
   EXPECT_FALSE(fs::exists(out));

@@ -52,16 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"flagTwice", {"--feet", "--feet"}, "option '--feet' given twice", "", false, {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(CliOptions, FormatNames) {
-  ExchangeFormat f = ExchangeFormat::TopconPts;
-  ASSERT_TRUE(ParseExchangeFormatName("cass", &f));
-  EXPECT_EQ(f, ExchangeFormat::Cass5);
-  ASSERT_TRUE(ParseExchangeFormatName("user", &f));
-  EXPECT_EQ(f, ExchangeFormat::UserDefined);
-  EXPECT_FALSE(ParseExchangeFormatName("CSV", &f));
-  EXPECT_EQ(f, ExchangeFormat::UserDefined);
-}
-
 TEST(CliOptions, FeetOnlyWhereTheEditionLetsTheUserChoose) {
   for (const EditionProfile* p : AllEditionProfiles()) {
     std::ostringstream err;

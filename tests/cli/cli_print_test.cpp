@@ -43,7 +43,7 @@ class CliPrint : public ::testing::Test {
     const std::string cmd = "'" + Cli(p) + "' print --pdf '" + pdf + "' '" + in + "' 2>'" +
                             Path("stderr") + "'";
     const int status = std::system(cmd.c_str());
-    ReadFileBytes(Path("stderr"), &stderr_);
+    EXPECT_TRUE(ReadFileBytes(Path("stderr"), &stderr_));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 

@@ -155,6 +155,17 @@ TEST(DownloadLink, FeetConvertsInTheEnglishEditionOnlyAndIsRefusedElsewhere) {
   }
 }
 
+TEST(DownloadLink, OutputThatCannotBeCreatedIsNamedInTheSharedWords) {
+  const std::string dir = ScratchDir();
+  Sim sim(dir, {"send", "--job", Fixture("points.BDT")});
+  const std::string out = dir + "/no-such-folder/out.BDT";
+  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                             {"download", "--port", sim.Path(), out});
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Err, "veltran-cli: download: Cannot create file " + out + "\n");
+}
+
 TEST(DownloadLink, PortThatCannotBeOpenedFailsWithoutAFile) {
   const std::string dir = ScratchDir();
   CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),

@@ -59,9 +59,10 @@ inline CliRun RunCliCommand(const EditionProfile& profile, const std::vector<std
   return r;
 }
 
+// The file's bytes; a file that cannot be read fails the test.
 inline std::string FileText(const std::string& path) {
   std::string bytes;
-  ReadFileBytes(path, &bytes);
+  EXPECT_TRUE(ReadFileBytes(path, &bytes)) << path;
   return bytes;
 }
 

@@ -7,6 +7,13 @@ namespace {
 
 using Reader = JobLine (*)(const std::string&);
 
+// An SV300 line that has its running number.
+JobLine Sv300(const std::string& line) {
+  JobLine read;
+  EXPECT_TRUE(ParseSv300Line(line, &read)) << line;
+  return read;
+}
+
 struct ScanCase {
   const char* label;
   Reader reader;
@@ -40,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A1", "ROAD", "1000.000", "2000.000", "50.000"}},
         ScanCase{"cass", ParseCassLine, "A1,ROAD,2000.000,1000.000,50.000",
                  {"A1", "ROAD", "1000.000", "2000.000", "50.000"}},
-        ScanCase{"sv300", ParseSv300Line, "7,A1,ROAD,1,2,3", {"A1", "ROAD", "1", "2", "3"}},
+        ScanCase{"sv300", Sv300, "7,A1,ROAD,1,2,3", {"A1", "ROAD", "1", "2", "3"}},
         ScanCase{"emptyPts", ParseTopconPtsLine, "", {"", "", "0", "0", "0"}},
         ScanCase{"emptyCass", ParseCassLine, "", {"", "", "0", "0", "0"}},
         ScanCase{"emptyComma", ParseCommaTextLine, "", {"", "", "0", "0", "0"}},
@@ -63,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"upperEndLastComma", ParseCommaTextLine, "A,C,1,2,10000000",
                  {"A", "C", "1", "2", "0"}},
         ScanCase{"lowerEndLastCass", ParseCassLine, "A,C,1,2,-1000000", {"A", "C", "2", "1", "0"}},
-        ScanCase{"upperEndLastSv300", ParseSv300Line, "1,A,C,1,2,10000000",
+        ScanCase{"upperEndLastSv300", Sv300, "1,A,C,1,2,10000000",
                  {"A", "C", "1", "2", "0"}},
         // The pts line ends with the code: no range test on it, and a coordinate before a comma
         // keeps the inclusive limits.
@@ -80,9 +87,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommaScan, Sv300LineWithoutCommaFails) {
-  EXPECT_THROW(ParseSv300Line(""), CommaScanError);
-  EXPECT_THROW(ParseSv300Line("A1"), CommaScanError);
-  EXPECT_NO_THROW(ParseSv300Line("7,"));
+  JobLine line = "kept";
+  EXPECT_FALSE(ParseSv300Line("", &line));
+  EXPECT_FALSE(ParseSv300Line("A1", &line));
+  EXPECT_EQ(line, "kept");
+  // The running number alone is a line: every field takes its default.
+  EXPECT_TRUE(ParseSv300Line("7,", &line));
+  EXPECT_EQ(line, MakeJobLine("", "", "0", "0", "0"));
 }
 
 TEST(CommaScan, FieldsComeInLineOrder) {

@@ -91,6 +91,18 @@ TEST(PortSettings, FileIsLoadedOnlyWhenItExistsAndStoredIntoTheGivenFolder) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(PortSettings, CommparaThatCannotBeLookedAtLeavesTheDefaults) {
+  auto dir = std::filesystem::temp_directory_path() / "veltran-port-settings-loop-test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_symlink(dir / "Commpara", dir / "Commpara");  // leads nowhere
+  PortSettings s = DefaultPortSettings(Chinese(), "ttyS0");
+  EXPECT_TRUE(LoadPortSettingsFile(dir.string(), &s));
+  EXPECT_EQ(s.Port, "ttyS0");
+  EXPECT_EQ(s.BaudRate, 1200);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(PortSettings, SpeedListSelectsNineSixHundredForOtherRates) {
   EXPECT_EQ(SpeedList(), (std::vector<int>{600, 1200, 2400, 4800, 9600, 19200}));
   EXPECT_EQ(SpeedListIndex(1200), 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "rawconv/raw_records.h"
 
@@ -156,17 +157,48 @@ TEST(RawFields, AnglesByUnitAndEdition) {
   EXPECT_EQ(FormatRawAngle(English(), 324000, mil), "1600.000");
 }
 
+// A height that must print; "?" when it would not.
+std::string Height(float metres, const RawUnitState& units) {
+  std::string text;
+  return FormatRawHeight(metres, units, &text) ? text : "?";
+}
+
 TEST(RawFields, CoordinatesAndHeights) {
   RawUnitState metres;
   EXPECT_EQ(FormatRawCoordinate(-12, -340, metres), "-12.340");
   EXPECT_EQ(FormatRawCoordinate(0, -5, metres), "-0.005");
   EXPECT_EQ(FormatRawCoordinate(0, 0, metres), "0.000");
   EXPECT_EQ(FormatRawCoordinate(1234567, 89, metres), "1234567.089");
-  EXPECT_EQ(FormatRawHeight(1.52f, metres), "1.520");
+  EXPECT_EQ(Height(1.52f, metres), "1.520");
   RawUnitState feet{RawDistanceUnit::Feet, RawAngleUnit::DegreesMinutesSeconds};
   EXPECT_EQ(FormatRawCoordinate(100, 0, feet), "328.08");
   EXPECT_EQ(FormatRawCoordinate(-12, -340, feet), "-40.49");
-  EXPECT_EQ(FormatRawHeight(1.5f, feet), "4.92");
+  EXPECT_EQ(Height(1.5f, feet), "4.92");
+}
+
+TEST(RawFields, HeightThatIsNoNumberIsRefusedInEitherUnit) {
+  const RawUnitState metres;
+  const RawUnitState feet{RawDistanceUnit::Feet, RawAngleUnit::DegreesMinutesSeconds};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float largest = std::numeric_limits<float>::max();
+  struct Case {
+    float value;
+    const RawUnitState& units;
+    bool prints;
+  } cases[] = {
+      {nan, metres, false},    {nan, feet, false},    {inf, metres, false}, {-inf, feet, false},
+      {largest, metres, true},
+      // Finite in metres, but 3.28 times the largest float is none in feet.
+      {largest, feet, false},  {-largest, feet, false},
+  };
+  for (const Case& c : cases) {
+    std::string text = "kept";
+    EXPECT_EQ(FormatRawHeight(c.value, c.units, &text), c.prints) << c.value;
+    if (!c.prints) {
+      EXPECT_EQ(text, "kept") << c.value;
+    }
+  }
 }
 
 struct UnitCase {

@@ -169,6 +169,13 @@ TEST_F(CommparaFile, CommparaThatCannotBeReadIsLeftAlone) {
   EXPECT_FALSE(LoadUserDefFormat(dir_, &def));
 }
 
+TEST_F(CommparaFile, CommparaThatCannotBeLookedAtIsLeftAlone) {
+  // A link to itself: whether a Commpara is behind it cannot be told, so nothing replaces it.
+  std::filesystem::create_symlink(CommparaPath(dir_), CommparaPath(dir_));
+  EXPECT_FALSE(StoreUserDefFormat(dir_, Def({0, 1, 2, 3, 4}, 0)));
+  EXPECT_TRUE(std::filesystem::is_symlink(CommparaPath(dir_)));
+}
+
 TEST_F(CommparaFile, UnwritableFolderFailsWithoutAFile) {
   const std::string missing = dir_ + "/no-such-folder";
   EXPECT_FALSE(StoreUserDefFormat(missing, Def({0, 1, 2, 3, 4}, 0)));

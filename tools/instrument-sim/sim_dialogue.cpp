@@ -137,7 +137,9 @@ int RunReceive(SimLine& line, const SimOptions& o) {
       lines.push_back(JobLineFromUpload(*o.Profile, record));
       if (o.Verbose) std::cerr << "veltran-sim: record " << k << " confirmed\n";
       if (o.HangUpAfter == k) {
-        WriteFileAtomically(o.OutPath, JoinLinesCrLf(lines));
+        // The hang-up is what was asked for; a job that could not be kept is said beside it.
+        if (!WriteFileAtomically(o.OutPath, JoinLinesCrLf(lines)))
+          std::cerr << "veltran-sim: cannot write " << o.OutPath << "\n";
         return HangUp(line, k);
       }
     } else if (b == EndByte) {

@@ -28,7 +28,7 @@ speed_t SpeedOf(int baud) {
   }
 }
 
-bool MakeRaw(int fd, int baud) {
+[[nodiscard]] bool MakeRaw(int fd, int baud) {
   termios t{};
   if (tcgetattr(fd, &t) != 0) return false;
   cfmakeraw(&t);
@@ -68,8 +68,10 @@ bool SimLine::OpenPty(std::string* error) {
     return false;
   }
   // Raw on both sides before the program opens it: no echo, no line editing, all 256 bytes.
-  MakeRaw(slaveFd_, 9600);
-  MakeRaw(fd_, 9600);
+  if (!MakeRaw(slaveFd_, 9600) || !MakeRaw(fd_, 9600)) {
+    *error = std::string("openpty: the line cannot be made raw: ") + std::strerror(errno);
+    return false;
+  }
   slavePath_ = name;
   return true;
 }

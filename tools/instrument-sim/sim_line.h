@@ -8,13 +8,13 @@ class SimLine {
  public:
   ~SimLine();
   // Opens DEV raw at the given speed. False with a message.
-  bool OpenDevice(const std::string& device, int baud, std::string* error);
+  [[nodiscard]] bool OpenDevice(const std::string& device, int baud, std::string* error);
   // Creates a pty pair; the program opens SlavePath().
-  bool OpenPty(std::string* error);
+  [[nodiscard]] bool OpenPty(std::string* error);
   const std::string& SlavePath() const { return slavePath_; }
 
   // Waits up to timeoutMs for one byte; false on time-out or when the line is gone.
-  bool ReadByte(unsigned char* byte, int timeoutMs);
+  [[nodiscard]] bool ReadByte(unsigned char* byte, int timeoutMs);
   // Reads up to n bytes; stops when `gapMs` pass without a byte. Returns what arrived.
   std::string ReadBytes(std::size_t n, int gapMs);
   void Write(const std::string& bytes);

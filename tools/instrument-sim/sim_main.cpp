@@ -30,7 +30,7 @@ const char kUsage[] =
     "  --together K    header and payload at once     --stall MS@K   stop MS ms inside record K\n"
     "  --hangup K      close the line after record K is through (0: before the first)\n";
 
-bool ReadInt(const std::string& text, int* value) {
+[[nodiscard]] bool ReadInt(const std::string& text, int* value) {
   if (text.empty()) return false;
   char* end = nullptr;
   long v = std::strtol(text.c_str(), &end, 10);

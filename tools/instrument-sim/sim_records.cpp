@@ -14,7 +14,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-bool ParseHex(const std::string& text, std::string* bytes) {
+[[nodiscard]] bool ParseHex(const std::string& text, std::string* bytes) {
   int high = -1;
   for (char c : text) {
     if (c == ' ' || c == '\t') continue;

@@ -1,0 +1,20 @@
+// Ctrl+C while veltran-cli runs a transfer: the console's interrupt as a call on the Qt event
+// loop, so that the transfer can end the way Cancel ends it.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+class ConsoleInterrupt {
+ public:
+  // From now until the object goes, Ctrl+C calls `onInterrupt` from the event loop. The first
+  // two are passed on; the third ends the program the ordinary way, for a transfer that will not.
+  explicit ConsoleInterrupt(std::function<void()> onInterrupt);
+  ~ConsoleInterrupt();
+  ConsoleInterrupt(const ConsoleInterrupt&) = delete;
+  ConsoleInterrupt& operator=(const ConsoleInterrupt&) = delete;
+
+ private:
+  struct Watch;
+  std::unique_ptr<Watch> watch_;
+};
