@@ -63,6 +63,13 @@ std::string FeetToMetresText(const std::string& feet);
 JobLine JobLineToFeet(const JobLine& line);
 JobLine JobLineToMetres(const JobLine& line);
 
+// Whether a coordinate record that passed its checksum holds what an instrument sends: packed
+// coordinates of decimal digits with at most one sign, standing before the first significant
+// digit; text coordinates of name, code and three numbers (a blank coordinate passes). The
+// checksum misses about one damaged record in 256; these catch most of those.
+bool BinaryCoordinateIsWellFormed(const std::string& payload);
+bool TextCoordinateIsWellFormed(const std::string& payload);
+
 // Received text may carry any byte that passes the checksum; a CR or LF inside it would split a
 // document line. Bytes below 0x20 become blanks; the text ends at its first NUL byte.
 std::string ReceivedText(const std::string& payload);
