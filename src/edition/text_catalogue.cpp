@@ -109,6 +109,11 @@ constexpr Row kRows[] = {
     {T::UploadEnded, "数据传输结束!", "Transfer terminated.", "Transfer terminated."},
     {T::LineError, "通讯错误!请重新连接！", "Communication error!", "Communication error!"},
     {T::PortWarning, "无法打开串口！程序无法正常运行！", nullptr, nullptr},
+    {T::DownloadEndedAfterRefusal, "被拒收的记录尚未重发，传输就已结束!",
+     "Transfer ended before a refused record came again.",
+     "Transfer ended before a refused record came again."},
+    {T::AwaitingInstrument, "正在等待全站仪应答...", "Waiting for the instrument to answer...",
+     "Waiting for the instrument to answer..."},
 
     {T::SettingsCaption, "通讯设置", "Settings", nullptr},
     {T::SettingsGroup, "设  置", "Comm.Setting", nullptr},

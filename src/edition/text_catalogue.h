@@ -94,6 +94,8 @@ enum class TextId {
   UploadEnded,
   LineError,
   PortWarning,
+  DownloadEndedAfterRefusal,  // the end byte came while a refused record had not come again
+  AwaitingInstrument,         // an upload has had no answer for a while
 
   // Communication settings: the settings form and the early English setup dialog.
   SettingsCaption,

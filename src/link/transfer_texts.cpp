@@ -12,6 +12,8 @@ TransferTexts TransferDialogTexts(const EditionProfile& p) {
   t.DownloadEnded = Text(p, TextId::DownloadEnded);
   t.UploadEnded = Text(p, TextId::UploadEnded);
   t.LineError = Text(p, TextId::LineError);
+  t.EndedAfterRefusal = Text(p, TextId::DownloadEndedAfterRefusal);
+  t.AwaitingInstrument = Text(p, TextId::AwaitingInstrument);
   t.PortWarningText = Text(p, TextId::PortWarning);
   t.PortWarningCaption = Text(p, TextId::WarningCaption);
   return t;
