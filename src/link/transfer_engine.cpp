@@ -277,6 +277,7 @@ void TransferEngine::FinishPayload() {
     Refuse(lastByteMs_);
     return;
   }
+  const std::size_t line = lines_ ? lines_->size() : 0;
   const RecordShape shape = records_.Append(readingEntry_.Type, payload, lines_);
   // The kind follows the records that were stored, so a header whose record never arrived
   // cannot turn a coordinate job into a listing.
@@ -284,7 +285,7 @@ void TransferEngine::FinishPayload() {
                                                        : DocumentKind::ObservationListing;
   ++recordCount_;
   refusedRecord_ = 0;
-  NoteStored(shape, payload);
+  NoteStored(shape, payload, line);
   listener_.ShowCount(recordCount_);
   SendByte(AckByte);
   closingAllowed_ = true;
@@ -323,12 +324,12 @@ void TransferEngine::SendRefusal() {
 
 // A resent record (its acknowledgement was lost) and a damaged one that passed the checksum
 // are stored as they came; the result names them so that they can be looked at.
-void TransferEngine::NoteStored(RecordShape shape, const std::string& payload) {
+void TransferEngine::NoteStored(RecordShape shape, const std::string& payload, std::size_t line) {
   const RecordType type = readingEntry_.Type;
   if (IsCoordinateRecord(type) && haveStored_ && storedType_ == type && storedPayload_ == payload)
-    reports_.push_back(RecordReport{RecordReport::Kind::Repeats, recordCount_});
+    reports_.push_back(RecordReport{RecordReport::Kind::Repeats, recordCount_, line});
   if (shape == RecordShape::Damaged)
-    reports_.push_back(RecordReport{RecordReport::Kind::Damaged, recordCount_});
+    reports_.push_back(RecordReport{RecordReport::Kind::Damaged, recordCount_, line});
   haveStored_ = true;
   storedType_ = type;
   storedPayload_ = payload;

@@ -94,7 +94,7 @@ class TransferEngine {
   void Refuse(std::int64_t quietSinceMs);
   void DiscardNoise();
   void SendRefusal();
-  void NoteStored(RecordShape shape, const std::string& payload);
+  void NoteStored(RecordShape shape, const std::string& payload, std::size_t line);
   std::int64_t ReadDeadlineMs() const;
   bool AwaitingAnswer() const;
   void AnswerArrived();

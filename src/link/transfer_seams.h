@@ -67,7 +67,8 @@ struct RecordReport {
     Damaged,  // fields no instrument sends, in a record whose checksum matched
   };
   Kind What;
-  int Record;  // its number among the records stored, from 1
+  int Record;        // its number among the records stored, from 1
+  std::size_t Line;  // where its line stands in the job's lines as received (before any Sort)
 };
 
 struct TransferResult {

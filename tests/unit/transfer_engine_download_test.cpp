@@ -472,7 +472,10 @@ TEST(DownloadEngine, RepeatedAndDamagedRecordsAreStoredAndReported) {
     EXPECT_EQ(rig.listener.result->End, TransferEnd::InstrumentEnded);
     EXPECT_EQ(rig.listener.result->RecordCount, int(c.records.size()));
     std::vector<std::pair<K, int>> got;
-    for (const RecordReport& r : rig.listener.result->Reports) got.emplace_back(r.What, r.Record);
+    for (const RecordReport& r : rig.listener.result->Reports) {
+      got.emplace_back(r.What, r.Record);
+      EXPECT_EQ(r.Line, std::size_t(r.Record - 1));  // every record here adds one line
+    }
     EXPECT_EQ(got, c.reports);
   }
 }
