@@ -589,7 +589,7 @@ UiServices::FileDialogRequest MainWindow::FileRequest(const std::string& title,
                                                   const std::string& filter) const {
   UiServices::FileDialogRequest request;
   request.Title = Utf8(title);
-  request.Filters = FileFilterEntries(filter);
+  request.Filters = ParseDialogFilter(filter);
   request.Directory = dialogDirectory_;
   return request;
 }
@@ -599,9 +599,7 @@ void MainWindow::RememberDirectory(const QString& path) {
   if (!dir.isEmpty()) dialogDirectory_ = dir + QLatin1Char('/');
 }
 
-void MainWindow::ShowError(const std::string& message) {
-  ui_.ErrorBox(this, Utf8(ErrorBoxText(message)));
-}
+void MainWindow::ShowError(const std::string& message) { ui_.ReportError(this, message); }
 
 // ---------------------------------------------------------------- record commands
 

@@ -4,7 +4,7 @@
 //
 // The commands other units build (Print, Import, Export, Download, Upload, Define Export Format)
 // are wired by the window itself (main_window_commands.cpp): PrintJob and the others
-// below, each asking through UiServices by the bridges of command_seams.h. What they use:
+// below, each asking through the window's UiServices. What they use:
 //
 //   Wiring a command. InstallCommand connects a handler to its menu item (and its tool button,
 //   where there is one) and enables it as the views allow: Import, Export and Upload only in the

@@ -5,13 +5,12 @@
 #include <QPrinter>
 
 #include "exchange_commands.h"
-#include "user_format_dialog.h"
-#include "command_seams.h"
-#include "qtprint/print_command.h"
+#include "main_window.h"
+#include "print_command.h"
 #include "rawconv/raw_records.h"
 #include "text/ini_text.h"
 #include "transfer_dialog.h"
-#include "main_window.h"
+#include "user_format_dialog.h"
 
 void MainWindow::InstallCommands() {
   InstallCommand(LaterCommand::Print, [this] { PrintJob(); });
@@ -30,31 +29,29 @@ std::string MainWindow::CommparaDir() const {
 // The lines as they stand: table edits since the last write-back are not printed.
 void MainWindow::PrintJob() {
   QPrinter printer(QPrinter::HighResolution);
-  UiPrintDialogs dialogs(ui_, this);
-  RunPrintCommand(dialogs, printer, profile_, WindowCaption(), doc_.Kind, doc_.Lines);
+  RunPrintCommand(ui_, this, printer, profile_, WindowCaption(), doc_.Kind, doc_.Lines);
 }
 
 void MainWindow::ExportJob() {
   // The write-back stands even when the dialog is then cancelled.
   if (profile_.ExportWritesBackFirst) TableToLines();
   ExportJobToFile(profile_, CommparaDir(), doc_.Lines,
-                  UiExchangeDialogs(ui_, this, exportPath_, dialogDirectory_));
+                  ExchangeDialogs{ui_, this, exportPath_, dialogDirectory_});
 }
 
 void MainWindow::ImportJob() {
   if (!AskSaveChanges()) return;
   // Nothing of the open job changes until the new one has been read whole.
   std::optional<ImportedJob> job =
-      ImportJobFromFile(profile_, UiExchangeDialogs(ui_, this, importPath_, dialogDirectory_));
+      ImportJobFromFile(profile_, ExchangeDialogs{ui_, this, importPath_, dialogDirectory_});
   if (!job) return;
   ClearTable();
   doc_.Lines = std::move(job->Lines);
-  ShowImportedJob(job->StatusText);
+  ShowImportedJob(QString::fromStdString(job->StatusText));
 }
 
 void MainWindow::DefineExportFormat() {
-  UserFormatDialog form(profile_, CommparaDir(), this);
-  form.ShowErrorBox = [this](const QString& text) { ShowError(text.toStdString()); };
+  UserFormatDialog form(profile_, CommparaDir(), ui_, this);
   ui_.ExecDialog(form);
 }
 
@@ -69,14 +66,13 @@ TransferRequest MainWindow::TransferRequestFor(TransferDirection direction) {
   request.CommparaDir = CommparaDir();
   request.ClosingPauseMs = Environment.TransferClosingPauseMs;
   request.MessagePauseMs = Environment.TransferMessagePauseMs;
-  request.Ui = UiTransferDialogs(ui_);
   return request;
 }
 
 void MainWindow::DownloadJob() {
   if (!NewJob()) return;
   const TransferResult result =
-      TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Download), this);
+      TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Download), ui_, this);
   ShowDownloadResult(result.Kind);
 }
 
@@ -84,5 +80,5 @@ void MainWindow::UploadJob() {
   if (doc_.Kind != DocumentKind::CoordinateJob) return;
   TableToLines();
   if (doc_.Lines.empty()) return;
-  TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Upload), this);
+  TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Upload), ui_, this);
 }

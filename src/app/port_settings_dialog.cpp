@@ -14,6 +14,7 @@
 #include "job/file_error_texts.h"
 #include "qtlink/port_list.h"
 #include "text/ini_text.h"
+#include "ui_services.h"
 
 namespace {
 
@@ -22,14 +23,12 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 constexpr Qt::WindowFlags kCloseBoxOnly =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-void ReportLoadFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
-  if (onError)
-    onError(parent, QString::fromStdString(CannotOpenFileText(CommparaPath(dir))));
+void ReportLoadFailure(UiServices& ui, QWidget* parent, const std::string& dir) {
+  ui.ReportError(parent, CannotOpenFileText(CommparaPath(dir)));
 }
 
-void ReportStoreFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
-  if (onError)
-    onError(parent, QString::fromStdString(CannotCreateFileText(CommparaPath(dir))));
+void ReportStoreFailure(UiServices& ui, QWidget* parent, const std::string& dir) {
+  ui.ReportError(parent, CannotCreateFileText(CommparaPath(dir)));
 }
 
 void SelectText(QComboBox* list, const QString& text) {
@@ -58,16 +57,17 @@ std::string SelectedPort(const QComboBox* list) {
 
 // ---- PortSettingsDialog ----
 
-PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort, TransferDirection direction,
-               CoordUnit* unit, const std::string& commparaDir, SettingsFileError onFileError,
-               QWidget* parent)
+PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort,
+                                       TransferDirection direction, CoordUnit* unit,
+                                       const std::string& commparaDir, UiServices& ui,
+                                       QWidget* parent)
     : QDialog(parent, kCloseBoxOnly),
       profile_(profile),
       comPort_(comPort),
       direction_(direction),
       unit_(unit),
       commparaDir_(commparaDir),
-      onFileError_(std::move(onFileError)) {
+      ui_(ui) {
   setObjectName("PortSettingsDialog");
   // Shown over the transfer dialog, which stays on top: so must this one.
   if (parent && (parent->windowFlags() & Qt::WindowStaysOnTopHint))
@@ -133,7 +133,7 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
 
 void PortSettingsDialog::LoadSettings() {
   if (!LoadPortSettingsFile(commparaDir_, comPort_))
-    ReportLoadFailure(onFileError_, this, commparaDir_);
+    ReportLoadFailure(ui_, this, commparaDir_);
   FillPortList(portList, comPort_->Port);
   baudList->setCurrentIndex(SpeedListIndex(comPort_->BaudRate));
   if (unitGroup) {
@@ -151,7 +151,7 @@ void PortSettingsDialog::ChoiceChanged() {
 
 void PortSettingsDialog::Store() {
   if (!StorePortSettingsFile(commparaDir_, *comPort_))
-    ReportStoreFailure(onFileError_, this, commparaDir_);
+    ReportStoreFailure(ui_, this, commparaDir_);
 }
 
 void PortSettingsDialog::StoreAndClose() {
@@ -231,15 +231,10 @@ void PortSetupDialog::Apply() {
   if (ok && baud > 0) comPort_->BaudRate = baud;
 }
 
-void RunPortSetup(PortSettings* comPort, const std::string& commparaDir,
-                  const std::function<int(QDialog&)>& runDialog, SettingsFileError onFileError,
+void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
                   QWidget* parent) {
-  if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(onFileError, parent, commparaDir);
+  if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(ui, parent, commparaDir);
   PortSetupDialog dialog(comPort, parent);
-  if (runDialog) {
-    runDialog(dialog);
-  } else {
-    dialog.exec();
-  }
-  if (!StorePortSettingsFile(commparaDir, *comPort)) ReportStoreFailure(onFileError, parent, commparaDir);
+  ui.ExecDialog(dialog);
+  if (!StorePortSettingsFile(commparaDir, *comPort)) ReportStoreFailure(ui, parent, commparaDir);
 }

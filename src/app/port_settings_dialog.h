@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <string>
 
 #include "edition/edition_profile.h"
@@ -15,6 +14,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
+class UiServices;
 
 // Fills a port list: the ports the system reports with their descriptions, and the current
 // port when it is a device path (a pseudo-terminal) the system does not list. Selects the
@@ -23,17 +23,15 @@ void FillPortList(QComboBox* list, const std::string& currentPort);
 // The port name of the selected entry; empty when nothing is selected.
 std::string SelectedPort(const QComboBox* list);
 
-// Reports a settings file that cannot be read or written.
-using SettingsFileError = std::function<void(QWidget* parent, const QString& text)>;
-
 class PortSettingsDialog : public QDialog {
   Q_OBJECT
  public:
   // `comPort` is the transfer's port (ComPort1); `unit` the main window's unit (English edition;
-  // may be null elsewhere). LoadSettings loads Commpara from `commparaDir` into `comPort`.
-  PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort, TransferDirection direction,
-         CoordUnit* unit, const std::string& commparaDir, SettingsFileError onFileError,
-         QWidget* parent = nullptr);
+  // may be null elsewhere). LoadSettings loads Commpara from `commparaDir` into `comPort`; a
+  // settings file that cannot be read or written goes to the error box of `ui`.
+  PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort,
+                     TransferDirection direction, CoordUnit* unit, const std::string& commparaDir,
+                     UiServices& ui, QWidget* parent = nullptr);
 
   QComboBox* portList = nullptr;  // ports
   QComboBox* baudList = nullptr;  // speeds
@@ -56,7 +54,7 @@ class PortSettingsDialog : public QDialog {
   TransferDirection direction_;
   CoordUnit* unit_;
   std::string commparaDir_;
-  SettingsFileError onFileError_;
+  UiServices& ui_;
 };
 
 // The early English edition's setup dialog of its serial port: port and baud rate can be
@@ -82,6 +80,5 @@ class PortSetupDialog : public QDialog {
 
 // What the early English edition does when its transfer dialog is created: load Commpara if it
 // exists, show the setup dialog, store the settings whichever button was pressed.
-void RunPortSetup(PortSettings* comPort, const std::string& commparaDir,
-                  const std::function<int(QDialog&)>& runDialog, SettingsFileError onFileError,
+void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
                   QWidget* parent);

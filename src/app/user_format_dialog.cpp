@@ -1,7 +1,6 @@
 // UserFormatDialog: shows the stored user-defined layout and stores what the user chose.
 #include "app/user_format_dialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -9,16 +8,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QValidator>
 #include <QVBoxLayout>
 
 #include "app/gbk_text.h"
+#include "app/ui_services.h"
 #include "exchange/exchange_formats.h"
 #include "job/file_error_texts.h"
-#include "job/job_document.h"
 #include "text/ini_text.h"
 
 namespace {
@@ -37,8 +35,9 @@ class GbkByteLimit : public QValidator {
 
 }  // namespace
 
-UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::string& commparaDir, QWidget* parent)
-    : QDialog(parent), commparaDir_(commparaDir) {
+UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::string& commparaDir,
+                                   UiServices& ui, QWidget* parent)
+    : QDialog(parent), commparaDir_(commparaDir), ui_(ui) {
   const UserDefFormTexts texts = UserDefFormTextsFor(profile);
   auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
   setWindowTitle(text(texts.Caption));
@@ -108,11 +107,6 @@ UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::str
     for (const char* item : texts.FieldItems) list->addItem(text(item));
     list->setCurrentIndex(loaded ? def.FieldOrder[tag] : tag);
   }
-
-  ShowErrorBox = [this](const QString& message) {
-    QMessageBox::critical(this, QApplication::applicationDisplayName(),
-                          QString::fromStdString(ErrorBoxText(message.toStdString())));
-  };
 }
 
 std::array<QComboBox*, 5> UserFormatDialog::Lists() const {
@@ -130,7 +124,7 @@ UserFormat UserFormatDialog::Definition() const {
 
 void UserFormatDialog::StoreAndClose() {
   if (!StoreUserDefFormat(commparaDir_, Definition())) {
-    ShowErrorBox(QString::fromStdString(CannotCreateFileText(CommparaPath(commparaDir_))));
+    ui_.ReportError(this, CannotCreateFileText(CommparaPath(commparaDir_)));
     return;
   }
   accept();

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <string>
 
 #include "edition/edition_profile.h"
@@ -16,20 +15,19 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UiServices;
 
 class UserFormatDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Loads the stored definition from Commpara in `commparaDir`; without one, the controls keep
-  // the edition's defaults.
-  UserFormatDialog(const EditionProfile& profile, const std::string& commparaDir, QWidget* parent = nullptr);
+  // the edition's defaults. A failure to write Commpara goes to the error box of `ui`.
+  UserFormatDialog(const EditionProfile& profile, const std::string& commparaDir, UiServices& ui,
+                   QWidget* parent = nullptr);
 
   // The definition as the controls hold it, with no further check.
   UserFormat Definition() const;
-
-  // Shows a failure to write Commpara; the window may replace it with its own error box.
-  std::function<void(const QString&)> ShowErrorBox;
 
   QGroupBox* layoutGroup;
   QLabel *fieldLabel1, *fieldLabel2, *fieldLabel3, *fieldLabel4, *fieldLabel5, *nameLabel, *extensionLabel;
@@ -48,4 +46,5 @@ class UserFormatDialog : public QDialog {
   std::array<QComboBox*, 5> Lists() const;
 
   std::string commparaDir_;
+  UiServices& ui_;
 };

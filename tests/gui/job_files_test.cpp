@@ -121,7 +121,7 @@ TEST_F(SaveJob, UntitledSaveAsksForANameAndWritesTheTable) {
   const FakeUi::Call save = ui.Of(FakeUi::Kind::Save).at(0);
   EXPECT_EQ(save.request.FileName, "Job1");
   EXPECT_EQ(save.request.Title, "Save as");
-  ASSERT_EQ(save.request.Filters.size(), 2);
+  ASSERT_EQ(save.request.Filters.size(), 2u);
   EXPECT_EQ(save.request.Filters[0].Description, "TS coord. data file(*.BDT)");
   EXPECT_EQ(save.request.Filters[0].Extension, "BDT");
   EXPECT_EQ(save.request.Filters[1].Description, "Text(*.TXT)");
@@ -168,8 +168,8 @@ TEST_F(SaveJob, AListingIsSavedUnderTheListingFilterAndCaption) {
     ui.files.push_back(Path("copy.TXT"));
     ASSERT_TRUE(form->SaveJobAs());
     const FakeUi::Call save = ui.Last();
-    ASSERT_EQ(save.request.Filters.size(), 1);
-    EXPECT_EQ(save.request.Filters[0].Description.toStdString(),
+    ASSERT_EQ(save.request.Filters.size(), 1u);
+    EXPECT_EQ(save.request.Filters[0].Description,
               EditionText(EditionProfileFor(id), "文本文件(*.TXT)", "Text file(*.TXT)", "Text(*.TXT)"));
     EXPECT_EQ(form->windowTitle(), "copy.TXT");
     EXPECT_EQ(ReadFile("copy.TXT"), "line 1\r\nline 2\r\n");
@@ -224,7 +224,7 @@ TEST_P(OpenJob, AJobFileIsCutToTheCapacity) {
   EXPECT_EQ(form->CurrentRow(), 1);
   const FakeUi::Call open = ui.Of(FakeUi::Kind::Open).at(0);
   EXPECT_EQ(open.request.Title.toStdString(), EditionText(Profile(), "打开", "Open"));
-  EXPECT_EQ(open.request.Filters.size(), 2);
+  EXPECT_EQ(open.request.Filters.size(), 2u);
 }
 
 VELTRAN_ALL_EDITIONS(OpenJob);

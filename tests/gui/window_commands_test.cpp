@@ -213,7 +213,7 @@ TEST_F(DefineExportFormat, TheStoredLayoutIsOfferedByTheNextExport) {
     EXPECT_EQ(ui.Last().caption, "UserFormatDialog");
     ui.files.push_back(std::nullopt);
     form->exportAction()->trigger();
-    EXPECT_EQ(ui.Last().request.Filters.back().Description.toStdString(),
+    EXPECT_EQ(DialogFilterLabel(ui.Last().request.Filters.back()),
               EditionText(EditionProfileFor(edition), "Mine(自定义) (*.csv)", "Mine(User's) (*.csv)", ""));
     EXPECT_EQ(ui.Last().request.Filters.back().Extension, "csv");
     TearDown();

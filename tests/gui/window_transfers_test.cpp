@@ -160,14 +160,17 @@ TEST_F(TransferCommands, APortThatCannotBeOpenedIsReportedThroughTheDialogSeam) 
     form->downloadAction()->trigger();
     if (edition == EditionId::Chinese) {
       ASSERT_EQ(Messages(), 1);
-      EXPECT_EQ(ui.Last().caption, QString::fromUtf8("警告"));
-      EXPECT_EQ(ui.Last().text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
-      EXPECT_EQ(ui.Last().icon, UiServices::Icon::Warning);
+      const FakeUi::Call warning = ui.Of(FakeUi::Kind::Ask)[0];
+      EXPECT_EQ(warning.caption, QString::fromUtf8("警告"));
+      EXPECT_EQ(warning.text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+      EXPECT_EQ(warning.icon, UiServices::Icon::Warning);
     } else {
       ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
-      EXPECT_TRUE(ui.Last().text.startsWith("Cannot open serial port " + Path("no-such-port")));
-      EXPECT_TRUE(ui.Last().text.endsWith("."));
+      const QString error = ui.Of(FakeUi::Kind::Error)[0].text;
+      EXPECT_TRUE(error.startsWith("Cannot open serial port " + Path("no-such-port")));
+      EXPECT_TRUE(error.endsWith("."));
     }
+    EXPECT_EQ(ui.Count(FakeUi::Kind::Progress), 1);
     EXPECT_TRUE(form->Document().Lines.empty());
     TearDown();
   }
