@@ -84,7 +84,7 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* p
     : QMainWindow(parent),
       profile_(profile),
       ui_(ui),
-      table_(profile.TableRows),
+      session_(profile),
       rawUnits_(std::make_unique<RawUnitState>()) {
   Q_INIT_RESOURCE(veltran);
   setWindowTitle(QStringLiteral("Form1"));
@@ -117,7 +117,7 @@ void MainWindow::BuildControls() {
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
-  model_ = new PointTableModel(table_, this);
+  model_ = new PointTableModel(session_, this);
   pointGrid = new PointGridView(model_, body);
   pointGrid->setObjectName(QStringLiteral("pointGrid"));
   const bool chinese = profile_.Texts == TextColumn::Chinese;
@@ -322,13 +322,9 @@ void MainWindow::InitialiseWindow() {
 
   dialogDirectory_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
-  doc_ = JobDocument();
-  SetCaption(CoordinateJobCaption(profile_, doc_.JobName));
-  ::ClearTable(table_);
-  for (int c = 0; c < kTableColumns; ++c) table_.SetCell(c, 0, Utf8ToGbk(TableHeaderText(profile_, c)));
   model_->CellsChanged();
   pointGrid->PlaceAt(0, 1);
-  WritePanel(1, CountPrefix(profile_));
+  ShowJobTexts();
   WritePanel(2, RowPrefix(profile_));
   ShowJobView();
 }
@@ -344,10 +340,10 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
     ShowError(error);
     return;
   }
-  AdoptStartupJob(doc_, path, std::move(lines));
-  LinesToTable();
-  SetCaption(CoordinateJobCaption(profile_, doc_.JobName));
-  WritePanel(1, PointCountPrefix(profile_) + std::to_string(doc_.Lines.size()));
+  pointGrid->CloseCellEditor();
+  session_.AdoptStartupJob(path, std::move(lines));
+  model_->CellsChanged();
+  ShowJobTexts();
   RememberDirectory(FromPath(path));
 }
 
@@ -392,30 +388,6 @@ void MainWindow::UpdateCommandStates() {
     w->setEnabled(job);
 }
 
-// ---------------------------------------------------------------- table and lines
-
-void MainWindow::TableToLines() {
-  doc_.Lines = ::TableToLines(table_, profile_);
-  doc_.Modified = true;
-}
-
-void MainWindow::LinesToTable() {
-  pointGrid->CloseCellEditor();
-  ::LinesToTable(doc_.Lines, table_, profile_);
-  model_->CellsChanged();
-}
-
-void MainWindow::ClearTable() {
-  pointGrid->CloseCellEditor();
-  ::ClearTable(table_);
-  model_->CellsChanged();
-}
-
-void MainWindow::RefreshTable() {
-  pointGrid->CloseCellEditor();
-  model_->CellsChanged();
-}
-
 // ---------------------------------------------------------------- views
 
 // Each view takes the focus before the other one hides: a table that loses the focus by hiding
@@ -431,9 +403,8 @@ void MainWindow::ShowJobView() {
 }
 
 void MainWindow::ShowListingView() {
-  ClearTable();
   listingShown_ = true;
-  ShowListingText();
+  listingView->SetLines(&session_.Document().Lines);
   listingView->show();
   listingView->setFocus();
   pointGrid->hide();
@@ -459,35 +430,37 @@ void MainWindow::SetStatusPanels(bool single) {
   panels_[2]->setVisible(!single);
 }
 
-void MainWindow::ShowListingText() { listingView->SetLines(&doc_.Lines); }
+void MainWindow::ShowJobTexts() {
+  setWindowTitle(Utf8(session_.Caption()));
+  WritePanel(1, session_.CountText());
+}
 
-void MainWindow::ShowDownloadResult(DocumentKind kind) {
-  doc_.Kind = kind;
+void MainWindow::ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind) {
+  pointGrid->CloseCellEditor();
+  session_.EndDownload(std::move(job), kind);
+  model_->CellsChanged();
   if (kind == DocumentKind::CoordinateJob) {
-    LinesToTable();
     ShowJobView();
-    SortRecords();
-    WritePanel(1, CountPrefix(profile_) + std::to_string(doc_.Lines.size()));
+    ShowJobTexts();
     SelectRowThenColumn(1, 0);
   } else {
     ShowListingView();
-    doc_.Modified = true;
-    SetCaption(DownloadedListingCaption(profile_, doc_.JobName));
+    ShowJobTexts();
   }
 }
 
-void MainWindow::ShowImportedJob(const QString& countText) {
-  LinesToTable();
-  panels_[1]->setText(countText);
+void MainWindow::ShowImportedJob(std::vector<std::string> lines, const std::string& countText) {
+  pointGrid->CloseCellEditor();
+  session_.AdoptImport(std::move(lines), countText);
+  model_->CellsChanged();
+  ShowJobTexts();
   SelectRowThenColumn(1, 0);
-  doc_.Untitled = true;
-  doc_.Modified = true;
 }
 
 // ---------------------------------------------------------------- file commands
 
 bool MainWindow::AskSaveChanges() {
-  if (!doc_.Modified) return true;
+  if (!session_.Document().Modified) return true;
   const BoxText q = SaveChangesQuestion(profile_);
   switch (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
                   UiServices::Buttons::YesNoCancel)) {
@@ -500,7 +473,7 @@ bool MainWindow::AskSaveChanges() {
 }
 
 bool MainWindow::NewJob() {
-  if (NewWouldChangeNothing(doc_)) return true;
+  if (session_.NewWouldChangeNothing()) return true;
   if (!AskSaveChanges()) return false;
   if (AsksBeforeClearing(profile_)) {
     const BoxText q = ClearQuestion(profile_);
@@ -510,8 +483,8 @@ bool MainWindow::NewJob() {
   } else {
     ClearAllRecords();
   }
-  const bool wasListing = StartNewJob(doc_);
-  SetCaption(CoordinateJobCaption(profile_, doc_.JobName));
+  const bool wasListing = session_.StartNewJob();
+  ShowJobTexts();
   SelectRowThenColumn(1, 0);
   if (wasListing) ShowJobView();
   return true;
@@ -531,48 +504,43 @@ void MainWindow::OpenJob() {
     ShowError(error);
     return;
   }
-  ClearTable();
-  AdoptOpenedFile(doc_, path, std::move(file));
-  SetCaption(JobFileCaption(profile_, doc_.Kind, doc_.JobName));
-  if (doc_.Kind == DocumentKind::CoordinateJob) {
-    ShowJobView();
-    LinesToTable();
-    WritePanel(1, CountPrefix(profile_) + std::to_string(doc_.Lines.size()));
-    SelectRowThenColumn(1, 0);
-  } else {
+  pointGrid->CloseCellEditor();
+  session_.AdoptOpenedFile(path, std::move(file));
+  model_->CellsChanged();
+  ShowJobTexts();
+  if (session_.IsListing()) {
     ShowListingView();
+  } else {
+    ShowJobView();
+    SelectRowThenColumn(1, 0);
   }
 }
 
 bool MainWindow::SaveJob() {
-  if (doc_.Kind == DocumentKind::CoordinateJob) TableToLines();
-  if (doc_.Untitled) return SaveJobAs();
   std::string error;
-  if (!WriteDocumentFile(doc_.FilePath, doc_.Lines, &error)) {
-    ShowError(error);
-    return false;
+  switch (session_.Save(&error)) {
+    case JobSession::SaveResult::Saved: return true;
+    case JobSession::SaveResult::NeedsName: return SaveJobAs();
+    case JobSession::SaveResult::Failed: break;
   }
-  doc_.Modified = false;
-  return true;
+  ShowError(error);
+  return false;
 }
 
 bool MainWindow::SaveJobAs() {
-  const bool listing = doc_.Kind == DocumentKind::ObservationListing;
-  if (!listing) TableToLines();
-  UiServices::FileDialogRequest request =
-      FileRequest(SaveDialogTitle(profile_), SaveDialogFilter(profile_, listing));
-  request.FileName = FromPath(doc_.JobName);
+  session_.WriteBack();
+  UiServices::FileDialogRequest request = FileRequest(
+      SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
+  request.FileName = FromPath(session_.Document().JobName);
   auto choice = ui_.SaveFileName(this, request);
   if (!choice) return false;
   RememberDirectory(choice->Path);
-  const std::string path = ToPath(choice->Path);
   std::string error;
-  if (!WriteDocumentFile(path, doc_.Lines, &error)) {
+  if (!session_.SaveAs(ToPath(choice->Path), &error)) {
     ShowError(error);
     return false;
   }
-  AdoptSavedPath(doc_, path);
-  SetCaption(JobFileCaption(profile_, doc_.Kind, doc_.JobName));
+  ShowJobTexts();
   return true;
 }
 
@@ -605,10 +573,9 @@ void MainWindow::ShowError(const std::string& message) { ui_.ReportError(this, m
 
 void MainWindow::SortRecords() {
   pointGrid->CloseCellEditor();
-  const int count = SortTable(table_, doc_.Lines, profile_);
-  doc_.Modified = true;
+  session_.Sort();
   model_->CellsChanged();
-  WritePanel(1, CountPrefix(profile_) + std::to_string(count));
+  ShowJobTexts();
 }
 
 void MainWindow::DeleteRecord() {
@@ -617,10 +584,9 @@ void MainWindow::DeleteRecord() {
               UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
     return;
   pointGrid->CloseCellEditor();
-  ClearRow(table_, CurrentRow());
+  session_.DeleteRow(CurrentRow());
   model_->CellsChanged();
-  recount_.RecountPending = true;
-  WritePanel(1, CountPrefix(profile_) + std::to_string(static_cast<long long>(doc_.Lines.size()) - 1));
+  ShowJobTexts();
 }
 
 void MainWindow::ClearRecords() {
@@ -634,19 +600,17 @@ void MainWindow::ClearRecords() {
 }
 
 void MainWindow::ClearAllRecords() {
-  ClearTable();
-  doc_.Lines.clear();
-  // The records are gone from the job; closing it now must still offer to save that.
-  doc_.Modified = true;
-  WritePanel(1, ClearedCountText(profile_));
+  pointGrid->CloseCellEditor();
+  session_.ClearRecords();
+  model_->CellsChanged();
+  ShowJobTexts();
   SelectRowThenColumn(1, 0);
 }
 
 void MainWindow::FindPoint() {
-  const QString text = searchBox->text();
-  if (text.isEmpty() || doc_.Lines.empty()) return;
-  const std::string name = TrimBytes(QStringToGbk(text));
-  const int row = FindPointRow(table_, CurrentRow(), name);
+  const std::optional<int> found = session_.FindPoint(CurrentRow(), QStringToGbk(searchBox->text()));
+  if (!found) return;
+  const int row = *found;
   if (row == 0) {
     const BoxText m = NotFoundMessage(profile_);
     ui_.Message(this, Utf8(m.Text), Utf8(m.Caption), UiServices::Icon::None);
@@ -663,7 +627,7 @@ void MainWindow::ShowAbout() { ui_.ShowAboutBox(this, profile_, false); }
 bool MainWindow::CanLeaveCell(int, int) {
   const int col = CurrentCol();
   const int row = CurrentRow();
-  const LeaveCheck check = CheckCellOnLeave(table_, col, row);
+  const LeaveCheck check = session_.LeaveCell(col, row);
   model_->CellChanged(col, row);
   if (check == LeaveCheck::OutOfRange) {
     const BoxText m = OutOfRangeMessage(profile_);
@@ -674,10 +638,9 @@ bool MainWindow::CanLeaveCell(int, int) {
 }
 
 bool MainWindow::GridKeyDown(int key) {
-  doc_.Modified = true;
-  recount_.RecountPending = true;
+  session_.KeyInTable();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  for (EnterStep step : EnterSteps(CurrentCol(), CurrentRow(), table_.RowCount())) {
+  for (EnterStep step : EnterSteps(CurrentCol(), CurrentRow(), session_.Table().RowCount())) {
     switch (step) {
       case EnterStep::NextColumn: SelectCell(CurrentCol() + 1, CurrentRow()); break;
       case EnterStep::FirstColumn: SelectCell(0, CurrentRow()); break;
@@ -699,9 +662,7 @@ void MainWindow::SearchBoxKeyDown(int key) {
 }
 
 void MainWindow::IdleRecount() {
-  int count = 0;
-  if (::IdleRecount(recount_, CurrentRow(), table_, profile_, &count))
-    WritePanel(1, CountPrefix(profile_) + std::to_string(count));
+  if (session_.IdleRecount(CurrentRow())) ShowJobTexts();
 }
 
 void MainWindow::ShowAppHint(const QString& hint) { panels_[0]->setText(hint); }
@@ -734,4 +695,4 @@ void MainWindow::WritePanel(int panel, const std::string& text) {
   panels_[static_cast<std::size_t>(panel)]->setText(Utf8(text));
 }
 
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Utf8(caption)); }
+

@@ -1,45 +1,7 @@
-// MainWindow, the main window: the open job shown as the point table or as a read-only listing, the
-// menus, the tool bar, the search box and the status bar. It turns events into calls of the core
-// (job/job_document, job/point_table, job/window_texts) and asks the user only through UiServices.
-//
-// The commands other units build (Print, Import, Export, Download, Upload, Define Export Format)
-// are wired by the window itself (main_window_commands.cpp): PrintJob and the others
-// below, each asking through the window's UiServices. What they use:
-//
-//   Wiring a command. InstallCommand connects a handler to its menu item (and its tool button,
-//   where there is one) and enables it as the views allow: Import, Export and Upload only in the
-//   job view; Print, Download and Define Export Format in both. The window installs its own
-//   handlers when it is built; a test may install another in their place:
-//     form.InstallCommand(MainWindow::LaterCommand::Print, [&] { ... });
-//   The QActions are also reachable as printAction(), importAction(), exportAction(),
-//   downloadAction(), uploadAction() and defineFormatAction() (nullptr in the early English edition,
-//   which has no Tools menu). Do not enable them by hand.
-//
-//   Where they keep their settings: Environment.CommparaDir names the folder of Commpara (empty:
-//   the program's folder, or the user's configuration folder when that cannot be written); the
-//   transfer dialog's pauses are Environment's too. Tests point them at a folder of their own.
-//
-//   The job: Document() is the one JobDocument (Lines, FilePath, JobName, Untitled, Modified,
-//   Kind, Direction, Unit). Whoever adds or replaces lines sets Modified (loading a file does
-//   not). Profile() is the edition, Ui() the dialog seam to ask the user through.
-//
-//   The table: TableToLines() rebuilds the lines from the table (Save, Upload, Export; it sets
-//   Modified). LinesToTable() fills table rows from the lines without clearing; ClearTable()
-//   empties every record row. Both keep the screen in step; never change Table() cells directly
-//   without calling LinesToTable()/ClearTable() or RefreshTable() afterwards.
-//
-//   Before replacing the job: `if (!form.AskSaveChanges()) return;` (Import) or
-//   `if (!form.NewJob()) return;` (Download): false means the user cancelled, or chose
-//   to save and then cancelled or failed; the calling command must stop without changing anything.
-//
-//   After a download: ShowDownloadResult(kind) does the main window's part (coordinate job: table,
-//   job view, Sort, count, row 1; listing: listing view, Modified, caption with the listing
-//   suffix). After an import has cleared the table and put its lines into Document().Lines:
-//   ShowImportedJob(count text) (table, point count, row 1 column 0, Untitled and Modified set).
-//   ShowJobView()/ShowListingView() switch the views; ShowListingView() shows Document().Lines as
-//   they are then (call it again after changing them). WindowCaption() is the caption (the print
-//   job title ends with it). Sort is SortRecords().
-//   An error that stops a command: ShowError("Cannot create file ...").
+// MainWindow, the main window: the open job shown as the point table or as a read-only listing,
+// the menus, the tool bar, the search box and the status bar. The job itself is a JobSession:
+// the window turns events into its operations, asks the user only through UiServices, and shows
+// what the session then holds.
 #pragma once
 
 #include <array>
@@ -52,8 +14,7 @@
 
 #include "edition/edition_profile.h"
 #include "job/document_types.h"
-#include "job/job_document.h"
-#include "job/point_table.h"
+#include "job/job_session.h"
 #include "job/window_texts.h"
 #include "ui_services.h"
 
@@ -78,7 +39,8 @@ class MainWindow : public QMainWindow {
   // Start-up with a command line: one argument ending in exactly ".BDT" is opened.
   void LoadStartupArguments(const QStringList& arguments);
 
-  // ---- for the commands other units build (see the comment at the top) ----
+  // A command's menu item (and its tool button, where there is one) runs `handler`. The window
+  // installs its own when it is built; enabled as the views allow.
   enum class LaterCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
   void InstallCommand(LaterCommand command, std::function<void()> handler);
   QAction* printAction() const { return printAction_; }
@@ -86,35 +48,24 @@ class MainWindow : public QMainWindow {
   QAction* exportAction() const { return exportAction_; }
   QAction* downloadAction() const { return downloadAction_; }
   QAction* uploadAction() const { return uploadAction_; }
-  QAction* defineFormatAction() const { return defineFormatAction_; }
+  QAction* defineFormatAction() const { return defineFormatAction_; }  // no Tools menu: null
 
-  // What the commands read beyond the job; see the top of this file.
+  // Where the commands keep their settings. CommparaDir empty: the program's folder, or the
+  // user's configuration folder when that cannot be written.
   struct CommandEnvironment {
-    std::string CommparaDir;  // empty: where the program keeps Commpara
+    std::string CommparaDir;
     int TransferClosingPauseMs = 2000;
     int TransferMessagePauseMs = 2000;
   };
   CommandEnvironment Environment;
 
-  const EditionProfile& Profile() const { return profile_; }
-  UiServices& Ui() const { return ui_; }
-  JobDocument& Document() { return doc_; }
-  const JobDocument& Document() const { return doc_; }
-  const PointTable& Table() const { return table_; }
-  PointTable& Table() { return table_; }
-
-  void TableToLines();
-  void LinesToTable();
-  void ClearTable();
-  void RefreshTable();
-  bool AskSaveChanges();
-  void ShowJobView();
-  void ShowListingView();
+  const JobDocument& Document() const { return session_.Document(); }
+  const PointTable& Table() const { return session_.Table(); }
   bool InListingView() const { return listingShown_; }
-  void ShowDownloadResult(DocumentKind kind);
-  void ShowImportedJob(const QString& countText);
-  QString WindowCaption() const { return windowTitle(); }
-  void ShowError(const std::string& message);
+
+  // What a download and an import leave to the window once the dialogs are over.
+  void ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind);
+  void ShowImportedJob(std::vector<std::string> lines, const std::string& countText);
 
   // ---- commands ----
   bool NewJob();       // false: cancelled in the save-changes question
@@ -195,21 +146,22 @@ class MainWindow : public QMainWindow {
   void InstallCommands();
   void UpdateCommandStates();
   std::string CommparaDir() const;
-  TransferRequest TransferRequestFor(TransferDirection direction);
+  TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
+  bool AskSaveChanges();
   void ClearAllRecords();
+  void ShowJobView();
+  void ShowListingView();
+  void ShowJobTexts();
   void SelectRowThenColumn(int row, int col);
   void WritePanel(int panel, const std::string& text);
-  void SetCaption(const std::string& caption);
-  void ShowListingText();
   void SetStatusPanels(bool single);
   UiServices::FileDialogRequest FileRequest(const std::string& title, const std::string& filter) const;
   void RememberDirectory(const QString& path);
+  void ShowError(const std::string& message);
 
   const EditionProfile& profile_;
   UiServices& ui_;
-  JobDocument doc_;
-  PointTable table_;
-  RecountState recount_;
+  JobSession session_;
   PointTableModel* model_ = nullptr;
   bool listingShown_ = false;
   QString dialogDirectory_;

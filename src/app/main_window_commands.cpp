@@ -29,13 +29,14 @@ std::string MainWindow::CommparaDir() const {
 // The lines as they stand: table edits since the last write-back are not printed.
 void MainWindow::PrintJob() {
   QPrinter printer(QPrinter::HighResolution);
-  RunPrintCommand(ui_, this, printer, profile_, WindowCaption(), doc_.Kind, doc_.Lines);
+  RunPrintCommand(ui_, this, printer, profile_, windowTitle(), session_.Document().Kind,
+                  session_.Document().Lines);
 }
 
 void MainWindow::ExportJob() {
   // The write-back stands even when the dialog is then cancelled.
-  if (profile_.ExportWritesBackFirst) TableToLines();
-  ExportJobToFile(profile_, CommparaDir(), doc_.Lines,
+  session_.WriteBackForExport();
+  ExportJobToFile(profile_, CommparaDir(), session_.Document().Lines,
                   ExchangeDialogs{ui_, this, exportPath_, dialogDirectory_});
 }
 
@@ -45,9 +46,7 @@ void MainWindow::ImportJob() {
   std::optional<ImportedJob> job =
       ImportJobFromFile(profile_, ExchangeDialogs{ui_, this, importPath_, dialogDirectory_});
   if (!job) return;
-  ClearTable();
-  doc_.Lines = std::move(job->Lines);
-  ShowImportedJob(QString::fromStdString(job->StatusText));
+  ShowImportedJob(std::move(job->Lines), job->StatusText);
 }
 
 void MainWindow::DefineExportFormat() {
@@ -55,13 +54,14 @@ void MainWindow::DefineExportFormat() {
   ui_.ExecDialog(form);
 }
 
-TransferRequest MainWindow::TransferRequestFor(TransferDirection direction) {
-  doc_.Direction = direction;
+// The transfer works on the session's copy of the lines and unit in `job`.
+TransferRequest MainWindow::TransferRequestFor(JobSession::TransferJob& job,
+                                               TransferDirection direction) {
   TransferRequest request;
   request.Direction = direction;
-  request.InitialKind = doc_.Kind;
-  request.Unit = &doc_.Unit;  // the English settings dialog sets the job's unit here
-  request.Lines = &doc_.Lines;
+  request.InitialKind = job.Kind;
+  request.Unit = &job.Unit;  // the English settings dialog sets the job's unit here
+  request.Lines = &job.Lines;
   request.RawUnits = rawUnits_.get();
   request.CommparaDir = CommparaDir();
   request.ClosingPauseMs = Environment.TransferClosingPauseMs;
@@ -71,14 +71,16 @@ TransferRequest MainWindow::TransferRequestFor(TransferDirection direction) {
 
 void MainWindow::DownloadJob() {
   if (!NewJob()) return;
-  const TransferResult result =
-      TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Download), ui_, this);
-  ShowDownloadResult(result.Kind);
+  JobSession::TransferJob job = session_.BeginDownload();
+  const TransferResult result = TransferDialog::RunTransfer(
+      profile_, TransferRequestFor(job, TransferDirection::Download), ui_, this);
+  ShowDownloadResult(std::move(job), result.Kind);
 }
 
 void MainWindow::UploadJob() {
-  if (doc_.Kind != DocumentKind::CoordinateJob) return;
-  TableToLines();
-  if (doc_.Lines.empty()) return;
-  TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Upload), ui_, this);
+  std::optional<JobSession::TransferJob> job = session_.BeginUpload();
+  if (!job) return;
+  TransferDialog::RunTransfer(profile_, TransferRequestFor(*job, TransferDirection::Upload), ui_,
+                              this);
+  session_.EndUpload(*job);
 }

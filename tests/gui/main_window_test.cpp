@@ -309,10 +309,11 @@ class LaterCommandsResults : public WindowTest {};
 TEST_F(LaterCommandsResults, ACoordinateDownloadIsSortedIntoTheTable) {
   Start(EditionId::English);
   ASSERT_TRUE(form->NewJob());
-  form->Document().Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
-                            MakeJobLine("D2", "", "", "2.000", "3.000"),
-                            MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
-  form->ShowDownloadResult(DocumentKind::CoordinateJob);
+  JobSession::TransferJob download;
+  download.Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
+                    MakeJobLine("D2", "", "", "2.000", "3.000"),
+                    MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
+  form->ShowDownloadResult(download, DocumentKind::CoordinateJob);
   EXPECT_EQ(Cell(0, 2), "D3");
   EXPECT_EQ(Panel(1), "Total:2");
   EXPECT_EQ(form->CurrentRow(), 1);
@@ -322,8 +323,9 @@ TEST_F(LaterCommandsResults, ACoordinateDownloadIsSortedIntoTheTable) {
 
 TEST_F(LaterCommandsResults, AnObservationDownloadIsShownAsAListing) {
   Start(EditionId::Chinese);
-  form->Document().Lines = {"HA 1", "VA 2"};
-  form->ShowDownloadResult(DocumentKind::ObservationListing);
+  JobSession::TransferJob download;
+  download.Lines = {"HA 1", "VA 2"};
+  form->ShowDownloadResult(download, DocumentKind::ObservationListing);
   EXPECT_TRUE(form->InListingView());
   EXPECT_EQ(form->listingView->LineCount(), 2);
   EXPECT_TRUE(form->Document().Modified);
@@ -332,9 +334,7 @@ TEST_F(LaterCommandsResults, AnObservationDownloadIsShownAsAListing) {
 
 TEST_F(LaterCommandsResults, AnImportFillsTheTableAndNeedsAName) {
   Start(EditionId::Chinese, {WriteFile("old.BDT", NumberedJob(5))});
-  form->ClearTable();
-  form->Document().Lines = {MakeJobLine("I1", "", "1", "2", "3")};
-  form->ShowImportedJob(QString::fromUtf8("点号总数:1"));
+  form->ShowImportedJob({MakeJobLine("I1", "", "1", "2", "3")}, "点号总数:1");
   EXPECT_EQ(Cell(0, 1), "I1");
   EXPECT_EQ(Cell(0, 2), "");
   EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:1"));

@@ -59,7 +59,8 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override {
     if (form) {
-      form->Document().Modified = false;  // no question while tearing down
+      // A modified job is closed without saving.
+      if (form->Document().Modified) ui.answers.push_front(UiServices::Answer::No);
       form->close();
       form.reset();
     }
