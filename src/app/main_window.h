@@ -39,17 +39,6 @@ class MainWindow : public QMainWindow {
   // Start-up with a command line: one argument ending in exactly ".BDT" is opened.
   void LoadStartupArguments(const QStringList& arguments);
 
-  // A command's menu item (and its tool button, where there is one) runs `handler`. The window
-  // installs its own when it is built; enabled as the views allow.
-  enum class LaterCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
-  void InstallCommand(LaterCommand command, std::function<void()> handler);
-  QAction* printAction() const { return printAction_; }
-  QAction* importAction() const { return importAction_; }
-  QAction* exportAction() const { return exportAction_; }
-  QAction* downloadAction() const { return downloadAction_; }
-  QAction* uploadAction() const { return uploadAction_; }
-  QAction* defineFormatAction() const { return defineFormatAction_; }  // no Tools menu: null
-
   // Where the commands keep their settings. CommparaDir empty: the program's folder, or the
   // user's configuration folder when that cannot be written.
   struct CommandEnvironment {
@@ -62,10 +51,6 @@ class MainWindow : public QMainWindow {
   const JobDocument& Document() const { return session_.Document(); }
   const PointTable& Table() const { return session_.Table(); }
   bool InListingView() const { return listingShown_; }
-
-  // What a download and an import leave to the window once the dialogs are over.
-  void ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind);
-  void ShowImportedJob(std::vector<std::string> lines, const std::string& countText);
 
   // ---- commands ----
   bool NewJob();       // false: cancelled in the save-changes question
@@ -85,57 +70,20 @@ class MainWindow : public QMainWindow {
   void DownloadJob();
   void UploadJob();
 
-  // ---- events ----
-  bool CanLeaveCell(int col, int row);  // CanSelect
-  bool GridKeyDown(int key);              // true when the key was used up (Enter)
-  bool GridKeyAllowed(QChar key);           // false: the character is discarded
-  void GridClicked();
-  void SearchBoxKeyDown(int key);
-  void IdleRecount();
-  void ShowAppHint(const QString& hint);
-
-  // Moves the current cell as a command does (through the leave check); true if it moved.
-  bool SelectCell(int col, int row);
-  int CurrentCol() const;
-  int CurrentRow() const;
-  QString StatusPanelText(int panel) const;
-  bool StatusBarIsSinglePanel() const;
-
-  // ---- controls, as the form designer names them ----
-  BevelPanel* toolPanel = nullptr;
-  QLineEdit* searchBox = nullptr;
-  PointGridView* pointGrid = nullptr;
-  ListingView* listingView = nullptr;
-  QToolButton* newButton = nullptr;
-  QToolButton* saveButton = nullptr;
-  QToolButton* openButton = nullptr;
-  QToolButton* printButton = nullptr;
-  QToolButton* sortButton = nullptr;
-  QToolButton* deleteButton = nullptr;
-  QToolButton* clearButton = nullptr;
-  QToolButton* findButton = nullptr;
-  QToolButton* downloadButton = nullptr;
-  QToolButton* uploadButton = nullptr;
-  QMenu* jobMenu = nullptr;
-  QMenu* recordMenu = nullptr;
-  QMenu* commMenu = nullptr;
-  QMenu* toolsMenu = nullptr;  // absent in the early English edition
-  QMenu* helpMenu = nullptr;
-  QAction* newAction = nullptr;
-  QAction* openAction = nullptr;
-  QAction* saveAction = nullptr;
-  QAction* saveAsAction = nullptr;
-  QAction* exitAction = nullptr;
-  QAction* sortAction = nullptr;
-  QAction* deleteAction = nullptr;
-  QAction* clearAction = nullptr;
-  QAction* aboutAction = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
+  friend class MainWindowProbe;  // the tests' view of the controls (tests/gui)
+
+  // The commands whose menu item (and tool button, where there is one) runs a handler from a
+  // table, so that a test can put another in its place; enabled as the views allow.
+  enum class ReplaceableCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
+  void InstallCommand(ReplaceableCommand command, std::function<void()> handler);
+  void InstallCommands();
+  void UpdateCommandStates();
+
   void BuildControls();
   void BuildMenus();
   void BuildToolBar();
@@ -143,8 +91,19 @@ class MainWindow : public QMainWindow {
   void InitialiseWindow();
   QAction* AddMenuItem(QMenu* menu, MenuItemId id);
   QToolButton* AddToolButton(ToolButtonId id, const char* icon);
-  void InstallCommands();
-  void UpdateCommandStates();
+
+  // ---- events ----
+  bool CanLeaveCell(int col, int row);
+  bool GridKeyDown(int key);         // true when the key was used up (Enter)
+  bool GridKeyAllowed(QChar key);    // false: the character is discarded
+  void GridClicked();
+  void SearchBoxKeyDown(int key);
+  void IdleRecount();
+  void ShowAppHint(const QString& hint);
+
+  // What a download and an import leave to the window once the dialogs are over.
+  void ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind);
+  void ShowImportedJob(std::vector<std::string> lines, const std::string& countText);
   std::string CommparaDir() const;
   TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
   bool AskSaveChanges();
@@ -152,7 +111,11 @@ class MainWindow : public QMainWindow {
   void ShowJobView();
   void ShowListingView();
   void ShowJobTexts();
+  // Moves the current cell as a command does (through the leave check); true if it moved.
+  bool SelectCell(int col, int row);
   void SelectRowThenColumn(int row, int col);
+  int CurrentCol() const;
+  int CurrentRow() const;
   void WritePanel(int panel, const std::string& text);
   void SetStatusPanels(bool single);
   UiServices::FileDialogRequest FileRequest(const std::string& title, const std::string& filter) const;
@@ -165,16 +128,45 @@ class MainWindow : public QMainWindow {
   PointTableModel* model_ = nullptr;
   bool listingShown_ = false;
   QString dialogDirectory_;
-  std::array<QLabel*, 3> panels_{};
-
-  QAction* printAction_ = nullptr;
-  QAction* importAction_ = nullptr;
-  QAction* exportAction_ = nullptr;
-  QAction* downloadAction_ = nullptr;
-  QAction* uploadAction_ = nullptr;
-  QAction* defineFormatAction_ = nullptr;
-  std::map<LaterCommand, std::function<void()>> installed_;
+  std::map<ReplaceableCommand, std::function<void()>> installed_;
   std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
   QString exportPath_;  // the file last chosen in the export dialog
   QString importPath_;  // and in the import dialog
+
+  // ---- controls ----
+  BevelPanel* toolPanel_ = nullptr;
+  QLineEdit* searchBox_ = nullptr;
+  PointGridView* pointGrid_ = nullptr;
+  ListingView* listingView_ = nullptr;
+  std::array<QLabel*, 3> panels_{};  // the status bar: hints, record count, row
+  QToolButton* newButton_ = nullptr;
+  QToolButton* saveButton_ = nullptr;
+  QToolButton* openButton_ = nullptr;
+  QToolButton* printButton_ = nullptr;
+  QToolButton* sortButton_ = nullptr;
+  QToolButton* deleteButton_ = nullptr;
+  QToolButton* clearButton_ = nullptr;
+  QToolButton* findButton_ = nullptr;
+  QToolButton* downloadButton_ = nullptr;
+  QToolButton* uploadButton_ = nullptr;
+  QMenu* jobMenu_ = nullptr;
+  QMenu* recordMenu_ = nullptr;
+  QMenu* commMenu_ = nullptr;
+  QMenu* toolsMenu_ = nullptr;  // absent in the early English edition
+  QMenu* helpMenu_ = nullptr;
+  QAction* newAction_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* saveAsAction_ = nullptr;
+  QAction* printAction_ = nullptr;
+  QAction* importAction_ = nullptr;
+  QAction* exportAction_ = nullptr;
+  QAction* exitAction_ = nullptr;
+  QAction* sortAction_ = nullptr;
+  QAction* deleteAction_ = nullptr;
+  QAction* clearAction_ = nullptr;
+  QAction* downloadAction_ = nullptr;
+  QAction* uploadAction_ = nullptr;
+  QAction* defineFormatAction_ = nullptr;  // absent in the early English edition
+  QAction* aboutAction_ = nullptr;
 };

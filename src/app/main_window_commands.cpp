@@ -13,12 +13,12 @@
 #include "user_format_dialog.h"
 
 void MainWindow::InstallCommands() {
-  InstallCommand(LaterCommand::Print, [this] { PrintJob(); });
-  InstallCommand(LaterCommand::Export, [this] { ExportJob(); });
-  InstallCommand(LaterCommand::Import, [this] { ImportJob(); });
-  InstallCommand(LaterCommand::DefineExportFormat, [this] { DefineExportFormat(); });
-  InstallCommand(LaterCommand::Download, [this] { DownloadJob(); });
-  InstallCommand(LaterCommand::Upload, [this] { UploadJob(); });
+  InstallCommand(ReplaceableCommand::Print, [this] { PrintJob(); });
+  InstallCommand(ReplaceableCommand::Export, [this] { ExportJob(); });
+  InstallCommand(ReplaceableCommand::Import, [this] { ImportJob(); });
+  InstallCommand(ReplaceableCommand::DefineExportFormat, [this] { DefineExportFormat(); });
+  InstallCommand(ReplaceableCommand::Download, [this] { DownloadJob(); });
+  InstallCommand(ReplaceableCommand::Upload, [this] { UploadJob(); });
 }
 
 std::string MainWindow::CommparaDir() const {

@@ -33,21 +33,29 @@ class PortSettingsDialog : public QDialog {
                      TransferDirection direction, CoordUnit* unit, const std::string& commparaDir,
                      UiServices& ui, QWidget* parent = nullptr);
 
-  QComboBox* portList = nullptr;  // ports
-  QComboBox* baudList = nullptr;  // speeds
-  QGroupBox* unitGroup = nullptr;  // English edition: the unit
-  QRadioButton* metreButton = nullptr;
-  QRadioButton* feetButton = nullptr;
-  QPushButton* storeButton = nullptr;  // Chinese edition: store and close
-  QPushButton* okButton = nullptr;  // English edition: OK
-
-  void ChoiceChanged();
-  void StoreAndClose();
-  void ConfirmAndClose();
+  QComboBox* portList() const { return portList_; }
+  QComboBox* baudList() const { return baudList_; }
+  // English edition: the unit; null elsewhere.
+  QGroupBox* unitGroup() const { return unitGroup_; }
+  QRadioButton* metreButton() const { return metreButton_; }
+  QRadioButton* feetButton() const { return feetButton_; }
+  QPushButton* storeButton() const { return storeButton_; }  // Chinese edition: store and close
+  QPushButton* okButton() const { return okButton_; }        // English edition: OK
 
  private:
   void LoadSettings();
   void Store();
+  void ChoiceChanged();
+  void StoreAndClose();
+  void ConfirmAndClose();
+
+  QComboBox* portList_ = nullptr;
+  QComboBox* baudList_ = nullptr;
+  QGroupBox* unitGroup_ = nullptr;
+  QRadioButton* metreButton_ = nullptr;
+  QRadioButton* feetButton_ = nullptr;
+  QPushButton* storeButton_ = nullptr;
+  QPushButton* okButton_ = nullptr;
 
   const EditionProfile& profile_;
   PortSettings* comPort_;
@@ -64,18 +72,27 @@ class PortSetupDialog : public QDialog {
  public:
   PortSetupDialog(PortSettings* comPort, QWidget* parent = nullptr);
 
-  QComboBox* PortList = nullptr;
-  QComboBox* BaudList = nullptr;
-  QComboBox* DataBitsList = nullptr;
-  QComboBox* StopBitsList = nullptr;
-  QComboBox* ParityList = nullptr;
-  QComboBox* FlowList = nullptr;
-  QPushButton* OkButton = nullptr;
-  QPushButton* CancelButton = nullptr;
+  QComboBox* portList() const { return portList_; }
+  QComboBox* baudList() const { return baudList_; }
+  QComboBox* dataBitsList() const { return dataBitsList_; }
+  QComboBox* stopBitsList() const { return stopBitsList_; }
+  QComboBox* parityList() const { return parityList_; }
+  QComboBox* flowList() const { return flowList_; }
+  QPushButton* okButton() const { return okButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
 
  private:
   void Apply();
+
   PortSettings* comPort_;
+  QComboBox* portList_ = nullptr;
+  QComboBox* baudList_ = nullptr;
+  QComboBox* dataBitsList_ = nullptr;
+  QComboBox* stopBitsList_ = nullptr;
+  QComboBox* parityList_ = nullptr;
+  QComboBox* flowList_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };
 
 // What the early English edition does when its transfer dialog is created: load Commpara if it

@@ -42,32 +42,32 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
 
   const TransferTexts t = TransferDialogTexts(profile);
   setWindowTitle(Utf8(t.Caption));
-  statusLabel = new QLabel(Utf8(t.Waiting), this);
-  statusLabel->setObjectName("statusLabel");
-  statusLabel->setAlignment(Qt::AlignCenter);
-  statusLabel->setMinimumWidth(320);
-  counterCaption = new QLabel(Utf8(t.CounterCaption), this);
-  counterCaption->setObjectName("counterCaption");
-  counterLabel = new QLabel(QStringLiteral("0"), this);
-  counterLabel->setObjectName("counterLabel");
-  counterLabel->setMinimumWidth(60);
-  cancelButton = new QPushButton(Utf8(t.CancelButton), this);
-  cancelButton->setObjectName("cancelButton");
-  connect(cancelButton, &QPushButton::clicked, this, &TransferDialog::CancelTransfer);
+  statusLabel_ = new QLabel(Utf8(t.Waiting), this);
+  statusLabel_->setObjectName("statusLabel");
+  statusLabel_->setAlignment(Qt::AlignCenter);
+  statusLabel_->setMinimumWidth(320);
+  counterCaption_ = new QLabel(Utf8(t.CounterCaption), this);
+  counterCaption_->setObjectName("counterCaption");
+  counterLabel_ = new QLabel(QStringLiteral("0"), this);
+  counterLabel_->setObjectName("counterLabel");
+  counterLabel_->setMinimumWidth(60);
+  cancelButton_ = new QPushButton(Utf8(t.CancelButton), this);
+  cancelButton_->setObjectName("cancelButton");
+  connect(cancelButton_, &QPushButton::clicked, this, &TransferDialog::CancelTransfer);
 
   auto* counter = new QHBoxLayout;
   counter->addStretch();
-  counter->addWidget(counterCaption);
-  counter->addWidget(counterLabel);
+  counter->addWidget(counterCaption_);
+  counter->addWidget(counterLabel_);
   counter->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(cancelButton);
+  buttons->addWidget(cancelButton_);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 18, 24, 14);
   layout->setSpacing(12);
-  layout->addWidget(statusLabel);
+  layout->addWidget(statusLabel_);
   layout->addLayout(counter);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -124,9 +124,9 @@ bool TransferDialog::OpenPort(QString* error) {
   settings.MessagePauseMs = request_.MessagePauseMs;
   driver_ = std::make_unique<TransferDriver>(profile_, settings, *records_, request_.Lines);
   connect(driver_.get(), &TransferDriver::statusChanged, this,
-          [this](const QString& text) { statusLabel->setText(text); });
+          [this](const QString& text) { statusLabel_->setText(text); });
   connect(driver_.get(), &TransferDriver::countChanged, this,
-          [this](int count) { counterLabel->setText(QString::number(count)); });
+          [this](int count) { counterLabel_->setText(QString::number(count)); });
   connect(driver_.get(), &TransferDriver::finished, this, &TransferDialog::Finished);
   QString why;
   if (driver_->OpenPort(comPort_, &why)) return true;

@@ -50,12 +50,9 @@ class TransferDialog : public QDialog {
   // The port the transfer used (after the settings dialog).
   const PortSettings& Port() const { return comPort_; }
 
-  QLabel* statusLabel = nullptr;   // status
-  QLabel* counterCaption = nullptr;   // the counter's caption
-  QLabel* counterLabel = nullptr;   // RecordCount
-  QPushButton* cancelButton = nullptr;  // Cancel
-
-  void CancelTransfer();
+  QLabel* statusLabel() const { return statusLabel_; }
+  QLabel* counterLabel() const { return counterLabel_; }  // the records so far
+  QPushButton* cancelButton() const { return cancelButton_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -63,6 +60,7 @@ class TransferDialog : public QDialog {
   void reject() override;
 
  private:
+  void CancelTransfer();
   void StartWhenShown();
   bool OpenPort(QString* error);
   void StartDialogue();
@@ -71,6 +69,10 @@ class TransferDialog : public QDialog {
 
   const EditionProfile& profile_;
   UiServices& ui_;
+  QLabel* statusLabel_ = nullptr;
+  QLabel* counterCaption_ = nullptr;
+  QLabel* counterLabel_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
   TransferRequest request_;
   PortSettings comPort_;
   CoordUnit unit_ = CoordUnit::Metre;

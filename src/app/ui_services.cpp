@@ -106,7 +106,7 @@ std::optional<UiServices::FileChoice> QtUiServices::SaveFileName(QWidget* parent
 
 void QtUiServices::ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) {
   AboutBox box(profile, parent);
-  if (timed) box.closeTimer->start();
+  if (timed) box.closeTimer()->start();
   box.exec();
 }
 

@@ -200,31 +200,31 @@ class UserFormatDialogTest : public ExchangeUi {
 TEST_F(UserFormatDialogTest, ShowsTheEditionsDefaultsWithoutAStoredLayout) {
   UserFormatDialog chinese(Chinese(), dir_.string(), ui);
   EXPECT_EQ(chinese.windowTitle(), QStringLiteral("自定义数据格式"));
-  EXPECT_EQ(chinese.nameEdit->text(), QStringLiteral("自定义1"));
-  EXPECT_EQ(chinese.extensionEdit->text(), QStringLiteral("dat"));
-  EXPECT_FALSE(chinese.uncutCoordinatesBox->isChecked());
-  EXPECT_EQ(chinese.fieldList5->itemText(0), QStringLiteral("点号"));
-  EXPECT_EQ(chinese.fieldList5->count(), 5);
+  EXPECT_EQ(chinese.nameEdit()->text(), QStringLiteral("自定义1"));
+  EXPECT_EQ(chinese.extensionEdit()->text(), QStringLiteral("dat"));
+  EXPECT_FALSE(chinese.uncutCoordinatesBox()->isChecked());
+  EXPECT_EQ(chinese.fieldList(4)->itemText(0), QStringLiteral("点号"));
+  EXPECT_EQ(chinese.fieldList(4)->count(), 5);
   EXPECT_EQ(chinese.Definition(), DialogDefaultUserDefFormat(Chinese()));
 
   UserFormatDialog english(English(), dir_.string(), ui);
   EXPECT_EQ(english.windowTitle(), QStringLiteral("Define export format"));
-  EXPECT_EQ(english.nameEdit->text(), QStringLiteral("Format defined by user"));
-  EXPECT_EQ(english.fieldList1->itemText(4), QStringLiteral("Code"));
-  EXPECT_EQ(english.nameEdit->maxLength(), 30);
-  EXPECT_EQ(english.extensionEdit->maxLength(), 3);
+  EXPECT_EQ(english.nameEdit()->text(), QStringLiteral("Format defined by user"));
+  EXPECT_EQ(english.fieldList(0)->itemText(4), QStringLiteral("Code"));
+  EXPECT_EQ(english.nameEdit()->maxLength(), 30);
+  EXPECT_EQ(english.extensionEdit()->maxLength(), 3);
 }
 
 TEST_F(UserFormatDialogTest, OkStoresWhatTheControlsHoldBesideThePortSettings) {
   const std::string port = "[ComPort1]\r\nPort=/dev/ttyUSB0\r\nBaudRate=1200\r\n";
   ASSERT_TRUE(WriteFileAtomically(CommparaPath(dir_.string()), port));
   UserFormatDialog form(Chinese(), dir_.string(), ui);
-  form.nameEdit->setText(QStringLiteral("南方"));
-  form.extensionEdit->setText(QStringLiteral("csv"));
-  form.uncutCoordinatesBox->setChecked(true);
-  form.fieldList1->setCurrentIndex(3);
-  form.fieldList4->setCurrentIndex(0);
-  form.okButton->click();
+  form.nameEdit()->setText(QStringLiteral("南方"));
+  form.extensionEdit()->setText(QStringLiteral("csv"));
+  form.uncutCoordinatesBox()->setChecked(true);
+  form.fieldList(0)->setCurrentIndex(3);
+  form.fieldList(3)->setCurrentIndex(0);
+  form.okButton()->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   std::string text;
   ASSERT_TRUE(ReadFileBytes(CommparaPath(dir_.string()), &text));
@@ -233,11 +233,11 @@ TEST_F(UserFormatDialogTest, OkStoresWhatTheControlsHoldBesideThePortSettings) {
 
   // Opened again, it shows what was stored; Cancel stores nothing.
   UserFormatDialog again(Chinese(), dir_.string(), ui);
-  EXPECT_EQ(again.nameEdit->text(), QStringLiteral("南方"));
-  EXPECT_EQ(again.fieldList1->currentIndex(), 3);
-  EXPECT_TRUE(again.uncutCoordinatesBox->isChecked());
-  again.nameEdit->setText(QStringLiteral("other"));
-  again.cancelButton->click();
+  EXPECT_EQ(again.nameEdit()->text(), QStringLiteral("南方"));
+  EXPECT_EQ(again.fieldList(0)->currentIndex(), 3);
+  EXPECT_TRUE(again.uncutCoordinatesBox()->isChecked());
+  again.nameEdit()->setText(QStringLiteral("other"));
+  again.cancelButton()->click();
   EXPECT_EQ(again.result(), QDialog::Rejected);
   std::string after;
   ASSERT_TRUE(ReadFileBytes(CommparaPath(dir_.string()), &after));
@@ -255,21 +255,21 @@ void Type(QLineEdit* edit, const QString& text) {
 TEST_F(UserFormatDialogTest, FieldLimitsCountTheBytesCommparaHolds) {
   UserFormatDialog form(Chinese(), dir_.string(), ui);
   // 3 bytes for the extension: one Chinese character (2 bytes) fits, a second one does not.
-  form.extensionEdit->clear();
-  Type(form.extensionEdit, QStringLiteral("坐标"));
-  EXPECT_EQ(form.extensionEdit->text(), QStringLiteral("坐"));
-  form.extensionEdit->clear();
-  Type(form.extensionEdit, QStringLiteral("txt1"));
-  EXPECT_EQ(form.extensionEdit->text(), QStringLiteral("txt"));
+  form.extensionEdit()->clear();
+  Type(form.extensionEdit(), QStringLiteral("坐标"));
+  EXPECT_EQ(form.extensionEdit()->text(), QStringLiteral("坐"));
+  form.extensionEdit()->clear();
+  Type(form.extensionEdit(), QStringLiteral("txt1"));
+  EXPECT_EQ(form.extensionEdit()->text(), QStringLiteral("txt"));
   // 30 bytes for the name: fifteen Chinese characters.
-  form.nameEdit->clear();
-  Type(form.nameEdit, QString(16, QChar(0x6D4B)));  // 测
-  EXPECT_EQ(form.nameEdit->text(), QString(15, QChar(0x6D4B)));
+  form.nameEdit()->clear();
+  Type(form.nameEdit(), QString(16, QChar(0x6D4B)));  // 测
+  EXPECT_EQ(form.nameEdit()->text(), QString(15, QChar(0x6D4B)));
 
   // What was stored reads back whole: no character is cut in two.
-  form.extensionEdit->clear();
-  Type(form.extensionEdit, QStringLiteral("坐标"));
-  form.okButton->click();
+  form.extensionEdit()->clear();
+  Type(form.extensionEdit(), QStringLiteral("坐标"));
+  form.okButton()->click();
   UserFormat stored;
   ASSERT_TRUE(LoadUserDefFormat(dir_.string(), &stored));
   EXPECT_EQ(stored.DefFileExt, Utf8ToGbk("坐"));
@@ -282,7 +282,7 @@ TEST_F(UserFormatDialogTest, FailedStoreShowsTheErrorAndStaysOpen) {
   const std::string missing = Path("no-such-folder");
   UserFormatDialog form(English(), missing, ui);
   form.show();
-  form.okButton->click();
+  form.okButton()->click();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Last().text, QString::fromStdString("Cannot create file " + missing + "/Commpara."));
   EXPECT_TRUE(form.isVisible());

@@ -47,11 +47,11 @@ TEST(PortSettingsDialogTest, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsBu
   {
     PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, ui);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("通讯设置"));
-    EXPECT_EQ(SelectedPort(form.portList), kDevicePath);  // a device path is kept and shown
-    EXPECT_EQ(form.baudList->currentText(), "9600");      // 38400 is not in the list ...
+    EXPECT_EQ(SelectedPort(form.portList()), kDevicePath);  // a device path is kept and shown
+    EXPECT_EQ(form.baudList()->currentText(), "9600");      // 38400 is not in the list ...
     EXPECT_EQ(port.BaudRate, 38400);                        // ... but stays the port's speed
-    EXPECT_EQ(form.unitGroup, nullptr);
-    form.baudList->setCurrentIndex(0);  // 600
+    EXPECT_EQ(form.unitGroup(), nullptr);
+    form.baudList()->setCurrentIndex(0);  // 600
     EXPECT_EQ(port.BaudRate, 600);
     EXPECT_EQ(port.Port, kDevicePath);
     form.reject();  // the close box: the change stays, nothing is stored
@@ -59,8 +59,8 @@ TEST(PortSettingsDialogTest, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsBu
   EXPECT_NE(dir.Commpara().find("BaudRate=38400"), std::string::npos);
   {
     PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, ui);
-    form.baudList->setCurrentIndex(1);
-    form.storeButton->click();
+    form.baudList()->setCurrentIndex(1);
+    form.storeButton()->click();
   }
   EXPECT_EQ(dir.Commpara(),
             "[UserDefFormat1]\r\nDefName=x\r\n\r\n[ComPort1]\r\nPort=" + kDevicePath +
@@ -73,8 +73,8 @@ TEST(PortSettingsDialogTest, ChineseFirstStartShowsTheEditionSpeedAndNoInventedP
   PortSettings port = DefaultPortSettings(Chinese(), "");
   FakeUi ui;
   PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, ui);
-  EXPECT_EQ(form.baudList->currentText(), "1200");
-  form.baudList->setCurrentIndex(4);
+  EXPECT_EQ(form.baudList()->currentText(), "1200");
+  form.baudList()->setCurrentIndex(4);
   EXPECT_EQ(port.Port, "");  // no port selected: the change never names one
   EXPECT_EQ(port.BaudRate, 9600);
 }
@@ -88,27 +88,27 @@ TEST(PortSettingsDialogTest, EnglishAppliesPortSpeedAndUnitOnlyByOk) {
   FakeUi ui;
   {
     PortSettingsDialog form(English(), &port, TransferDirection::Upload, &unit, dir.path, ui);
-    EXPECT_EQ(form.unitGroup->title(), "Convert coord.unit from");
-    EXPECT_TRUE(form.metreButton->isChecked());
-    form.baudList->setCurrentIndex(5);
-    form.feetButton->setChecked(true);
+    EXPECT_EQ(form.unitGroup()->title(), "Convert coord.unit from");
+    EXPECT_TRUE(form.metreButton()->isChecked());
+    form.baudList()->setCurrentIndex(5);
+    form.feetButton()->setChecked(true);
     form.reject();  // the close box changes nothing
   }
   EXPECT_EQ(port.BaudRate, 4800);
   EXPECT_EQ(unit, CoordUnit::Metre);
   {
     PortSettingsDialog form(English(), &port, TransferDirection::Download, &unit, dir.path, ui);
-    EXPECT_EQ(form.unitGroup->title(), "Convert coord.unit to");
-    form.baudList->setCurrentIndex(5);
-    form.feetButton->setChecked(true);
-    form.okButton->click();
+    EXPECT_EQ(form.unitGroup()->title(), "Convert coord.unit to");
+    form.baudList()->setCurrentIndex(5);
+    form.feetButton()->setChecked(true);
+    form.okButton()->click();
   }
   EXPECT_EQ(port.BaudRate, 19200);
   EXPECT_EQ(unit, CoordUnit::Feet);
   EXPECT_NE(dir.Commpara().find("BaudRate=19200"), std::string::npos);
   EXPECT_EQ(dir.Commpara().find("Feet"), std::string::npos);  // the unit lives in memory only
   PortSettingsDialog again(English(), &port, TransferDirection::Download, &unit, dir.path, ui);
-  EXPECT_TRUE(again.feetButton->isChecked());
+  EXPECT_TRUE(again.feetButton()->isChecked());
 }
 
 TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
@@ -118,12 +118,12 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
   ui.dialogs.push_back([](QDialog& d) {
     auto& setup = static_cast<PortSetupDialog&>(d);
     EXPECT_EQ(setup.windowTitle(), "Setup");
-    EXPECT_TRUE(setup.BaudList->isEnabled());
-    EXPECT_FALSE(setup.DataBitsList->isEnabled());
-    EXPECT_FALSE(setup.FlowList->isEnabled());
-    EXPECT_EQ(setup.ParityList->currentText(), "None");
-    setup.BaudList->setCurrentText("2400");
-    setup.CancelButton->click();  // the choice is dropped, the settings stored
+    EXPECT_TRUE(setup.baudList()->isEnabled());
+    EXPECT_FALSE(setup.dataBitsList()->isEnabled());
+    EXPECT_FALSE(setup.flowList()->isEnabled());
+    EXPECT_EQ(setup.parityList()->currentText(), "None");
+    setup.baudList()->setCurrentText("2400");
+    setup.cancelButton()->click();  // the choice is dropped, the settings stored
     return 0;
   });
   RunPortSetup(&port, dir.path, ui, nullptr);
@@ -131,8 +131,8 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
   EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
   ui.dialogs.push_back([](QDialog& d) {
     auto& setup = static_cast<PortSetupDialog&>(d);
-    setup.BaudList->setCurrentText("2400");
-    setup.OkButton->click();
+    setup.baudList()->setCurrentText("2400");
+    setup.okButton()->click();
     return 1;
   });
   RunPortSetup(&port, dir.path, ui, nullptr);
@@ -148,7 +148,7 @@ TEST(PortSettingsDialogTest, SettingsFileThatCannotBeWrittenIsReported) {
   FakeUi ui;
   PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr,
                           dir.path + "/missing", ui);
-  form.storeButton->click();
+  form.storeButton()->click();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Last().text, QString::fromStdString("Cannot create file " + dir.path +
                                                    "/missing/Commpara."));

@@ -41,7 +41,7 @@ std::string Scratch() {
 // Confirms the settings dialog as the user would, with the OK button of its edition.
 int ConfirmSettings(QDialog& dialog) {
   QTimer::singleShot(0, &dialog, [&dialog] {
-    for (const char* name : {"storeButton", "okButton", "OkButton"})
+    for (const char* name : {"storeButton", "okButton"})
       if (auto* b = dialog.findChild<QPushButton*>(name)) {
         b->click();
         return;
@@ -90,8 +90,8 @@ TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
   EXPECT_EQ(dialog.Result().End, TransferEnd::InstrumentEnded);
   EXPECT_EQ(dialog.Result().Kind, DocumentKind::CoordinateJob);
   EXPECT_EQ(dialog.Result().RecordCount, 4);
-  EXPECT_EQ(dialog.counterLabel->text(), "4");
-  EXPECT_EQ(dialog.statusLabel->text(), QString::fromUtf8("数据转输终止!"));
+  EXPECT_EQ(dialog.counterLabel()->text(), "4");
+  EXPECT_EQ(dialog.statusLabel()->text(), QString::fromUtf8("数据转输终止!"));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], MakeJobLine("P1", "", "100.000", "200.000", "10.000"));
   EXPECT_EQ(lines[3], MakeJobLine("STN-1", "TRAV", "9999999.999", "-999999.999", "0.001"));
@@ -113,7 +113,7 @@ TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
   TransferRequest request = Request(TransferDirection::Upload, dir, &lines, &raw);
   request.Unit = &unit;
   ui.dialogs.push_back([](QDialog& d) {
-    static_cast<PortSettingsDialog&>(d).feetButton->setChecked(true);
+    static_cast<PortSettingsDialog&>(d).feetButton()->setChecked(true);
     return ConfirmSettings(d);
   });
   TransferResult result =
@@ -178,7 +178,7 @@ TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
   ui.dialogs.push_back(ConfirmSettings);
   TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw);
   TransferDialog dialog(EditionProfileFor(EditionId::EarlyEnglish), request, ui);
-  QTimer::singleShot(300, &dialog, [&dialog] { dialog.cancelButton->click(); });
+  QTimer::singleShot(300, &dialog, [&dialog] { dialog.cancelButton()->click(); });
   dialog.exec();
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   EXPECT_TRUE(lines.empty());

@@ -23,12 +23,16 @@ const EditionProfile& EarlyEnglish() { return EditionProfileFor(EditionId::Early
 
 std::vector<std::string> Points(const std::vector<std::string>& names) {
   std::vector<std::string> lines;
-  for (const std::string& name : names) lines.push_back(MakeJobLine(name, "", "1.000", "2.000", "3.000"));
+  for (const std::string& name : names)
+    lines.push_back(MakeJobLine(name, "", "1.000", "2.000", "3.000"));
   return lines;
 }
 
 OpenedFile JobFile(const std::vector<std::string>& lines) {
   return OpenedFile{DocumentKind::CoordinateJob, lines};
+}
+OpenedFile ListingFile(const std::vector<std::string>& lines) {
+  return OpenedFile{DocumentKind::ObservationListing, lines};
 }
 
 void TypeRow(JobSession& s, int row, const std::string& name, const std::string& n,
@@ -42,9 +46,9 @@ void TypeRow(JobSession& s, int row, const std::string& name, const std::string&
 class Folder {
  public:
   Folder() {
-    path_ = fs::temp_directory_path() /
-            ("veltran-session-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+    path_ = fs::temp_directory_path() / ("veltran-session-" + std::to_string(run.random_seed()) +
+                                         "-" + run.current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -126,7 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"BeginDownload", [](JobSession& s) { s.BeginDownload(); }, false, false},
         FlagCase{"BeginUpload", [](JobSession& s) { s.BeginUpload(); }, true, false},
         FlagCase{"EndDownloadAsJob",
-                 [](JobSession& s) { s.EndDownload(s.BeginDownload(), DocumentKind::CoordinateJob); },
+                 [](JobSession& s) {
+                   s.EndDownload(s.BeginDownload(), DocumentKind::CoordinateJob);
+                 },
                  true, false},
         FlagCase{"EndDownloadAsListing",
                  [](JobSession& s) {
@@ -171,7 +177,7 @@ TEST(JobSession, NewWithoutClearingKeepsTheRecords) {
 
 TEST(JobSession, NewAfterAListingIsACoordinateJobAgain) {
   JobSession s(English());
-  s.AdoptOpenedFile("/jobs/obs.TXT", OpenedFile{DocumentKind::ObservationListing, {"HA 1"}});
+  s.AdoptOpenedFile("/jobs/obs.TXT", ListingFile({"HA 1"}));
   EXPECT_TRUE(s.IsListing());
   s.ClearRecords();
   EXPECT_TRUE(s.StartNewJob());
@@ -189,7 +195,7 @@ TEST(JobSession, OpenFillsTheTableAndTheCaptionByKind) {
   EXPECT_EQ(s.Table().Cell(0, 5), "");  // the table was emptied first
   EXPECT_EQ(s.Document().FilePath, "/jobs/测量.BDT");
 
-  s.AdoptOpenedFile("/jobs/obs.TXT", OpenedFile{DocumentKind::ObservationListing, {"HA 1", "VA 2"}});
+  s.AdoptOpenedFile("/jobs/obs.TXT", ListingFile({"HA 1", "VA 2"}));
   EXPECT_TRUE(s.IsListing());
   EXPECT_EQ(s.Caption(), "obs.TXT");
   EXPECT_EQ(s.Table().Cell(0, 1), "");
@@ -208,7 +214,8 @@ TEST(JobSession, AStartupJobKeepsEveryLineAndCountsThem) {
 
   JobSession early(EarlyEnglish());
   std::vector<std::string> many;
-  for (int i = 1; i <= 1001; ++i) many.push_back(MakeJobLine("P" + std::to_string(i), "", "1", "2", "3"));
+  for (int i = 1; i <= 1001; ++i)
+    many.push_back(MakeJobLine("P" + std::to_string(i), "", "1", "2", "3"));
   early.AdoptStartupJob("/jobs/big.BDT", many);
   EXPECT_EQ(early.Document().Lines.size(), 1001u);  // beyond the 999 rows of the table
   EXPECT_EQ(early.CountText(), "Total:1001");
@@ -289,7 +296,8 @@ TEST(JobSession, SavingAnUntitledJobNeedsANameAndThenTakesTheFiles) {
   TypeRow(s, 3, "B", "", "", "");  // incomplete: no line
   std::string error;
   EXPECT_EQ(s.Save(&error), JobSession::SaveResult::NeedsName);
-  EXPECT_EQ(s.Document().Lines, (std::vector<std::string>{MakeJobLine("A", "", "12.34", "5", "6")}));
+  EXPECT_EQ(s.Document().Lines,
+            (std::vector<std::string>{MakeJobLine("A", "", "12.34", "5", "6")}));
   EXPECT_TRUE(s.Document().Modified);
   EXPECT_TRUE(s.Document().Untitled);
 
@@ -328,7 +336,7 @@ TEST(JobSession, AFailedWriteKeepsTheNameAndTheChanges) {
 TEST(JobSession, AListingIsSavedAsItStands) {
   Folder dir;
   JobSession s(Chinese());
-  s.AdoptOpenedFile("/jobs/obs.TXT", OpenedFile{DocumentKind::ObservationListing, {"HA 1", "VA 2"}});
+  s.AdoptOpenedFile("/jobs/obs.TXT", ListingFile({"HA 1", "VA 2"}));
   s.WriteBack();  // a listing has no table to write back
   EXPECT_EQ(s.Document().Lines, (std::vector<std::string>{"HA 1", "VA 2"}));
   EXPECT_FALSE(s.Document().Modified);
@@ -408,7 +416,7 @@ TEST(JobSession, AnObservationDownloadBecomesAListing) {
 
 TEST(JobSession, AnUploadSendsTheWrittenBackLinesOnly) {
   JobSession listing(English());
-  listing.AdoptOpenedFile("/jobs/obs.TXT", OpenedFile{DocumentKind::ObservationListing, {"HA 1"}});
+  listing.AdoptOpenedFile("/jobs/obs.TXT", ListingFile({"HA 1"}));
   EXPECT_FALSE(listing.BeginUpload().has_value());
   EXPECT_FALSE(listing.Document().Modified);
 
