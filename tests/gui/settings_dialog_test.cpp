@@ -28,7 +28,7 @@ struct Folder {
   ~Folder() { std::filesystem::remove_all(path); }
   std::string Commpara() const {
     std::string text;
-    ReadFileBytes(path + "/Commpara", &text);
+    EXPECT_TRUE(ReadFileBytes(path + "/Commpara", &text));
     return text;
   }
   std::string path;
