@@ -73,13 +73,13 @@ UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::str
   extensionEdit_->setValidator(new GbkByteLimit(kUserDefExtMaxChars, extensionEdit_));
   extensionEdit_->setMaximumWidth(extensionEdit_->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")));
   extensionLabel_->setBuddy(extensionEdit_);
-  uncutCoordinatesBox_ = new QCheckBox(text(texts.SequenceCheckBox), layoutGroup_);
+  sequenceNumberBox_ = new QCheckBox(text(texts.SequenceCheckBox), layoutGroup_);
   grid->setRowMinimumHeight(2, 8);
   grid->addWidget(nameLabel_, 3, 0);
   grid->addWidget(nameEdit_, 3, 1, 1, 4);
   grid->addWidget(extensionLabel_, 4, 0);
   grid->addWidget(extensionEdit_, 4, 1, 1, 4, Qt::AlignLeft);
-  grid->addWidget(uncutCoordinatesBox_, 5, 1, 1, 4);
+  grid->addWidget(sequenceNumberBox_, 5, 1, 1, 4);
 
   okButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), text(texts.OkButton), this);
   cancelButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
@@ -100,7 +100,7 @@ UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::str
   if (!loaded) def = DialogDefaultUserDefFormat(profile);
   nameEdit_->setText(GbkToQString(def.DefName));
   extensionEdit_->setText(GbkToQString(def.DefFileExt));
-  uncutCoordinatesBox_->setChecked(def.AddSequenceNumber == 1);
+  sequenceNumberBox_->setChecked(def.AddSequenceNumber == 1);
   for (int tag = 0; tag < 5; ++tag) {
     QComboBox* list = Lists()[tag];
     list->setProperty("tag", tag);
@@ -118,7 +118,7 @@ UserFormat UserFormatDialog::Definition() const {
   def.DefName = QStringToGbk(nameEdit_->text());
   def.DefFileExt = QStringToGbk(extensionEdit_->text());
   for (int k = 0; k < 5; ++k) def.FieldOrder[k] = Lists()[k]->currentIndex();
-  def.AddSequenceNumber = uncutCoordinatesBox_->isChecked() ? 1 : 0;
+  def.AddSequenceNumber = sequenceNumberBox_->isChecked() ? 1 : 0;
   return def;
 }
 

@@ -31,7 +31,7 @@ class UserFormatDialog : public QDialog {
 
   QLineEdit* nameEdit() const { return nameEdit_; }
   QLineEdit* extensionEdit() const { return extensionEdit_; }
-  QCheckBox* uncutCoordinatesBox() const { return uncutCoordinatesBox_; }
+  QCheckBox* sequenceNumberBox() const { return sequenceNumberBox_; }
   // The five field lists, left to right (0 to 4).
   QComboBox* fieldList(int k) const { return Lists()[static_cast<std::size_t>(k)]; }
   QPushButton* okButton() const { return okButton_; }
@@ -50,7 +50,7 @@ class UserFormatDialog : public QDialog {
   QComboBox *fieldList1_, *fieldList2_, *fieldList3_, *fieldList4_, *fieldList5_;
   QLineEdit* nameEdit_;
   QLineEdit* extensionEdit_;
-  QCheckBox* uncutCoordinatesBox_;
+  QCheckBox* sequenceNumberBox_;
   QPushButton* okButton_;
   QPushButton* cancelButton_;
 };

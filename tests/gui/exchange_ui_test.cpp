@@ -202,7 +202,7 @@ TEST_F(UserFormatDialogTest, ShowsTheEditionsDefaultsWithoutAStoredLayout) {
   EXPECT_EQ(chinese.windowTitle(), QStringLiteral("自定义数据格式"));
   EXPECT_EQ(chinese.nameEdit()->text(), QStringLiteral("自定义1"));
   EXPECT_EQ(chinese.extensionEdit()->text(), QStringLiteral("dat"));
-  EXPECT_FALSE(chinese.uncutCoordinatesBox()->isChecked());
+  EXPECT_FALSE(chinese.sequenceNumberBox()->isChecked());
   EXPECT_EQ(chinese.fieldList(4)->itemText(0), QStringLiteral("点号"));
   EXPECT_EQ(chinese.fieldList(4)->count(), 5);
   EXPECT_EQ(chinese.Definition(), DialogDefaultUserDefFormat(Chinese()));
@@ -221,7 +221,7 @@ TEST_F(UserFormatDialogTest, OkStoresWhatTheControlsHoldBesideThePortSettings) {
   UserFormatDialog form(Chinese(), dir_.string(), ui);
   form.nameEdit()->setText(QStringLiteral("南方"));
   form.extensionEdit()->setText(QStringLiteral("csv"));
-  form.uncutCoordinatesBox()->setChecked(true);
+  form.sequenceNumberBox()->setChecked(true);
   form.fieldList(0)->setCurrentIndex(3);
   form.fieldList(3)->setCurrentIndex(0);
   form.okButton()->click();
@@ -235,7 +235,7 @@ TEST_F(UserFormatDialogTest, OkStoresWhatTheControlsHoldBesideThePortSettings) {
   UserFormatDialog again(Chinese(), dir_.string(), ui);
   EXPECT_EQ(again.nameEdit()->text(), QStringLiteral("南方"));
   EXPECT_EQ(again.fieldList(0)->currentIndex(), 3);
-  EXPECT_TRUE(again.uncutCoordinatesBox()->isChecked());
+  EXPECT_TRUE(again.sequenceNumberBox()->isChecked());
   again.nameEdit()->setText(QStringLiteral("other"));
   again.cancelButton()->click();
   EXPECT_EQ(again.result(), QDialog::Rejected);
