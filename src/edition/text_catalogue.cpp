@@ -114,6 +114,7 @@ constexpr Row kRows[] = {
      "Transfer ended before a refused record came again."},
     {T::AwaitingInstrument, "正在等待全站仪应答...", "Waiting for the instrument to answer...",
      "Waiting for the instrument to answer..."},
+    {T::RecordsToCheck, "请核对记录:", "Records to check:", "Records to check:"},
 
     {T::SettingsCaption, "通讯设置", "Settings", nullptr},
     {T::SettingsGroup, "设  置", "Comm.Setting", nullptr},

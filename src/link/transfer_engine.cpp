@@ -212,12 +212,13 @@ void TransferEngine::ReceiveHeader() {
   if (header == EndByte) {
     // The instrument sends a refused record again before anything else, so an end byte in its
     // place means that record is lost, whether the instrument gave up or the byte is damage.
+    const TransferTexts texts = TransferDialogTexts(profile_);
     if (refusedRecord_ > 0) {
-      ShowStatus(TransferDialogTexts(profile_).EndedAfterRefusal);
+      ShowStatus(WithRecordsToCheck(texts.EndedAfterRefusal));
       BeginClose(TransferEnd::EndedAfterRefusal);
       return;
     }
-    ShowStatus(TransferDialogTexts(profile_).DownloadEnded);
+    ShowStatus(WithRecordsToCheck(texts.DownloadEnded));
     BeginClose(TransferEnd::InstrumentEnded);
     return;
   }
@@ -333,6 +334,19 @@ void TransferEngine::NoteStored(RecordShape shape, const std::string& payload, s
   haveStored_ = true;
   storedType_ = type;
   storedPayload_ = payload;
+}
+
+// The end's text, and below it the numbers of the records that were reported, each once.
+std::string TransferEngine::WithRecordsToCheck(const std::string& text) const {
+  if (reports_.empty()) return text;
+  std::string numbers;
+  int last = 0;
+  for (const RecordReport& report : reports_) {
+    if (report.Record == last) continue;
+    last = report.Record;
+    numbers += (numbers.empty() ? " " : ", ") + std::to_string(report.Record);
+  }
+  return text + "\n" + TransferDialogTexts(profile_).RecordsToCheck + numbers;
 }
 
 // ---- upload ----

@@ -106,6 +106,7 @@ class TransferEngine {
   void PollAgain();
   void EndIfCancelled();
   void ShowStatus(const std::string& text);
+  std::string WithRecordsToCheck(const std::string& text) const;
   void BeginClose(TransferEnd end);
   void Finish();
   void SendByte(std::uint8_t byte);

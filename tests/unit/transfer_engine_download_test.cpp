@@ -443,16 +443,19 @@ TEST(DownloadEngine, RepeatedAndDamagedRecordsAreStoredAndReported) {
     std::vector<Sent> records;
     int damagedFirst;  // the first byte of the payload the records seam calls damaged; 0: none
     std::vector<std::pair<K, int>> reports;
+    const char* toCheck;  // the record numbers under the end text; empty: no line for them
   };
   const Case cases[] = {
-      {"binary record sent twice", {{"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}}},
-      {"text record sent twice", {{"AA", 1}, {"06", 2}, {"06", 2}}, 0, {{K::Repeats, 3}}},
-      {"three times", {{"AA", 1}, {"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}, {K::Repeats, 3}}},
-      {"not just before it", {{"AA", 1}, {"AA", 2}, {"AA", 1}}, 0, {}},
-      {"same bytes, other type", {{"AA", 1}, {"06", 1}}, 0, {}},
-      {"observations may repeat", {{"A1", 1}, {"A1", 1}}, 0, {}},
-      {"damaged", {{"AA", 1}, {"AA", 2}, {"AA", 3}}, 2, {{K::Damaged, 2}}},
-      {"damaged twice in a row", {{"AA", 5}, {"AA", 5}}, 5, {{K::Damaged, 1}, {K::Repeats, 2}, {K::Damaged, 2}}},
+      {"binary record sent twice", {{"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}}, "2"},
+      {"text record sent twice", {{"AA", 1}, {"06", 2}, {"06", 2}}, 0, {{K::Repeats, 3}}, "3"},
+      {"three times", {{"AA", 1}, {"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}, {K::Repeats, 3}},
+       "2, 3"},
+      {"not just before it", {{"AA", 1}, {"AA", 2}, {"AA", 1}}, 0, {}, ""},
+      {"same bytes, other type", {{"AA", 1}, {"06", 1}}, 0, {}, ""},
+      {"observations may repeat", {{"A1", 1}, {"A1", 1}}, 0, {}, ""},
+      {"damaged", {{"AA", 1}, {"AA", 2}, {"AA", 3}}, 2, {{K::Damaged, 2}}, "2"},
+      {"damaged twice in a row", {{"AA", 5}, {"AA", 5}}, 5,
+       {{K::Damaged, 1}, {K::Repeats, 2}, {K::Damaged, 2}}, "1, 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -477,6 +480,9 @@ TEST(DownloadEngine, RepeatedAndDamagedRecordsAreStoredAndReported) {
       EXPECT_EQ(r.Line, std::size_t(r.Record - 1));  // every record here adds one line
     }
     EXPECT_EQ(got, c.reports);
+    EXPECT_EQ(rig.listener.statuses,
+              Log({*c.toCheck ? std::string("数据转输终止!\n请核对记录: ") + c.toCheck
+                              : std::string("数据转输终止!")}));
   }
 }
 
