@@ -67,7 +67,7 @@ bool ParseUserDefFormat(const std::string& commparaText, UserFormat* def) {
   const std::string extLine = TrimBytes(lines[at + 2]);
   if (!Contains(extLine, kExtKey)) return false;
   const std::string ext = ValueAfter(extLine, sizeof kExtKey - 1);
-  def->DefFileExt = TrimBytes(ext).empty() ? std::string() : ext.substr(0, 3);
+  def->DefFileExt = TrimBytes(ext).empty() ? std::string() : CutBytesKeepingCharacters(ext, 3);
 
   const std::string orderLine = TrimBytes(lines[at + 3]);
   if (!Contains(orderLine, kOrderKey)) return false;

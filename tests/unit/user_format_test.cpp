@@ -63,6 +63,18 @@ TEST(UserDefSection, ReadsTheStoredForm) {
   EXPECT_EQ(def.DefFileExt, "e");
 }
 
+TEST(UserDefSection, ExtensionCutKeepsWholeCharacters) {
+  // 3 bytes of x测 (78 B2 E2) and of 测试 (B2 E2 CA D4): the second takes only 测.
+  const struct {
+    std::string stored, ext;
+  } cases[] = {{"x\xB2\xE2", "x\xB2\xE2"}, {"\xB2\xE2\xCA\xD4", "\xB2\xE2"}, {"ab\xB2\xE2", "ab"}};
+  for (const auto& c : cases) {
+    UserFormat def;
+    ASSERT_TRUE(ParseUserDefFormat(Section("n", c.stored, "012340"), &def));
+    EXPECT_EQ(def.DefFileExt, c.ext) << c.stored;
+  }
+}
+
 struct InvalidCase {
   const char* label;
   std::string text;
