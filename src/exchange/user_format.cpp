@@ -110,9 +110,20 @@ std::string WithUserDefFormat(const std::string& commparaText, const UserFormat&
 }
 
 bool LoadUserDefFormat(const std::string& commparaDir, UserFormat* def) {
+  bool found = false;
+  return ReadStoredUserDefFormat(commparaDir, def, &found) && found;
+}
+
+bool ReadStoredUserDefFormat(const std::string& commparaDir, UserFormat* def, bool* found) {
+  const std::string path = CommparaPath(commparaDir);
+  bool exists = false;
+  if (!PathExists(path, &exists)) return false;
+  *found = false;
+  if (!exists) return true;
   std::string text;
-  if (!ReadFileBytes(CommparaPath(commparaDir), &text)) return false;
-  return ParseUserDefFormat(text, def);
+  if (!ReadFileBytes(path, &text)) return false;
+  *found = ParseUserDefFormat(text, def);
+  return true;
 }
 
 bool StoreUserDefFormat(const std::string& commparaDir, const UserFormat& def) {

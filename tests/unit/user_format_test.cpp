@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "exchange/exchange_formats.h"
 #include "exchange/user_format.h"
 #include "text/bytes.h"
 #include "text/files.h"
@@ -186,6 +187,22 @@ TEST_F(CommparaFile, CommparaThatCannotBeLookedAtIsLeftAlone) {
   std::filesystem::create_symlink(CommparaPath(dir_), CommparaPath(dir_));
   EXPECT_FALSE(StoreUserDefFormat(dir_, Def({0, 1, 2, 3, 4}, 0)));
   EXPECT_TRUE(std::filesystem::is_symlink(CommparaPath(dir_)));
+}
+
+TEST_F(CommparaFile, TheExportTellsAnUnreadableCommparaFromAMissingOne) {
+  const EditionProfile& chinese = EditionProfileFor(EditionId::Chinese);
+  UserFormat def;
+  ASSERT_TRUE(ReadExportUserDefFormat(chinese, dir_, &def));  // no Commpara: the fallback
+  EXPECT_EQ(def, ExportFallbackUserDefFormat(chinese));
+  ASSERT_TRUE(StoreUserDefFormat(dir_, Def({3, 1, 2, 0, 4}, 1)));
+  ASSERT_TRUE(ReadExportUserDefFormat(chinese, dir_, &def));
+  EXPECT_EQ(def, Def({3, 1, 2, 0, 4}, 1));
+  std::filesystem::remove(CommparaPath(dir_));
+  std::filesystem::create_directories(CommparaPath(dir_) + "/keep");
+  EXPECT_FALSE(ReadExportUserDefFormat(chinese, dir_, &def));
+  // An edition without the layout reads nothing.
+  const EditionProfile& early = EditionProfileFor(EditionId::EarlyEnglish);
+  EXPECT_TRUE(ReadExportUserDefFormat(early, dir_, &def));
 }
 
 TEST_F(CommparaFile, UnwritableFolderFailsWithoutAFile) {
