@@ -245,6 +245,15 @@ TEST_F(CliExchange, ImportWritesWhatSaveWritesAfterTheImport) {
   EXPECT_EQ(out_.str(), "点号总数:5\n");
 }
 
+TEST_F(CliExchange, ImportCutsANameWithoutSplittingACharacter) {
+  // A测试测试 is 9 bytes (测 = B2 E2, 试 = CA D4): the name keeps A测试测, not half of 试.
+  Put("in.TXT", "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4,C,1,2,3\r\n");
+  ASSERT_EQ(Run(Chinese(), {"import", "--format", "csv", Path("in.TXT"), Path("out.BDT")}), 0)
+      << err_.str();
+  EXPECT_EQ(Get("out.BDT"), "A\xB2\xE2\xCA\xD4\xB2\xE2  C        1           2           3"
+                            "           \r\n");
+}
+
 TEST_F(CliExchange, ImportScs2002AndTheCapacityOfEachEdition) {
   Put("in.dat", "1\r\nA1\r\nROAD\r\n1000\r\n2000\r\n50\r\nE");
   ASSERT_EQ(Run(Chinese(), {"import", "--format", "scs2002", Path("in.dat"), Path("out.BDT")}), 0);
