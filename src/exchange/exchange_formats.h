@@ -75,7 +75,13 @@ std::string JoinFilterList(const std::vector<FileFilter>& filters);
 bool ExportAddsDefaultExtension(const EditionProfile& profile, const UserFormat& userFormat);
 
 // The user-defined definition the export uses: the stored one, else the fallback. Editions
-// without the layout get the fallback without reading anything.
+// without the layout get the fallback without reading anything. False when Commpara is there but
+// cannot be read, or when whether it is there cannot be told: a layout the user did not choose
+// must not be written then (the caller says CannotOpenFileText(CommparaPath(commparaDir))).
+[[nodiscard]] bool ReadExportUserDefFormat(const EditionProfile& profile,
+                                           const std::string& commparaDir, UserFormat* def);
+
+// As ReadExportUserDefFormat, but the fallback also when Commpara cannot be read.
 UserFormat ExportUserDefFormat(const EditionProfile& profile, const std::string& commparaDir);
 
 // Texts of the export and import, UTF-8 (screen only).
