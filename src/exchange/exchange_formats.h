@@ -81,8 +81,6 @@ bool ExportAddsDefaultExtension(const EditionProfile& profile, const UserFormat&
 [[nodiscard]] bool ReadExportUserDefFormat(const EditionProfile& profile,
                                            const std::string& commparaDir, UserFormat* def);
 
-// As ReadExportUserDefFormat, but the fallback also when Commpara cannot be read.
-UserFormat ExportUserDefFormat(const EditionProfile& profile, const std::string& commparaDir);
 
 // Texts of the export and import, UTF-8 (screen only).
 struct ExchangeTexts {

@@ -72,12 +72,6 @@ bool ReadExportUserDefFormat(const EditionProfile& profile, const std::string& c
   return true;
 }
 
-UserFormat ExportUserDefFormat(const EditionProfile& profile, const std::string& commparaDir) {
-  UserFormat def;
-  if (!ReadExportUserDefFormat(profile, commparaDir, &def)) return ExportFallbackUserDefFormat(profile);
-  return def;
-}
-
 ExchangeTexts ExchangeTextsFor(const EditionProfile& profile) {
   return {.ExportTitle = Text(profile, TextId::ExportTitle),
           .ImportTitle = Text(profile, TextId::ImportTitle),
