@@ -40,7 +40,7 @@ bool RowIsComplete(const PointTable& table, int row) {
 std::string FitNameOrCode(const std::string& cell) {
   if (cell.size() <= kNameWidth) return cell;
   std::string t = TrimBytes(cell);
-  if (t.size() > kNameWidth) t.resize(kNameWidth);
+  if (t.size() > kNameWidth) t = CutBytesKeepingCharacters(t, kNameWidth);
   return t;
 }
 
@@ -130,7 +130,7 @@ bool IsWholeNumber(const std::string& text) {
 LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row) {
   const std::string t = TrimBytes(table.Cell(col, row));
   if (col == kNameColumn || col == kCodeColumn) {
-    if (t.size() > kNameWidth) table.SetCell(col, row, t.substr(0, kNameWidth));
+    if (t.size() > kNameWidth) table.SetCell(col, row, CutBytesKeepingCharacters(t, kNameWidth));
     return LeaveCheck::Allowed;
   }
   if (t.empty()) return LeaveCheck::Allowed;

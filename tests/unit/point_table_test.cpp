@@ -158,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LeaveCase{"longNameCut", 0, "ABCDEFGHIJ", "ABCDEFGH", LeaveCheck::Allowed},
         LeaveCase{"longCodeTrimmedThenCut", 1, "  ABCDEFGHIJ ", "ABCDEFGH", LeaveCheck::Allowed},
+        // A + 测试测试 is 9 bytes: the cut at 8 would halve the last 测 (B2 E2), so it goes whole.
+        LeaveCase{"longGbkNameKeepsWholeCharacters", 0, "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4",
+                  "A\xB2\xE2\xCA\xD4\xB2\xE2", LeaveCheck::Allowed},
         LeaveCase{"shortNameKeepsBlanks", 0, "  AB  ", "  AB  ", LeaveCheck::Allowed},
         LeaveCase{"upperBound", 2, "10000000", "10000000", LeaveCheck::Allowed},
         LeaveCase{"overUpperBound", 2, "10000000.5", "10000000.5", LeaveCheck::OutOfRange},
