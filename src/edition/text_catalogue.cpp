@@ -34,6 +34,8 @@ constexpr Row kRows[] = {
     {T::OutOfRangeMessage, "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!",
      "Over range！\nPlease input again.", "Over range！\nPlease input again."},
     {T::OutOfRangeCaption, "提示", "Warning", "Warning"},
+    {T::NotANumberMessage, "输入的坐标数据不是数字!\n请重新输入!", "Not a number！\nPlease input again.",
+     "Not a number！\nPlease input again."},
     {T::NotFoundMessage, "当前文件中无此点号。", "No matched record found.", "No Found."},
     {T::NotFoundCaption, "提示", "Message", "Message"},
     {T::DeleteQuestion, "确定要删除该记录吗?", "Do you really want to delete this record?",

@@ -25,6 +25,7 @@ enum class TextId {
   SaveChangesCaption,
   OutOfRangeMessage,
   OutOfRangeCaption,
+  NotANumberMessage,  // shown under OutOfRangeCaption
   NotFoundMessage,
   NotFoundCaption,
   DeleteQuestion,

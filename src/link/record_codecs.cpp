@@ -215,10 +215,18 @@ std::string DecodeNameField(const EditionProfile& profile, const std::string& fi
 }
 
 std::string EncodeNameField(const EditionProfile& profile, const std::string& text) {
+  const std::string kept = CutBytesKeepingCharacters(text, kNameFieldSize);
   std::string out;
-  for (std::size_t k = 0; k < text.size() && k < kNameFieldSize; ++k) {
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    // Both bytes of a two-byte character are outside the set, the second too when it happens
+    // to be an ASCII letter.
+    if (OpensGbkPair(kept, k)) {
+      out.append(2, static_cast<char>(kHashCode));
+      ++k;
+      continue;
+    }
     std::uint8_t code = 0;
-    if (!InstrumentCharCode(profile, text[k], &code)) code = kHashCode;  // outside the set
+    if (!InstrumentCharCode(profile, kept[k], &code)) code = kHashCode;  // outside the set
     out += static_cast<char>(code);
   }
   out.append(kNameFieldSize - out.size(), static_cast<char>(kBlankCode));

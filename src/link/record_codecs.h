@@ -29,7 +29,8 @@ std::uint8_t LinkChecksum(const std::uint8_t* bytes, std::size_t count);
 std::string DecodeNameField(const EditionProfile& profile, const std::string& field);
 
 // The first 8 bytes of the text in instrument code, padded with 0xFF; a byte outside the set
-// goes out as the code of "#".
+// goes out as the code of "#", and so do both bytes of a two-byte GBK character. A character
+// that the 8 bytes would split is left out whole.
 std::string EncodeNameField(const EditionProfile& profile, const std::string& text);
 
 // Packed-decimal digits with 3 decimal places (123.456, -0.500, 0.005).
