@@ -2,6 +2,9 @@
 // cut, writing that never destroys the previous file, New.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,12 +164,19 @@ TEST(JobFiles, WritesCrLfAfterEveryLine) {
 
 TEST(JobFiles, AFailedWriteLeavesThePreviousFileWhole) {
   TempDir dir;
-  // A name so long that no temporary file can be made beside it: the write fails before the
-  // target is touched.
-  const std::string target = dir.File(std::string(250, 'J') + ".BDT");
+  const std::string target = dir.File("a.BDT");
   { std::ofstream(target, std::ios::binary) << "previous\r\n"; }
+  // The disk fills up halfway through the new bytes (a file size limit stands in for it).
+  rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{4, limit.rlim_max};
+  const auto previousAction = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  EXPECT_FALSE(WriteDocumentFile(target, {"new"}, &error));
+  const bool written = WriteDocumentFile(target, {"new line longer than the limit"}, &error);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previousAction);
+  EXPECT_FALSE(written);
   EXPECT_EQ(error, "Cannot create file " + target);
   EXPECT_EQ(Slurp(target), "previous\r\n");
   EXPECT_FALSE(WriteDocumentFile(dir.File("no/such/folder/a.BDT"), {"x"}, &error));
