@@ -69,7 +69,10 @@ void BM_Import(benchmark::State& state, ExchangeFormat format) {
 
 void BM_ImportFromFile(benchmark::State& state, ExchangeFormat format) {
   const std::string path = TempPath("import");
-  WriteFileAtomically(path, ExportJobBytes(Chinese(), FullJob(), format, UserLayout()));
+  if (!WriteFileAtomically(path, ExportJobBytes(Chinese(), FullJob(), format, UserLayout()))) {
+    state.SkipWithError("cannot write the import file");
+    return;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(ImportJobFile(Chinese(), format, path));
   std::filesystem::remove(path);
 }

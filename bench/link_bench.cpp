@@ -112,7 +112,10 @@ void Report(benchmark::State& state, const Measure& m, bool watchLoop) {
 
 void BM_Download1999(benchmark::State& state) {
   const std::string job = Scratch() + "/big.BDT";
-  WriteFileAtomically(job, JoinLinesCrLf(BigJob()));
+  if (!WriteFileAtomically(job, JoinLinesCrLf(BigJob()))) {
+    state.SkipWithError("cannot write the job");
+    return;
+  }
   std::vector<std::string> args = {"send", "--job", job, "--form", "alternate"};
   if (state.range(0) > 0) args.insert(args.end(), {"--stall", std::to_string(state.range(0)) + "@1000"});
   const bool watch = state.range(1) != 0;

@@ -37,6 +37,7 @@ class BenchUi : public UiServices {
   void ShowAboutBox(QWidget*, const EditionProfile&, bool) override {}
   bool ExecPrintDialog(QWidget*, QPrinter&) override { return false; }
   int ExecDialog(QDialog&) override { return 0; }
+  int ExecProgressDialog(QDialog&) override { return 0; }
 };
 
 QTemporaryDir& Folder() {

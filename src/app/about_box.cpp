@@ -32,10 +32,10 @@ AboutBox::AboutBox(const EditionProfile& profile, QWidget* parent) : QDialog(par
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   setModal(true);
 
-  closeTimer = new QTimer(this);
-  closeTimer->setInterval(1500);
-  closeTimer->setSingleShot(true);
-  connect(closeTimer, &QTimer::timeout, this, &AboutBox::CloseOnTimer);
+  closeTimer_ = new QTimer(this);
+  closeTimer_->setInterval(1500);
+  closeTimer_->setSingleShot(true);
+  connect(closeTimer_, &QTimer::timeout, this, &AboutBox::CloseOnTimer);
 
   if (profile.AboutLayout == AboutLayoutKind::Picture)
     BuildPictureLayout(profile);
@@ -46,28 +46,28 @@ AboutBox::AboutBox(const EditionProfile& profile, QWidget* parent) : QDialog(par
 void AboutBox::BuildPictureLayout(const EditionProfile& profile) {
   const AboutTexts texts = AboutTextsFor(profile);
   setFixedSize(397, 241);
-  panel = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::None, 3, this);
-  panel->SetColor(kInfoBackground);
-  panel->setGeometry(0, 0, 397, 241);
+  panel_ = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::None, 3, this);
+  panel_->SetColor(kInfoBackground);
+  panel_->setGeometry(0, 0, 397, 241);
 
-  picture = new QLabel(panel);
-  picture->setPixmap(QPixmap(QStringLiteral(":/about/picture.png")));
-  picture->setGeometry(3, 3, 145, 235);
+  picture_ = new QLabel(panel_);
+  picture_->setPixmap(QPixmap(QStringLiteral(":/about/picture.png")));
+  picture_->setGeometry(3, 3, 145, 235);
 
-  subtitleLabel = MakeLabel(panel, texts.Maker, ScreenFont(ScreenFace::ArialBlack, 24), Qt::white,
+  subtitleLabel_ = MakeLabel(panel_, texts.Maker, ScreenFont(ScreenFace::ArialBlack, 24), Qt::white,
                      QRect(12, 10, 130, 34));
-  subtitleLabel->setAttribute(Qt::WA_TranslucentBackground);
-  productLabel = MakeLabel(panel, texts.Product, ScreenFont(ScreenFace::ArialBlack, 29),
+  subtitleLabel_->setAttribute(Qt::WA_TranslucentBackground);
+  productLabel_ = MakeLabel(panel_, texts.Product, ScreenFont(ScreenFace::ArialBlack, 29),
                      QColor(16, 52, 120), QRect(166, 16, 220, 42));
-  titleLabel = MakeLabel(panel, texts.Title, ScreenFont(ScreenFace::SongTi, 24, true), Qt::black,
+  titleLabel_ = MakeLabel(panel_, texts.Title, ScreenFont(ScreenFace::SongTi, 24, true), Qt::black,
                      QRect(166, 78, 222, 34));
-  seriesLabel = MakeLabel(panel, texts.Series, ScreenFont(ScreenFace::HeiTi, 17), Qt::white,
+  seriesLabel_ = MakeLabel(panel_, texts.Series, ScreenFont(ScreenFace::HeiTi, 17), Qt::white,
                      QRect(166, 128, 200, 17));
-  seriesLabel->setAutoFillBackground(true);
-  QPalette seriesPalette = seriesLabel->palette();
+  seriesLabel_->setAutoFillBackground(true);
+  QPalette seriesPalette = seriesLabel_->palette();
   seriesPalette.setColor(QPalette::Window, QColor(0, 128, 192));
-  seriesLabel->setPalette(seriesPalette);
-  versionLabel = MakeLabel(panel, texts.Version, ScreenFont(ScreenFace::TimesNewRoman, 19), Qt::black,
+  seriesLabel_->setPalette(seriesPalette);
+  versionLabel_ = MakeLabel(panel_, texts.Version, ScreenFont(ScreenFace::TimesNewRoman, 19), Qt::black,
                       QRect(290, 196, 96, 26));
 }
 
@@ -82,15 +82,15 @@ void AboutBox::BuildTitleLayout(const EditionProfile& profile) {
   const QColor panelColour = profile.AboutLayout == AboutLayoutKind::TwoTitlesOtherColour
                                  ? QColor(255, 240, 206)
                                  : QColor(72, 208, 171);
-  panel = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 2, this);
-  panel->SetColor(panelColour);
-  panel->setGeometry(0, 0, 343, 223);
+  panel_ = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Raised, 2, this);
+  panel_->SetColor(panelColour);
+  panel_->setGeometry(0, 0, 343, 223);
 
   const QFont titleFont = ScreenFont(ScreenFace::TimesNewRoman, 24, true);
   const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-  titleLabel = MakeLabel(panel, texts.Title, titleFont, Qt::black, QRect(10, 48, 323, 32), centre);
-  subtitleLabel = MakeLabel(panel, texts.Subtitle, titleFont, Qt::black, QRect(10, 84, 323, 32), centre);
-  versionLabel = MakeLabel(panel, texts.Version, ScreenFont(ScreenFace::Arial, 19), Qt::black,
+  titleLabel_ = MakeLabel(panel_, texts.Title, titleFont, Qt::black, QRect(10, 48, 323, 32), centre);
+  subtitleLabel_ = MakeLabel(panel_, texts.Subtitle, titleFont, Qt::black, QRect(10, 84, 323, 32), centre);
+  versionLabel_ = MakeLabel(panel_, texts.Version, ScreenFont(ScreenFace::Arial, 19), Qt::black,
                       QRect(10, 146, 323, 28), centre);
 }
 

@@ -15,17 +15,13 @@ class AboutBox : public QDialog {
  public:
   explicit AboutBox(const EditionProfile& profile, QWidget* parent = nullptr);
 
-  BevelPanel* panel = nullptr;
-  QLabel* picture = nullptr;   // Chinese edition only
-  QLabel* titleLabel = nullptr;
-  QLabel* subtitleLabel = nullptr;
-  QLabel* seriesLabel = nullptr;   // Chinese edition only
-  QLabel* productLabel = nullptr;   // Chinese edition only
-  QLabel* versionLabel = nullptr;
-  QTimer* closeTimer = nullptr;   // 1500 ms, not running until start-up starts it
-
-  void Dismiss();
-  void CloseOnTimer();
+  QLabel* picture() const { return picture_; }  // Chinese edition only
+  QLabel* titleLabel() const { return titleLabel_; }
+  QLabel* subtitleLabel() const { return subtitleLabel_; }
+  QLabel* productLabel() const { return productLabel_; }  // Chinese edition only
+  QLabel* versionLabel() const { return versionLabel_; }
+  // 1500 ms, not running until start-up starts it.
+  QTimer* closeTimer() const { return closeTimer_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -33,4 +29,15 @@ class AboutBox : public QDialog {
  private:
   void BuildPictureLayout(const EditionProfile& profile);
   void BuildTitleLayout(const EditionProfile& profile);
+  void Dismiss();
+  void CloseOnTimer();
+
+  BevelPanel* panel_ = nullptr;
+  QLabel* picture_ = nullptr;
+  QLabel* titleLabel_ = nullptr;
+  QLabel* subtitleLabel_ = nullptr;
+  QLabel* seriesLabel_ = nullptr;   // Chinese edition only
+  QLabel* productLabel_ = nullptr;
+  QLabel* versionLabel_ = nullptr;
+  QTimer* closeTimer_ = nullptr;
 };

@@ -2,53 +2,70 @@
 #include "app/exchange_commands.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/gbk_text.h"
-#include "job/dialog_filter.h"
+#include "app/ui_services.h"
 #include "job/file_error_texts.h"
-#include "job/job_document.h"
 #include "text/files.h"
 
 namespace {
 
-FileDialogRequest RequestFor(const char* title, const std::vector<FileFilter>& filters) {
-  FileDialogRequest request;
-  request.Title = QString::fromUtf8(title);
-  for (const FileFilter& f : filters) {
-    request.Filters << QtFileFilter(f);
-    request.Patterns << GbkToQString(f.Pattern);
-    request.Extensions << GbkToQString(PatternExtension(f.Pattern));
-  }
-  return request;
-}
-
 std::string SystemPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+// The file chosen in the dialog and the format of the entry it was chosen under; nothing when
+// the dialog was cancelled.
+struct ChosenFile {
+  QString Path;
+  ExchangeFormat Format;
+};
+
+std::optional<ChosenFile> AskForFile(const ExchangeDialogs& dialogs, bool save, const char* title,
+                                     const std::vector<FileFilter>& filters, bool addExtension) {
+  UiServices::FileDialogRequest request;
+  request.Title = QString::fromUtf8(title);
+  request.Filters = ExchangeDialogFilters(filters, addExtension);
+  if (dialogs.LastPath.isEmpty()) {
+    request.Directory = dialogs.StartDirectory;
+  } else {
+    const QFileInfo last(dialogs.LastPath);
+    request.Directory = last.absolutePath();
+    request.FileName = last.fileName();
+  }
+  const auto choice = save ? dialogs.Ui.SaveFileName(dialogs.Parent, request)
+                           : dialogs.Ui.OpenFileName(dialogs.Parent, request);
+  if (!choice) return std::nullopt;
+  dialogs.LastPath = choice->Path;
+  if (choice->Path.isEmpty() || choice->FilterIndex < 0 ||
+      choice->FilterIndex >= static_cast<int>(filters.size()))
+    return std::nullopt;
+  return ChosenFile{choice->Path, filters[static_cast<std::size_t>(choice->FilterIndex)].Format};
+}
 
 }  // namespace
 
-QString QtFileFilter(const FileFilter& filter) {
-  const QString description = GbkToQString(filter.Description);
-  const QString pattern = GbkToQString(filter.Pattern);
-  // The built-in descriptions already end with their pattern; Qt reads it from there.
-  if (description.endsWith(QLatin1Char('(') + pattern + QLatin1Char(')'))) return description;
-  return description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+std::vector<DialogFilter> ExchangeDialogFilters(const std::vector<FileFilter>& filters,
+                                                bool addExtension) {
+  std::vector<DialogFilter> entries;
+  for (const FileFilter& f : filters)
+    entries.push_back({GbkToQString(f.Description).toStdString(),
+                       GbkToQString(f.Pattern).toStdString(),
+                       addExtension ? GbkToQString(PatternExtension(f.Pattern)).toStdString()
+                                    : std::string()});
+  return entries;
 }
 
 bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaDir,
                      const std::vector<JobLine>& lines, const ExchangeDialogs& dialogs) {
   const UserFormat userFormat = ExportUserDefFormat(profile, commparaDir);
   const std::vector<FileFilter> filters = ExportFilters(profile, userFormat);
-  FileDialogRequest request = RequestFor(ExchangeTextsFor(profile).ExportTitle, filters);
-  request.AddExtension = ExportAddsDefaultExtension(profile, userFormat);
-  request.Save = true;
-  const FileDialogAnswer answer = dialogs.AskFileName(request);
-  if (answer.Path.isEmpty() || answer.FilterIndex < 0 ||
-      answer.FilterIndex >= static_cast<int>(filters.size()))
-    return false;
-  const ExchangeFormat format = filters[static_cast<std::size_t>(answer.FilterIndex)].Format;
-  if (!WriteFileAtomically(SystemPath(answer.Path),
-                           ExportJobBytes(profile, lines, format, userFormat))) {
-    dialogs.ShowErrorBox(QString::fromStdString(CannotCreateFileText(answer.Path.toStdString())));
+  const std::optional<ChosenFile> file =
+      AskForFile(dialogs, true, ExchangeTextsFor(profile).ExportTitle, filters,
+                 ExportAddsDefaultExtension(profile, userFormat));
+  if (!file) return false;
+  if (!WriteFileAtomically(SystemPath(file->Path),
+                           ExportJobBytes(profile, lines, file->Format, userFormat))) {
+    dialogs.Ui.ReportError(dialogs.Parent, CannotCreateFileText(file->Path.toStdString()));
     return false;
   }
   return true;
@@ -57,27 +74,24 @@ bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaD
 std::optional<ImportedJob> ImportJobFromFile(const EditionProfile& profile,
                                              const ExchangeDialogs& dialogs) {
   const ExchangeTexts texts = ExchangeTextsFor(profile);
-  const std::vector<FileFilter> filters = ImportFilters(profile);
-  const FileDialogAnswer answer = dialogs.AskFileName(RequestFor(texts.ImportTitle, filters));
-  if (answer.Path.isEmpty() || answer.FilterIndex < 0 ||
-      answer.FilterIndex >= static_cast<int>(filters.size()))
-    return std::nullopt;
-  const ExchangeFormat format = filters[static_cast<std::size_t>(answer.FilterIndex)].Format;
-  ImportResult result = ImportJobFile(profile, format, SystemPath(answer.Path));
+  const std::optional<ChosenFile> file =
+      AskForFile(dialogs, false, texts.ImportTitle, ImportFilters(profile), true);
+  if (!file) return std::nullopt;
+  ImportResult result = ImportJobFile(profile, file->Format, SystemPath(file->Path));
   switch (result.Status) {
     case ImportStatus::NotScs2002:
-      dialogs.ShowWarning(QString::fromUtf8(texts.Scs2002RefusedTitle),
-                          QString::fromUtf8(texts.Scs2002RefusedText));
+      dialogs.Ui.Message(dialogs.Parent, QString::fromUtf8(texts.Scs2002RefusedText),
+                         QString::fromUtf8(texts.Scs2002RefusedTitle), UiServices::Icon::Warning);
       return std::nullopt;
     case ImportStatus::Failed:
-      dialogs.ShowWarning(QString::fromUtf8(texts.ImportErrorTitle),
-                          QString::fromUtf8(texts.ImportErrorText));
-      dialogs.ShowErrorBox(QString::fromStdString(result.Detail));
+      dialogs.Ui.Message(dialogs.Parent, QString::fromUtf8(texts.ImportErrorText),
+                         QString::fromUtf8(texts.ImportErrorTitle), UiServices::Icon::Warning);
+      dialogs.Ui.ReportError(dialogs.Parent, result.Detail);
       return std::nullopt;
     case ImportStatus::Imported: break;
   }
   ImportedJob job;
-  job.StatusText = QString::fromUtf8(ImportStatusText(profile, result.Lines.size()));
+  job.StatusText = ImportStatusText(profile, result.Lines.size());
   job.Lines = std::move(result.Lines);
   return job;
 }

@@ -1,41 +1,33 @@
-// The main window's Export and Import commands without the window: they run the file dialog and
-// the message boxes through ExchangeDialogs and hand back what the window must show.
+// The main window's Export and Import commands without the window: they ask for the file and show
+// their messages through the dialog seam and hand back what the window must show.
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "edition/edition_profile.h"
 #include "exchange/exchange_formats.h"
+#include "job/dialog_filter.h"
 
-struct FileDialogRequest {
-  QString Title;
-  QStringList Filters;     // Qt form, one per entry: "Description (*.ext)"
-  QStringList Patterns;    // per entry, its pattern: "*.ext"
-  QStringList Extensions;  // per entry, what a name typed without extension gets ("" for none)
-  bool AddExtension = true;
-  bool Save = false;       // a save dialog asks before replacing a file; an open one wants it to exist
-};
+class QWidget;
+class UiServices;
 
-struct FileDialogAnswer {
-  QString Path;          // empty: cancelled
-  int FilterIndex = -1;  // the entry selected when the dialog closed
-};
-
-// The seam for the dialogs and boxes: the main window builds it over its UiServices
-// (command_seams.h), tests use a fake.
+// What Export and Import ask through: the dialog seam and the window its dialogs belong to. The
+// file dialog opens on the file last chosen in it during the run, kept in `LastPath`, or else
+// in `StartDirectory`.
 struct ExchangeDialogs {
-  std::function<FileDialogAnswer(const FileDialogRequest&)> AskFileName;
-  std::function<void(const QString& title, const QString& text)> ShowWarning;
-  std::function<void(const QString& text)> ShowErrorBox;  // the application's error box
+  UiServices& Ui;
+  QWidget* Parent;
+  QString& LastPath;
+  QString StartDirectory;
 };
 
-// The filter entry in Qt's form.
-QString QtFileFilter(const FileFilter& filter);
+// The exchange formats' file types as the file dialog takes them; without `addExtension` a name
+// typed without extension stays as it is.
+std::vector<DialogFilter> ExchangeDialogFilters(const std::vector<FileFilter>& filters,
+                                                bool addExtension);
 
 // Export (after the window's write-back where the edition does it): reads the user-defined
 // layout from Commpara in `commparaDir`, asks for the format and file, and writes the file
@@ -46,7 +38,7 @@ bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaD
 
 struct ImportedJob {
   std::vector<JobLine> Lines;  // the job's new lines, to be shown in the table
-  QString StatusText;          // for panel 1 of the status bar: "点号总数:" / "Total:" + count
+  std::string StatusText;      // UTF-8, for the count panel: "点号总数:" / "Total:" + count
 };
 
 // Import (after the window's save-changes prompt): asks for the format and file and reads it

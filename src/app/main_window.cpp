@@ -63,19 +63,20 @@ class MenuShortcutsFirst : public QObject {
   QList<QKeySequence> keys_;
 };
 
-// Enter in the search box runs Find.
+// Hands every key pressed in the search box to the window (Enter runs Find).
 class SearchBoxKeys : public QObject {
  public:
-  SearchBoxKeys(MainWindow* form) : QObject(form), form_(form) {}
+  SearchBoxKeys(QObject* parent, std::function<void(int)> keyDown)
+      : QObject(parent), keyDown_(std::move(keyDown)) {}
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) form_->SearchBoxKeyDown(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress) keyDown_(static_cast<QKeyEvent*>(event)->key());
     return QObject::eventFilter(object, event);
   }
 
  private:
-  MainWindow* form_;
+  std::function<void(int)> keyDown_;
 };
 
 }  // namespace
@@ -84,7 +85,7 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* p
     : QMainWindow(parent),
       profile_(profile),
       ui_(ui),
-      table_(profile.TableRows),
+      session_(profile),
       rawUnits_(std::make_unique<RawUnitState>()) {
   Q_INIT_RESOURCE(veltran);
   setWindowTitle(QStringLiteral("Form1"));
@@ -107,54 +108,54 @@ void MainWindow::BuildControls() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  toolPanel = new BevelPanel(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised, 1, central);
-  toolPanel->setObjectName(QStringLiteral("toolPanel"));
-  toolPanel->setFixedHeight(40);
-  column->addWidget(toolPanel);
+  toolPanel_ = new BevelPanel(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised, 1, central);
+  toolPanel_->setObjectName(QStringLiteral("toolPanel"));
+  toolPanel_->setFixedHeight(40);
+  column->addWidget(toolPanel_);
 
   auto* body = new QWidget(central);
   auto* row = new QHBoxLayout(body);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
 
-  model_ = new PointTableModel(table_, this);
-  pointGrid = new PointGridView(model_, body);
-  pointGrid->setObjectName(QStringLiteral("pointGrid"));
+  model_ = new PointTableModel(session_, this);
+  pointGrid_ = new PointGridView(model_, body);
+  pointGrid_->setObjectName(QStringLiteral("pointGrid"));
   const bool chinese = profile_.Texts == TextColumn::Chinese;
-  pointGrid->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 15)
+  pointGrid_->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 15)
                                : ScreenFont(ScreenFace::TimesNewRoman, 16));
-  pointGrid->horizontalHeader()->setFont(pointGrid->font());
-  pointGrid->setFixedWidth(600);
+  pointGrid_->horizontalHeader()->setFont(pointGrid_->font());
+  pointGrid_->setFixedWidth(600);
   const int widths[kTableColumns] = {93, 93, 117, 128, 128};
-  for (int c = 0; c < kTableColumns; ++c) pointGrid->setColumnWidth(c, widths[c]);
-  pointGrid->verticalHeader()->setMinimumSectionSize(10);
-  pointGrid->verticalHeader()->setDefaultSectionSize(22);
-  pointGrid->horizontalHeader()->setFixedHeight(22);
-  pointGrid->SetHooks([this](int col, int r) { return CanLeaveCell(col, r); },
+  for (int c = 0; c < kTableColumns; ++c) pointGrid_->setColumnWidth(c, widths[c]);
+  pointGrid_->verticalHeader()->setMinimumSectionSize(10);
+  pointGrid_->verticalHeader()->setDefaultSectionSize(22);
+  pointGrid_->horizontalHeader()->setFixedHeight(22);
+  pointGrid_->SetHooks([this](int col, int r) { return CanLeaveCell(col, r); },
                         [this](int key) { return GridKeyDown(key); },
                         [this](QChar ch) { return GridKeyAllowed(ch); },
                         [this] { GridClicked(); });
-  row->addWidget(pointGrid, 0, Qt::AlignLeft);
+  row->addWidget(pointGrid_, 0, Qt::AlignLeft);
 
-  listingView = new ListingView(body);
-  listingView->setObjectName(QStringLiteral("listingView"));
-  listingView->SetWrap(profile_.WrapListing);
-  listingView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  listingView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  listingView_ = new ListingView(body);
+  listingView_->setObjectName(QStringLiteral("listingView"));
+  listingView_->SetWrap(profile_.WrapListing);
+  listingView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  listingView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   switch (profile_.Texts) {
-    case TextColumn::Chinese: listingView->setFont(ScreenFont(ScreenFace::TimesNewRoman, 14)); break;
-    case TextColumn::English: listingView->setFont(ScreenFont(ScreenFace::TimesNewRoman, 15)); break;
-    case TextColumn::EarlyEnglish: listingView->setFont(ScreenFont(ScreenFace::SongTi, 16)); break;
+    case TextColumn::Chinese: listingView_->setFont(ScreenFont(ScreenFace::TimesNewRoman, 14)); break;
+    case TextColumn::English: listingView_->setFont(ScreenFont(ScreenFace::TimesNewRoman, 15)); break;
+    case TextColumn::EarlyEnglish: listingView_->setFont(ScreenFont(ScreenFace::SongTi, 16)); break;
   }
-  listingView->hide();
-  row->addWidget(listingView, 1);
+  listingView_->hide();
+  row->addWidget(listingView_, 1);
 
   column->addWidget(body, 1);
   setCentralWidget(central);
 }
 
 QToolButton* MainWindow::AddToolButton(ToolButtonId id, const char* icon) {
-  auto* button = new QToolButton(toolPanel);
+  auto* button = new QToolButton(toolPanel_);
   const std::string hint = ToolButtonHint(profile_, id);
   button->setToolTip(Utf8(ShortHint(hint)));
   button->setStatusTip(Utf8(LongHint(hint)));
@@ -168,16 +169,16 @@ QToolButton* MainWindow::AddToolButton(ToolButtonId id, const char* icon) {
   button->setFixedSize(28, 28);
   button->setAutoRaise(true);
   button->setFocusPolicy(Qt::NoFocus);
-  toolPanel->layout()->addWidget(button);
+  toolPanel_->layout()->addWidget(button);
   return button;
 }
 
 void MainWindow::BuildToolBar() {
-  auto* bar = new QHBoxLayout(toolPanel);
+  auto* bar = new QHBoxLayout(toolPanel_);
   bar->setContentsMargins(6, 4, 6, 4);
   bar->setSpacing(2);
   auto separator = [&] {
-    auto* line = new QFrame(toolPanel);
+    auto* line = new QFrame(toolPanel_);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     line->setFixedHeight(28);
@@ -185,46 +186,46 @@ void MainWindow::BuildToolBar() {
     bar->addWidget(line);
     bar->addSpacing(4);
   };
-  newButton = AddToolButton(ToolButtonId::New, "new");
-  saveButton = AddToolButton(ToolButtonId::Save, "save");
-  openButton = AddToolButton(ToolButtonId::Open, "open");
-  printButton = AddToolButton(ToolButtonId::Print, "print");
+  newButton_ = AddToolButton(ToolButtonId::New, "new");
+  saveButton_ = AddToolButton(ToolButtonId::Save, "save");
+  openButton_ = AddToolButton(ToolButtonId::Open, "open");
+  printButton_ = AddToolButton(ToolButtonId::Print, "print");
   separator();
-  sortButton = AddToolButton(ToolButtonId::Sort, "sort");
-  deleteButton = AddToolButton(ToolButtonId::Del, "del");
-  clearButton = AddToolButton(ToolButtonId::Clear, "clear");
+  sortButton_ = AddToolButton(ToolButtonId::Sort, "sort");
+  deleteButton_ = AddToolButton(ToolButtonId::Del, "del");
+  clearButton_ = AddToolButton(ToolButtonId::Clear, "clear");
   separator();
-  searchBox = new QLineEdit(toolPanel);
-  searchBox->setObjectName(QStringLiteral("searchBox"));
-  searchBox->setFixedWidth(120);
+  searchBox_ = new QLineEdit(toolPanel_);
+  searchBox_->setObjectName(QStringLiteral("searchBox"));
+  searchBox_->setFixedWidth(120);
   const bool chinese = profile_.Texts == TextColumn::Chinese;
-  searchBox->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 18)
+  searchBox_->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 18)
                          : ScreenFont(ScreenFace::TimesNewRoman, 16));
   const std::string searchHint = SearchBoxHint(profile_);
-  searchBox->setToolTip(Utf8(ShortHint(searchHint)));
-  searchBox->setStatusTip(Utf8(LongHint(searchHint)));
-  searchBox->installEventFilter(new SearchBoxKeys(this));
-  bar->addWidget(searchBox);
-  findButton = AddToolButton(ToolButtonId::Find, "find");
+  searchBox_->setToolTip(Utf8(ShortHint(searchHint)));
+  searchBox_->setStatusTip(Utf8(LongHint(searchHint)));
+  searchBox_->installEventFilter(new SearchBoxKeys(this, [this](int key) { SearchBoxKeyDown(key); }));
+  bar->addWidget(searchBox_);
+  findButton_ = AddToolButton(ToolButtonId::Find, "find");
   separator();
-  downloadButton = AddToolButton(ToolButtonId::Import, "import");
-  uploadButton = AddToolButton(ToolButtonId::Export, "export");
+  downloadButton_ = AddToolButton(ToolButtonId::Import, "import");
+  uploadButton_ = AddToolButton(ToolButtonId::Export, "export");
   bar->addStretch(1);
 
   const std::pair<QToolButton*, QString> names[] = {
-      {newButton, "newButton"},     {saveButton, "saveButton"},   {openButton, "openButton"},
-      {printButton, "printButton"}, {sortButton, "sortButton"},   {deleteButton, "deleteButton"},
-      {clearButton, "clearButton"}, {findButton, "findButton"},   {downloadButton, "downloadButton"},
-      {uploadButton, "uploadButton"}};
+      {newButton_, "newButton"},     {saveButton_, "saveButton"},   {openButton_, "openButton"},
+      {printButton_, "printButton"}, {sortButton_, "sortButton"},   {deleteButton_, "deleteButton"},
+      {clearButton_, "clearButton"}, {findButton_, "findButton"},   {downloadButton_, "downloadButton"},
+      {uploadButton_, "uploadButton"}};
   for (const auto& [button, name] : names) button->setObjectName(name);
 
-  connect(newButton, &QToolButton::clicked, this, [this] { NewJob(); });
-  connect(saveButton, &QToolButton::clicked, this, [this] { SaveJob(); });
-  connect(openButton, &QToolButton::clicked, this, [this] { OpenJob(); });
-  connect(sortButton, &QToolButton::clicked, this, [this] { SortRecords(); });
-  connect(deleteButton, &QToolButton::clicked, this, [this] { DeleteRecord(); });
-  connect(clearButton, &QToolButton::clicked, this, [this] { ClearRecords(); });
-  connect(findButton, &QToolButton::clicked, this, [this] { FindPoint(); });
+  connect(newButton_, &QToolButton::clicked, this, [this] { NewJob(); });
+  connect(saveButton_, &QToolButton::clicked, this, [this] { SaveJob(); });
+  connect(openButton_, &QToolButton::clicked, this, [this] { OpenJob(); });
+  connect(sortButton_, &QToolButton::clicked, this, [this] { SortRecords(); });
+  connect(deleteButton_, &QToolButton::clicked, this, [this] { DeleteRecord(); });
+  connect(clearButton_, &QToolButton::clicked, this, [this] { ClearRecords(); });
+  connect(findButton_, &QToolButton::clicked, this, [this] { FindPoint(); });
 }
 
 QAction* MainWindow::AddMenuItem(QMenu* menu, MenuItemId id) {
@@ -245,47 +246,47 @@ void MainWindow::BuildMenus() {
     menu->setObjectName(QLatin1String(name));
     return menu;
   };
-  jobMenu = addMenu(MenuItemId::Job, "jobMenu");
-  newAction = AddMenuItem(jobMenu, MenuItemId::JobNew);
-  openAction = AddMenuItem(jobMenu, MenuItemId::JobOpen);
-  saveAction = AddMenuItem(jobMenu, MenuItemId::JobSave);
-  saveAsAction = AddMenuItem(jobMenu, MenuItemId::JobSaveAs);
-  jobMenu->addSeparator();
-  printAction_ = AddMenuItem(jobMenu, MenuItemId::JobPrint);
-  jobMenu->addSeparator();
-  importAction_ = AddMenuItem(jobMenu, MenuItemId::JobImport);
-  exportAction_ = AddMenuItem(jobMenu, MenuItemId::JobExport);
-  jobMenu->addSeparator();
-  exitAction = AddMenuItem(jobMenu, MenuItemId::JobExit);
+  jobMenu_ = addMenu(MenuItemId::Job, "jobMenu");
+  newAction_ = AddMenuItem(jobMenu_, MenuItemId::JobNew);
+  openAction_ = AddMenuItem(jobMenu_, MenuItemId::JobOpen);
+  saveAction_ = AddMenuItem(jobMenu_, MenuItemId::JobSave);
+  saveAsAction_ = AddMenuItem(jobMenu_, MenuItemId::JobSaveAs);
+  jobMenu_->addSeparator();
+  printAction_ = AddMenuItem(jobMenu_, MenuItemId::JobPrint);
+  jobMenu_->addSeparator();
+  importAction_ = AddMenuItem(jobMenu_, MenuItemId::JobImport);
+  exportAction_ = AddMenuItem(jobMenu_, MenuItemId::JobExport);
+  jobMenu_->addSeparator();
+  exitAction_ = AddMenuItem(jobMenu_, MenuItemId::JobExit);
 
-  recordMenu = addMenu(MenuItemId::Record, "recordMenu");
-  sortAction = AddMenuItem(recordMenu, MenuItemId::SortRec);
-  deleteAction = AddMenuItem(recordMenu, MenuItemId::DelRec);
-  clearAction = AddMenuItem(recordMenu, MenuItemId::ClearRec);
+  recordMenu_ = addMenu(MenuItemId::Record, "recordMenu");
+  sortAction_ = AddMenuItem(recordMenu_, MenuItemId::SortRec);
+  deleteAction_ = AddMenuItem(recordMenu_, MenuItemId::DelRec);
+  clearAction_ = AddMenuItem(recordMenu_, MenuItemId::ClearRec);
 
-  commMenu = addMenu(MenuItemId::Comm, "commMenu");
-  downloadAction_ = AddMenuItem(commMenu, MenuItemId::Receive);
-  uploadAction_ = AddMenuItem(commMenu, MenuItemId::Send);
+  commMenu_ = addMenu(MenuItemId::Comm, "commMenu");
+  downloadAction_ = AddMenuItem(commMenu_, MenuItemId::Receive);
+  uploadAction_ = AddMenuItem(commMenu_, MenuItemId::Send);
 
-  toolsMenu = addMenu(MenuItemId::Tools, "toolsMenu");
-  if (toolsMenu) defineFormatAction_ = AddMenuItem(toolsMenu, MenuItemId::DefDataForm);
+  toolsMenu_ = addMenu(MenuItemId::Tools, "toolsMenu");
+  if (toolsMenu_) defineFormatAction_ = AddMenuItem(toolsMenu_, MenuItemId::DefDataForm);
 
-  helpMenu = addMenu(MenuItemId::Help, "helpMenu");
-  aboutAction = AddMenuItem(helpMenu, MenuItemId::HelpAbout);
+  helpMenu_ = addMenu(MenuItemId::Help, "helpMenu");
+  aboutAction_ = AddMenuItem(helpMenu_, MenuItemId::HelpAbout);
 
-  connect(newAction, &QAction::triggered, this, [this] { NewJob(); });
-  connect(openAction, &QAction::triggered, this, [this] { OpenJob(); });
-  connect(saveAction, &QAction::triggered, this, [this] { SaveJob(); });
-  connect(saveAsAction, &QAction::triggered, this, [this] { SaveJobAs(); });
-  connect(exitAction, &QAction::triggered, this, [this] { ExitProgram(); });
-  connect(sortAction, &QAction::triggered, this, [this] { SortRecords(); });
-  connect(deleteAction, &QAction::triggered, this, [this] { DeleteRecord(); });
-  connect(clearAction, &QAction::triggered, this, [this] { ClearRecords(); });
-  connect(aboutAction, &QAction::triggered, this, [this] { ShowAbout(); });
+  connect(newAction_, &QAction::triggered, this, [this] { NewJob(); });
+  connect(openAction_, &QAction::triggered, this, [this] { OpenJob(); });
+  connect(saveAction_, &QAction::triggered, this, [this] { SaveJob(); });
+  connect(saveAsAction_, &QAction::triggered, this, [this] { SaveJobAs(); });
+  connect(exitAction_, &QAction::triggered, this, [this] { ExitProgram(); });
+  connect(sortAction_, &QAction::triggered, this, [this] { SortRecords(); });
+  connect(deleteAction_, &QAction::triggered, this, [this] { DeleteRecord(); });
+  connect(clearAction_, &QAction::triggered, this, [this] { ClearRecords(); });
+  connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(); });
 
-  // The tool buttons of later commands run their menu item and follow its enabled state.
+  // The tool buttons of Print, Download and Upload run their menu item and follow its state.
   const std::pair<QToolButton*, QAction*> followers[] = {
-      {printButton, printAction_}, {downloadButton, downloadAction_}, {uploadButton, uploadAction_}};
+      {printButton_, printAction_}, {downloadButton_, downloadAction_}, {uploadButton_, uploadAction_}};
   for (const auto& [button, action] : followers) {
     connect(button, &QToolButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::enabledChanged, button, &QToolButton::setEnabled);
@@ -293,8 +294,8 @@ void MainWindow::BuildMenus() {
 
   auto* shortcutsFirst = new MenuShortcutsFirst(this);
   for (QAction* action : findChildren<QAction*>()) shortcutsFirst->Add(action->shortcut());
-  searchBox->installEventFilter(shortcutsFirst);
-  pointGrid->SetEditorFilter(shortcutsFirst);
+  searchBox_->installEventFilter(shortcutsFirst);
+  pointGrid_->SetEditorFilter(shortcutsFirst);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -322,13 +323,9 @@ void MainWindow::InitialiseWindow() {
 
   dialogDirectory_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
-  doc_ = JobDocument();
-  SetCaption(CoordinateJobCaption(profile_, doc_.JobName));
-  ::ClearTable(table_);
-  for (int c = 0; c < kTableColumns; ++c) table_.SetCell(c, 0, Utf8ToGbk(TableHeaderText(profile_, c)));
   model_->CellsChanged();
-  pointGrid->PlaceAt(0, 1);
-  WritePanel(1, CountPrefix(profile_));
+  pointGrid_->PlaceAt(0, 1);
+  ShowJobTexts();
   WritePanel(2, RowPrefix(profile_));
   ShowJobView();
 }
@@ -344,24 +341,24 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
     ShowError(error);
     return;
   }
-  AdoptStartupJob(doc_, path, std::move(lines));
-  LinesToTable();
-  SetCaption(CoordinateJobCaption(profile_, doc_.JobName));
-  WritePanel(1, PointCountPrefix(profile_) + std::to_string(doc_.Lines.size()));
+  pointGrid_->CloseCellEditor();
+  session_.AdoptStartupJob(path, std::move(lines));
+  model_->CellsChanged();
+  ShowJobTexts();
   RememberDirectory(FromPath(path));
 }
 
-// ---------------------------------------------------------------- later commands
+// ---------------------------------------------------------------- replaceable commands
 
-void MainWindow::InstallCommand(LaterCommand command, std::function<void()> handler) {
+void MainWindow::InstallCommand(ReplaceableCommand command, std::function<void()> handler) {
   QAction* action = nullptr;
   switch (command) {
-    case LaterCommand::Print: action = printAction_; break;
-    case LaterCommand::Import: action = importAction_; break;
-    case LaterCommand::Export: action = exportAction_; break;
-    case LaterCommand::Download: action = downloadAction_; break;
-    case LaterCommand::Upload: action = uploadAction_; break;
-    case LaterCommand::DefineExportFormat: action = defineFormatAction_; break;
+    case ReplaceableCommand::Print: action = printAction_; break;
+    case ReplaceableCommand::Import: action = importAction_; break;
+    case ReplaceableCommand::Export: action = exportAction_; break;
+    case ReplaceableCommand::Download: action = downloadAction_; break;
+    case ReplaceableCommand::Upload: action = uploadAction_; break;
+    case ReplaceableCommand::DefineExportFormat: action = defineFormatAction_; break;
   }
   if (!action) return;
   installed_[command] = std::move(handler);
@@ -375,45 +372,21 @@ void MainWindow::InstallCommand(LaterCommand command, std::function<void()> hand
 
 void MainWindow::UpdateCommandStates() {
   const bool job = !listingShown_;
-  auto installed = [&](LaterCommand c) { return installed_.count(c) != 0; };
-  recordMenu->setEnabled(job);
-  for (QAction* a : {sortAction, deleteAction, clearAction}) a->setEnabled(job);
-  printAction_->setEnabled(installed(LaterCommand::Print));
-  importAction_->setEnabled(job && installed(LaterCommand::Import));
-  exportAction_->setEnabled(job && installed(LaterCommand::Export));
-  downloadAction_->setEnabled(installed(LaterCommand::Download));
-  uploadAction_->setEnabled(job && installed(LaterCommand::Upload));
-  if (defineFormatAction_) defineFormatAction_->setEnabled(installed(LaterCommand::DefineExportFormat));
-  printButton->setEnabled(printAction_->isEnabled());
-  downloadButton->setEnabled(downloadAction_->isEnabled());
-  uploadButton->setEnabled(uploadAction_->isEnabled());
-  for (QWidget* w : std::initializer_list<QWidget*>{searchBox, sortButton, deleteButton, clearButton,
-                                                    findButton})
+  auto installed = [&](ReplaceableCommand c) { return installed_.count(c) != 0; };
+  recordMenu_->setEnabled(job);
+  for (QAction* a : {sortAction_, deleteAction_, clearAction_}) a->setEnabled(job);
+  printAction_->setEnabled(installed(ReplaceableCommand::Print));
+  importAction_->setEnabled(job && installed(ReplaceableCommand::Import));
+  exportAction_->setEnabled(job && installed(ReplaceableCommand::Export));
+  downloadAction_->setEnabled(installed(ReplaceableCommand::Download));
+  uploadAction_->setEnabled(job && installed(ReplaceableCommand::Upload));
+  if (defineFormatAction_) defineFormatAction_->setEnabled(installed(ReplaceableCommand::DefineExportFormat));
+  printButton_->setEnabled(printAction_->isEnabled());
+  downloadButton_->setEnabled(downloadAction_->isEnabled());
+  uploadButton_->setEnabled(uploadAction_->isEnabled());
+  for (QWidget* w : std::initializer_list<QWidget*>{searchBox_, sortButton_, deleteButton_, clearButton_,
+                                                    findButton_})
     w->setEnabled(job);
-}
-
-// ---------------------------------------------------------------- table and lines
-
-void MainWindow::TableToLines() {
-  doc_.Lines = ::TableToLines(table_, profile_);
-  doc_.Modified = true;
-}
-
-void MainWindow::LinesToTable() {
-  pointGrid->CloseCellEditor();
-  ::LinesToTable(doc_.Lines, table_, profile_);
-  model_->CellsChanged();
-}
-
-void MainWindow::ClearTable() {
-  pointGrid->CloseCellEditor();
-  ::ClearTable(table_);
-  model_->CellsChanged();
-}
-
-void MainWindow::RefreshTable() {
-  pointGrid->CloseCellEditor();
-  model_->CellsChanged();
 }
 
 // ---------------------------------------------------------------- views
@@ -422,21 +395,20 @@ void MainWindow::RefreshTable() {
 // would otherwise be sent a Tab of its own and move its current cell.
 void MainWindow::ShowJobView() {
   listingShown_ = false;
-  pointGrid->show();
-  if (listingView->isVisible()) pointGrid->setFocus();
-  listingView->hide();
-  listingView->SetLines(nullptr);
+  pointGrid_->show();
+  if (listingView_->isVisible()) pointGrid_->setFocus();
+  listingView_->hide();
+  listingView_->SetLines(nullptr);
   SetStatusPanels(false);
   UpdateCommandStates();
 }
 
 void MainWindow::ShowListingView() {
-  ClearTable();
   listingShown_ = true;
-  ShowListingText();
-  listingView->show();
-  listingView->setFocus();
-  pointGrid->hide();
+  listingView_->SetLines(&session_.Document().Lines);
+  listingView_->show();
+  listingView_->setFocus();
+  pointGrid_->hide();
   SetStatusPanels(true);
   UpdateCommandStates();
 }
@@ -459,35 +431,37 @@ void MainWindow::SetStatusPanels(bool single) {
   panels_[2]->setVisible(!single);
 }
 
-void MainWindow::ShowListingText() { listingView->SetLines(&doc_.Lines); }
+void MainWindow::ShowJobTexts() {
+  setWindowTitle(Utf8(session_.Caption()));
+  WritePanel(1, session_.CountText());
+}
 
-void MainWindow::ShowDownloadResult(DocumentKind kind) {
-  doc_.Kind = kind;
+void MainWindow::ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind) {
+  pointGrid_->CloseCellEditor();
+  session_.EndDownload(std::move(job), kind);
+  model_->CellsChanged();
   if (kind == DocumentKind::CoordinateJob) {
-    LinesToTable();
     ShowJobView();
-    SortRecords();
-    WritePanel(1, CountPrefix(profile_) + std::to_string(doc_.Lines.size()));
+    ShowJobTexts();
     SelectRowThenColumn(1, 0);
   } else {
     ShowListingView();
-    doc_.Modified = true;
-    SetCaption(DownloadedListingCaption(profile_, doc_.JobName));
+    ShowJobTexts();
   }
 }
 
-void MainWindow::ShowImportedJob(const QString& countText) {
-  LinesToTable();
-  panels_[1]->setText(countText);
+void MainWindow::ShowImportedJob(std::vector<std::string> lines, const std::string& countText) {
+  pointGrid_->CloseCellEditor();
+  session_.AdoptImport(std::move(lines), countText);
+  model_->CellsChanged();
+  ShowJobTexts();
   SelectRowThenColumn(1, 0);
-  doc_.Untitled = true;
-  doc_.Modified = true;
 }
 
 // ---------------------------------------------------------------- file commands
 
 bool MainWindow::AskSaveChanges() {
-  if (!doc_.Modified) return true;
+  if (!session_.Document().Modified) return true;
   const BoxText q = SaveChangesQuestion(profile_);
   switch (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
                   UiServices::Buttons::YesNoCancel)) {
@@ -500,7 +474,7 @@ bool MainWindow::AskSaveChanges() {
 }
 
 bool MainWindow::NewJob() {
-  if (NewWouldChangeNothing(doc_)) return true;
+  if (session_.NewWouldChangeNothing()) return true;
   if (!AskSaveChanges()) return false;
   if (AsksBeforeClearing(profile_)) {
     const BoxText q = ClearQuestion(profile_);
@@ -510,8 +484,8 @@ bool MainWindow::NewJob() {
   } else {
     ClearAllRecords();
   }
-  const bool wasListing = StartNewJob(doc_);
-  SetCaption(CoordinateJobCaption(profile_, doc_.JobName));
+  const bool wasListing = session_.StartNewJob();
+  ShowJobTexts();
   SelectRowThenColumn(1, 0);
   if (wasListing) ShowJobView();
   return true;
@@ -531,48 +505,43 @@ void MainWindow::OpenJob() {
     ShowError(error);
     return;
   }
-  ClearTable();
-  AdoptOpenedFile(doc_, path, std::move(file));
-  SetCaption(JobFileCaption(profile_, doc_.Kind, doc_.JobName));
-  if (doc_.Kind == DocumentKind::CoordinateJob) {
-    ShowJobView();
-    LinesToTable();
-    WritePanel(1, CountPrefix(profile_) + std::to_string(doc_.Lines.size()));
-    SelectRowThenColumn(1, 0);
-  } else {
+  pointGrid_->CloseCellEditor();
+  session_.AdoptOpenedFile(path, std::move(file));
+  model_->CellsChanged();
+  ShowJobTexts();
+  if (session_.IsListing()) {
     ShowListingView();
+  } else {
+    ShowJobView();
+    SelectRowThenColumn(1, 0);
   }
 }
 
 bool MainWindow::SaveJob() {
-  if (doc_.Kind == DocumentKind::CoordinateJob) TableToLines();
-  if (doc_.Untitled) return SaveJobAs();
   std::string error;
-  if (!WriteDocumentFile(doc_.FilePath, doc_.Lines, &error)) {
-    ShowError(error);
-    return false;
+  switch (session_.Save(&error)) {
+    case JobSession::SaveResult::Saved: return true;
+    case JobSession::SaveResult::NeedsName: return SaveJobAs();
+    case JobSession::SaveResult::Failed: break;
   }
-  doc_.Modified = false;
-  return true;
+  ShowError(error);
+  return false;
 }
 
 bool MainWindow::SaveJobAs() {
-  const bool listing = doc_.Kind == DocumentKind::ObservationListing;
-  if (!listing) TableToLines();
-  UiServices::FileDialogRequest request =
-      FileRequest(SaveDialogTitle(profile_), SaveDialogFilter(profile_, listing));
-  request.FileName = FromPath(doc_.JobName);
+  session_.WriteBack();
+  UiServices::FileDialogRequest request = FileRequest(
+      SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
+  request.FileName = FromPath(session_.Document().JobName);
   auto choice = ui_.SaveFileName(this, request);
   if (!choice) return false;
   RememberDirectory(choice->Path);
-  const std::string path = ToPath(choice->Path);
   std::string error;
-  if (!WriteDocumentFile(path, doc_.Lines, &error)) {
+  if (!session_.SaveAs(ToPath(choice->Path), &error)) {
     ShowError(error);
     return false;
   }
-  AdoptSavedPath(doc_, path);
-  SetCaption(JobFileCaption(profile_, doc_.Kind, doc_.JobName));
+  ShowJobTexts();
   return true;
 }
 
@@ -589,7 +558,7 @@ UiServices::FileDialogRequest MainWindow::FileRequest(const std::string& title,
                                                   const std::string& filter) const {
   UiServices::FileDialogRequest request;
   request.Title = Utf8(title);
-  request.Filters = FileFilterEntries(filter);
+  request.Filters = ParseDialogFilter(filter);
   request.Directory = dialogDirectory_;
   return request;
 }
@@ -599,18 +568,15 @@ void MainWindow::RememberDirectory(const QString& path) {
   if (!dir.isEmpty()) dialogDirectory_ = dir + QLatin1Char('/');
 }
 
-void MainWindow::ShowError(const std::string& message) {
-  ui_.ErrorBox(this, Utf8(ErrorBoxText(message)));
-}
+void MainWindow::ShowError(const std::string& message) { ui_.ReportError(this, message); }
 
 // ---------------------------------------------------------------- record commands
 
 void MainWindow::SortRecords() {
-  pointGrid->CloseCellEditor();
-  const int count = SortTable(table_, doc_.Lines, profile_);
-  doc_.Modified = true;
+  pointGrid_->CloseCellEditor();
+  session_.Sort();
   model_->CellsChanged();
-  WritePanel(1, CountPrefix(profile_) + std::to_string(count));
+  ShowJobTexts();
 }
 
 void MainWindow::DeleteRecord() {
@@ -618,11 +584,10 @@ void MainWindow::DeleteRecord() {
   if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
               UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
     return;
-  pointGrid->CloseCellEditor();
-  ClearRow(table_, CurrentRow());
+  pointGrid_->CloseCellEditor();
+  session_.DeleteRow(CurrentRow());
   model_->CellsChanged();
-  recount_.RecountPending = true;
-  WritePanel(1, CountPrefix(profile_) + std::to_string(static_cast<long long>(doc_.Lines.size()) - 1));
+  ShowJobTexts();
 }
 
 void MainWindow::ClearRecords() {
@@ -636,26 +601,24 @@ void MainWindow::ClearRecords() {
 }
 
 void MainWindow::ClearAllRecords() {
-  ClearTable();
-  doc_.Lines.clear();
-  // The records are gone from the job; closing it now must still offer to save that.
-  doc_.Modified = true;
-  WritePanel(1, ClearedCountText(profile_));
+  pointGrid_->CloseCellEditor();
+  session_.ClearRecords();
+  model_->CellsChanged();
+  ShowJobTexts();
   SelectRowThenColumn(1, 0);
 }
 
 void MainWindow::FindPoint() {
-  const QString text = searchBox->text();
-  if (text.isEmpty() || doc_.Lines.empty()) return;
-  const std::string name = TrimBytes(QStringToGbk(text));
-  const int row = FindPointRow(table_, CurrentRow(), name);
+  const std::optional<int> found = session_.FindPoint(CurrentRow(), QStringToGbk(searchBox_->text()));
+  if (!found) return;
+  const int row = *found;
   if (row == 0) {
     const BoxText m = NotFoundMessage(profile_);
     ui_.Message(this, Utf8(m.Text), Utf8(m.Caption), UiServices::Icon::None);
     return;
   }
   SelectRowThenColumn(row, 0);
-  pointGrid->setFocus();
+  pointGrid_->setFocus();
 }
 
 void MainWindow::ShowAbout() { ui_.ShowAboutBox(this, profile_, false); }
@@ -665,7 +628,7 @@ void MainWindow::ShowAbout() { ui_.ShowAboutBox(this, profile_, false); }
 bool MainWindow::CanLeaveCell(int, int) {
   const int col = CurrentCol();
   const int row = CurrentRow();
-  const LeaveCheck check = CheckCellOnLeave(table_, col, row);
+  const LeaveCheck check = session_.LeaveCell(col, row);
   model_->CellChanged(col, row);
   if (check == LeaveCheck::OutOfRange) {
     const BoxText m = OutOfRangeMessage(profile_);
@@ -676,10 +639,9 @@ bool MainWindow::CanLeaveCell(int, int) {
 }
 
 bool MainWindow::GridKeyDown(int key) {
-  doc_.Modified = true;
-  recount_.RecountPending = true;
+  session_.KeyInTable();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-  for (EnterStep step : EnterSteps(CurrentCol(), CurrentRow(), table_.RowCount())) {
+  for (EnterStep step : EnterSteps(CurrentCol(), CurrentRow(), session_.Table().RowCount())) {
     switch (step) {
       case EnterStep::NextColumn: SelectCell(CurrentCol() + 1, CurrentRow()); break;
       case EnterStep::FirstColumn: SelectCell(0, CurrentRow()); break;
@@ -701,9 +663,7 @@ void MainWindow::SearchBoxKeyDown(int key) {
 }
 
 void MainWindow::IdleRecount() {
-  int count = 0;
-  if (::IdleRecount(recount_, CurrentRow(), table_, profile_, &count))
-    WritePanel(1, CountPrefix(profile_) + std::to_string(count));
+  if (session_.IdleRecount(CurrentRow())) ShowJobTexts();
 }
 
 void MainWindow::ShowAppHint(const QString& hint) { panels_[0]->setText(hint); }
@@ -718,22 +678,18 @@ bool MainWindow::event(QEvent* event) {
 
 // ---------------------------------------------------------------- helpers
 
-bool MainWindow::SelectCell(int col, int row) { return pointGrid->MoveTo(col, row); }
+bool MainWindow::SelectCell(int col, int row) { return pointGrid_->MoveTo(col, row); }
 
 void MainWindow::SelectRowThenColumn(int row, int col) {
   SelectCell(CurrentCol(), row);
   SelectCell(col, CurrentRow());
 }
 
-int MainWindow::CurrentCol() const { return pointGrid->CurrentCol(); }
-int MainWindow::CurrentRow() const { return pointGrid->CurrentRow(); }
-
-QString MainWindow::StatusPanelText(int panel) const { return panels_[static_cast<std::size_t>(panel)]->text(); }
-
-bool MainWindow::StatusBarIsSinglePanel() const { return panels_[1]->isHidden() && panels_[2]->isHidden(); }
+int MainWindow::CurrentCol() const { return pointGrid_->CurrentCol(); }
+int MainWindow::CurrentRow() const { return pointGrid_->CurrentRow(); }
 
 void MainWindow::WritePanel(int panel, const std::string& text) {
   panels_[static_cast<std::size_t>(panel)]->setText(Utf8(text));
 }
 
-void MainWindow::SetCaption(const std::string& caption) { setWindowTitle(Utf8(caption)); }
+

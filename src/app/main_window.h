@@ -1,45 +1,7 @@
-// MainWindow, the main window: the open job shown as the point table or as a read-only listing, the
-// menus, the tool bar, the search box and the status bar. It turns events into calls of the core
-// (job/job_document, job/point_table, job/window_texts) and asks the user only through UiServices.
-//
-// The commands other units build (Print, Import, Export, Download, Upload, Define Export Format)
-// are wired by the window itself (main_window_commands.cpp): PrintJob and the others
-// below, each asking through UiServices by the bridges of command_seams.h. What they use:
-//
-//   Wiring a command. InstallCommand connects a handler to its menu item (and its tool button,
-//   where there is one) and enables it as the views allow: Import, Export and Upload only in the
-//   job view; Print, Download and Define Export Format in both. The window installs its own
-//   handlers when it is built; a test may install another in their place:
-//     form.InstallCommand(MainWindow::LaterCommand::Print, [&] { ... });
-//   The QActions are also reachable as printAction(), importAction(), exportAction(),
-//   downloadAction(), uploadAction() and defineFormatAction() (nullptr in the early English edition,
-//   which has no Tools menu). Do not enable them by hand.
-//
-//   Where they keep their settings: Environment.CommparaDir names the folder of Commpara (empty:
-//   the program's folder, or the user's configuration folder when that cannot be written); the
-//   transfer dialog's pauses are Environment's too. Tests point them at a folder of their own.
-//
-//   The job: Document() is the one JobDocument (Lines, FilePath, JobName, Untitled, Modified,
-//   Kind, Direction, Unit). Whoever adds or replaces lines sets Modified (loading a file does
-//   not). Profile() is the edition, Ui() the dialog seam to ask the user through.
-//
-//   The table: TableToLines() rebuilds the lines from the table (Save, Upload, Export; it sets
-//   Modified). LinesToTable() fills table rows from the lines without clearing; ClearTable()
-//   empties every record row. Both keep the screen in step; never change Table() cells directly
-//   without calling LinesToTable()/ClearTable() or RefreshTable() afterwards.
-//
-//   Before replacing the job: `if (!form.AskSaveChanges()) return;` (Import) or
-//   `if (!form.NewJob()) return;` (Download): false means the user cancelled, or chose
-//   to save and then cancelled or failed; the calling command must stop without changing anything.
-//
-//   After a download: ShowDownloadResult(kind) does the main window's part (coordinate job: table,
-//   job view, Sort, count, row 1; listing: listing view, Modified, caption with the listing
-//   suffix). After an import has cleared the table and put its lines into Document().Lines:
-//   ShowImportedJob(count text) (table, point count, row 1 column 0, Untitled and Modified set).
-//   ShowJobView()/ShowListingView() switch the views; ShowListingView() shows Document().Lines as
-//   they are then (call it again after changing them). WindowCaption() is the caption (the print
-//   job title ends with it). Sort is SortRecords().
-//   An error that stops a command: ShowError("Cannot create file ...").
+// MainWindow, the main window: the open job shown as the point table or as a read-only listing,
+// the menus, the tool bar, the search box and the status bar. The job itself is a JobSession:
+// the window turns events into its operations, asks the user only through UiServices, and shows
+// what the session then holds.
 #pragma once
 
 #include <array>
@@ -52,8 +14,7 @@
 
 #include "edition/edition_profile.h"
 #include "job/document_types.h"
-#include "job/job_document.h"
-#include "job/point_table.h"
+#include "job/job_session.h"
 #include "job/window_texts.h"
 #include "ui_services.h"
 
@@ -78,43 +39,18 @@ class MainWindow : public QMainWindow {
   // Start-up with a command line: one argument ending in exactly ".BDT" is opened.
   void LoadStartupArguments(const QStringList& arguments);
 
-  // ---- for the commands other units build (see the comment at the top) ----
-  enum class LaterCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
-  void InstallCommand(LaterCommand command, std::function<void()> handler);
-  QAction* printAction() const { return printAction_; }
-  QAction* importAction() const { return importAction_; }
-  QAction* exportAction() const { return exportAction_; }
-  QAction* downloadAction() const { return downloadAction_; }
-  QAction* uploadAction() const { return uploadAction_; }
-  QAction* defineFormatAction() const { return defineFormatAction_; }
-
-  // What the commands read beyond the job; see the top of this file.
+  // Where the commands keep their settings. CommparaDir empty: the program's folder, or the
+  // user's configuration folder when that cannot be written.
   struct CommandEnvironment {
-    std::string CommparaDir;  // empty: where the program keeps Commpara
+    std::string CommparaDir;
     int TransferClosingPauseMs = 2000;
     int TransferMessagePauseMs = 2000;
   };
   CommandEnvironment Environment;
 
-  const EditionProfile& Profile() const { return profile_; }
-  UiServices& Ui() const { return ui_; }
-  JobDocument& Document() { return doc_; }
-  const JobDocument& Document() const { return doc_; }
-  const PointTable& Table() const { return table_; }
-  PointTable& Table() { return table_; }
-
-  void TableToLines();
-  void LinesToTable();
-  void ClearTable();
-  void RefreshTable();
-  bool AskSaveChanges();
-  void ShowJobView();
-  void ShowListingView();
+  const JobDocument& Document() const { return session_.Document(); }
+  const PointTable& Table() const { return session_.Table(); }
   bool InListingView() const { return listingShown_; }
-  void ShowDownloadResult(DocumentKind kind);
-  void ShowImportedJob(const QString& countText);
-  QString WindowCaption() const { return windowTitle(); }
-  void ShowError(const std::string& message);
 
   // ---- commands ----
   bool NewJob();       // false: cancelled in the save-changes question
@@ -134,57 +70,20 @@ class MainWindow : public QMainWindow {
   void DownloadJob();
   void UploadJob();
 
-  // ---- events ----
-  bool CanLeaveCell(int col, int row);  // CanSelect
-  bool GridKeyDown(int key);              // true when the key was used up (Enter)
-  bool GridKeyAllowed(QChar key);           // false: the character is discarded
-  void GridClicked();
-  void SearchBoxKeyDown(int key);
-  void IdleRecount();
-  void ShowAppHint(const QString& hint);
-
-  // Moves the current cell as a command does (through the leave check); true if it moved.
-  bool SelectCell(int col, int row);
-  int CurrentCol() const;
-  int CurrentRow() const;
-  QString StatusPanelText(int panel) const;
-  bool StatusBarIsSinglePanel() const;
-
-  // ---- controls, as the form designer names them ----
-  BevelPanel* toolPanel = nullptr;
-  QLineEdit* searchBox = nullptr;
-  PointGridView* pointGrid = nullptr;
-  ListingView* listingView = nullptr;
-  QToolButton* newButton = nullptr;
-  QToolButton* saveButton = nullptr;
-  QToolButton* openButton = nullptr;
-  QToolButton* printButton = nullptr;
-  QToolButton* sortButton = nullptr;
-  QToolButton* deleteButton = nullptr;
-  QToolButton* clearButton = nullptr;
-  QToolButton* findButton = nullptr;
-  QToolButton* downloadButton = nullptr;
-  QToolButton* uploadButton = nullptr;
-  QMenu* jobMenu = nullptr;
-  QMenu* recordMenu = nullptr;
-  QMenu* commMenu = nullptr;
-  QMenu* toolsMenu = nullptr;  // absent in the early English edition
-  QMenu* helpMenu = nullptr;
-  QAction* newAction = nullptr;
-  QAction* openAction = nullptr;
-  QAction* saveAction = nullptr;
-  QAction* saveAsAction = nullptr;
-  QAction* exitAction = nullptr;
-  QAction* sortAction = nullptr;
-  QAction* deleteAction = nullptr;
-  QAction* clearAction = nullptr;
-  QAction* aboutAction = nullptr;
-
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
+  friend class MainWindowProbe;  // the tests' view of the controls (tests/gui)
+
+  // The commands whose menu item (and tool button, where there is one) runs a handler from a
+  // table, so that a test can put another in its place; enabled as the views allow.
+  enum class ReplaceableCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
+  void InstallCommand(ReplaceableCommand command, std::function<void()> handler);
+  void InstallCommands();
+  void UpdateCommandStates();
+
   void BuildControls();
   void BuildMenus();
   void BuildToolBar();
@@ -192,37 +91,82 @@ class MainWindow : public QMainWindow {
   void InitialiseWindow();
   QAction* AddMenuItem(QMenu* menu, MenuItemId id);
   QToolButton* AddToolButton(ToolButtonId id, const char* icon);
-  void InstallCommands();
-  void UpdateCommandStates();
+
+  // ---- events ----
+  bool CanLeaveCell(int col, int row);
+  bool GridKeyDown(int key);         // true when the key was used up (Enter)
+  bool GridKeyAllowed(QChar key);    // false: the character is discarded
+  void GridClicked();
+  void SearchBoxKeyDown(int key);
+  void IdleRecount();
+  void ShowAppHint(const QString& hint);
+
+  // What a download and an import leave to the window once the dialogs are over.
+  void ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind);
+  void ShowImportedJob(std::vector<std::string> lines, const std::string& countText);
   std::string CommparaDir() const;
-  TransferRequest TransferRequestFor(TransferDirection direction);
+  TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
+  bool AskSaveChanges();
   void ClearAllRecords();
+  void ShowJobView();
+  void ShowListingView();
+  void ShowJobTexts();
+  // Moves the current cell as a command does (through the leave check); true if it moved.
+  bool SelectCell(int col, int row);
   void SelectRowThenColumn(int row, int col);
+  int CurrentCol() const;
+  int CurrentRow() const;
   void WritePanel(int panel, const std::string& text);
-  void SetCaption(const std::string& caption);
-  void ShowListingText();
   void SetStatusPanels(bool single);
   UiServices::FileDialogRequest FileRequest(const std::string& title, const std::string& filter) const;
   void RememberDirectory(const QString& path);
+  void ShowError(const std::string& message);
 
   const EditionProfile& profile_;
   UiServices& ui_;
-  JobDocument doc_;
-  PointTable table_;
-  RecountState recount_;
+  JobSession session_;
   PointTableModel* model_ = nullptr;
   bool listingShown_ = false;
   QString dialogDirectory_;
-  std::array<QLabel*, 3> panels_{};
-
-  QAction* printAction_ = nullptr;
-  QAction* importAction_ = nullptr;
-  QAction* exportAction_ = nullptr;
-  QAction* downloadAction_ = nullptr;
-  QAction* uploadAction_ = nullptr;
-  QAction* defineFormatAction_ = nullptr;
-  std::map<LaterCommand, std::function<void()>> installed_;
+  std::map<ReplaceableCommand, std::function<void()>> installed_;
   std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
   QString exportPath_;  // the file last chosen in the export dialog
   QString importPath_;  // and in the import dialog
+
+  // ---- controls ----
+  BevelPanel* toolPanel_ = nullptr;
+  QLineEdit* searchBox_ = nullptr;
+  PointGridView* pointGrid_ = nullptr;
+  ListingView* listingView_ = nullptr;
+  std::array<QLabel*, 3> panels_{};  // the status bar: hints, record count, row
+  QToolButton* newButton_ = nullptr;
+  QToolButton* saveButton_ = nullptr;
+  QToolButton* openButton_ = nullptr;
+  QToolButton* printButton_ = nullptr;
+  QToolButton* sortButton_ = nullptr;
+  QToolButton* deleteButton_ = nullptr;
+  QToolButton* clearButton_ = nullptr;
+  QToolButton* findButton_ = nullptr;
+  QToolButton* downloadButton_ = nullptr;
+  QToolButton* uploadButton_ = nullptr;
+  QMenu* jobMenu_ = nullptr;
+  QMenu* recordMenu_ = nullptr;
+  QMenu* commMenu_ = nullptr;
+  QMenu* toolsMenu_ = nullptr;  // absent in the early English edition
+  QMenu* helpMenu_ = nullptr;
+  QAction* newAction_ = nullptr;
+  QAction* openAction_ = nullptr;
+  QAction* saveAction_ = nullptr;
+  QAction* saveAsAction_ = nullptr;
+  QAction* printAction_ = nullptr;
+  QAction* importAction_ = nullptr;
+  QAction* exportAction_ = nullptr;
+  QAction* exitAction_ = nullptr;
+  QAction* sortAction_ = nullptr;
+  QAction* deleteAction_ = nullptr;
+  QAction* clearAction_ = nullptr;
+  QAction* downloadAction_ = nullptr;
+  QAction* uploadAction_ = nullptr;
+  QAction* defineFormatAction_ = nullptr;  // absent in the early English edition
+  QAction* aboutAction_ = nullptr;
 };

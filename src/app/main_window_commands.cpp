@@ -5,21 +5,20 @@
 #include <QPrinter>
 
 #include "exchange_commands.h"
-#include "user_format_dialog.h"
-#include "command_seams.h"
-#include "qtprint/print_command.h"
+#include "main_window.h"
+#include "print_command.h"
 #include "rawconv/raw_records.h"
 #include "text/ini_text.h"
 #include "transfer_dialog.h"
-#include "main_window.h"
+#include "user_format_dialog.h"
 
 void MainWindow::InstallCommands() {
-  InstallCommand(LaterCommand::Print, [this] { PrintJob(); });
-  InstallCommand(LaterCommand::Export, [this] { ExportJob(); });
-  InstallCommand(LaterCommand::Import, [this] { ImportJob(); });
-  InstallCommand(LaterCommand::DefineExportFormat, [this] { DefineExportFormat(); });
-  InstallCommand(LaterCommand::Download, [this] { DownloadJob(); });
-  InstallCommand(LaterCommand::Upload, [this] { UploadJob(); });
+  InstallCommand(ReplaceableCommand::Print, [this] { PrintJob(); });
+  InstallCommand(ReplaceableCommand::Export, [this] { ExportJob(); });
+  InstallCommand(ReplaceableCommand::Import, [this] { ImportJob(); });
+  InstallCommand(ReplaceableCommand::DefineExportFormat, [this] { DefineExportFormat(); });
+  InstallCommand(ReplaceableCommand::Download, [this] { DownloadJob(); });
+  InstallCommand(ReplaceableCommand::Upload, [this] { UploadJob(); });
 }
 
 std::string MainWindow::CommparaDir() const {
@@ -30,59 +29,58 @@ std::string MainWindow::CommparaDir() const {
 // The lines as they stand: table edits since the last write-back are not printed.
 void MainWindow::PrintJob() {
   QPrinter printer(QPrinter::HighResolution);
-  UiPrintDialogs dialogs(ui_, this);
-  RunPrintCommand(dialogs, printer, profile_, WindowCaption(), doc_.Kind, doc_.Lines);
+  RunPrintCommand(ui_, this, printer, profile_, windowTitle(), session_.Document().Kind,
+                  session_.Document().Lines);
 }
 
 void MainWindow::ExportJob() {
   // The write-back stands even when the dialog is then cancelled.
-  if (profile_.ExportWritesBackFirst) TableToLines();
-  ExportJobToFile(profile_, CommparaDir(), doc_.Lines,
-                  UiExchangeDialogs(ui_, this, exportPath_, dialogDirectory_));
+  session_.WriteBackForExport();
+  ExportJobToFile(profile_, CommparaDir(), session_.Document().Lines,
+                  ExchangeDialogs{ui_, this, exportPath_, dialogDirectory_});
 }
 
 void MainWindow::ImportJob() {
   if (!AskSaveChanges()) return;
   // Nothing of the open job changes until the new one has been read whole.
   std::optional<ImportedJob> job =
-      ImportJobFromFile(profile_, UiExchangeDialogs(ui_, this, importPath_, dialogDirectory_));
+      ImportJobFromFile(profile_, ExchangeDialogs{ui_, this, importPath_, dialogDirectory_});
   if (!job) return;
-  ClearTable();
-  doc_.Lines = std::move(job->Lines);
-  ShowImportedJob(job->StatusText);
+  ShowImportedJob(std::move(job->Lines), job->StatusText);
 }
 
 void MainWindow::DefineExportFormat() {
-  UserFormatDialog form(profile_, CommparaDir(), this);
-  form.ShowErrorBox = [this](const QString& text) { ShowError(text.toStdString()); };
+  UserFormatDialog form(profile_, CommparaDir(), ui_, this);
   ui_.ExecDialog(form);
 }
 
-TransferRequest MainWindow::TransferRequestFor(TransferDirection direction) {
-  doc_.Direction = direction;
+// The transfer works on the session's copy of the lines and unit in `job`.
+TransferRequest MainWindow::TransferRequestFor(JobSession::TransferJob& job,
+                                               TransferDirection direction) {
   TransferRequest request;
   request.Direction = direction;
-  request.InitialKind = doc_.Kind;
-  request.Unit = &doc_.Unit;  // the English settings dialog sets the job's unit here
-  request.Lines = &doc_.Lines;
+  request.InitialKind = job.Kind;
+  request.Unit = &job.Unit;  // the English settings dialog sets the job's unit here
+  request.Lines = &job.Lines;
   request.RawUnits = rawUnits_.get();
   request.CommparaDir = CommparaDir();
   request.ClosingPauseMs = Environment.TransferClosingPauseMs;
   request.MessagePauseMs = Environment.TransferMessagePauseMs;
-  request.Ui = UiTransferDialogs(ui_);
   return request;
 }
 
 void MainWindow::DownloadJob() {
   if (!NewJob()) return;
-  const TransferResult result =
-      TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Download), this);
-  ShowDownloadResult(result.Kind);
+  JobSession::TransferJob job = session_.BeginDownload();
+  const TransferResult result = TransferDialog::RunTransfer(
+      profile_, TransferRequestFor(job, TransferDirection::Download), ui_, this);
+  ShowDownloadResult(std::move(job), result.Kind);
 }
 
 void MainWindow::UploadJob() {
-  if (doc_.Kind != DocumentKind::CoordinateJob) return;
-  TableToLines();
-  if (doc_.Lines.empty()) return;
-  TransferDialog::RunTransfer(profile_, TransferRequestFor(TransferDirection::Upload), this);
+  std::optional<JobSession::TransferJob> job = session_.BeginUpload();
+  if (!job) return;
+  TransferDialog::RunTransfer(profile_, TransferRequestFor(*job, TransferDirection::Upload), ui_,
+                              this);
+  session_.EndUpload(*job);
 }

@@ -8,11 +8,11 @@
 
 #include "gbk_text.h"
 
-PointTableModel::PointTableModel(PointTable& table, QObject* parent)
-    : QAbstractTableModel(parent), table_(table) {}
+PointTableModel::PointTableModel(JobSession& session, QObject* parent)
+    : QAbstractTableModel(parent), session_(session) {}
 
 int PointTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : table_.RowCount() - 1;
+  return parent.isValid() ? 0 : Table().RowCount() - 1;
 }
 
 int PointTableModel::columnCount(const QModelIndex& parent) const {
@@ -21,7 +21,7 @@ int PointTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant PointTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-  return GbkToQString(table_.Cell(index.column(), index.row() + 1));
+  return GbkToQString(Table().Cell(index.column(), index.row() + 1));
 }
 
 bool PointTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -31,15 +31,15 @@ bool PointTableModel::setData(const QModelIndex& index, const QVariant& value, i
   const QString text = value.toString();
   // An editor closing over an untouched cell hands back the text it was shown; that must not
   // turn bytes that are not valid GBK into question marks.
-  if (text == GbkToQString(table_.Cell(col, row))) return true;
-  table_.SetCell(col, row, QStringToGbk(text));
+  if (text == GbkToQString(Table().Cell(col, row))) return true;
+  session_.EditCell(col, row, QStringToGbk(text));
   emit dataChanged(index, index);
   return true;
 }
 
 QVariant PointTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kTableColumns) return QVariant();
-  if (role == Qt::DisplayRole) return GbkToQString(table_.Cell(section, 0));
+  if (role == Qt::DisplayRole) return GbkToQString(Table().Cell(section, 0));
   if (role == Qt::TextAlignmentRole)
     return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
   return QVariant();

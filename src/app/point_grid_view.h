@@ -1,4 +1,4 @@
-// pointGrid on screen: a Qt table view over the core PointTable. Every change of the current
+// pointGrid on screen: a Qt table view over the session's PointTable. Every change of the current
 // cell (mouse, keys, Tab, commands) first asks the window's leave check, which can refuse it;
 // every key reaches the window's key-down handler and the typing filter, in the cell editor too.
 // Grid coordinates here are the table's: row 0 is the header, records are rows 1 and up.
@@ -12,7 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
-#include "job/point_table.h"
+#include "job/job_session.h"
 
 class QLineEdit;
 
@@ -21,7 +21,7 @@ class QLineEdit;
 class PointTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  explicit PointTableModel(PointTable& table, QObject* parent = nullptr);
+  explicit PointTableModel(JobSession& session, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -35,7 +35,9 @@ class PointTableModel : public QAbstractTableModel {
   void CellChanged(int col, int row);
 
  private:
-  PointTable& table_;
+  const PointTable& Table() const { return session_.Table(); }
+
+  JobSession& session_;
 };
 
 class PointGridView : public QTableView {

@@ -14,6 +14,7 @@
 #include "job/file_error_texts.h"
 #include "qtlink/port_list.h"
 #include "text/ini_text.h"
+#include "ui_services.h"
 
 namespace {
 
@@ -22,14 +23,12 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 constexpr Qt::WindowFlags kCloseBoxOnly =
     Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
-void ReportLoadFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
-  if (onError)
-    onError(parent, QString::fromStdString(CannotOpenFileText(CommparaPath(dir))));
+void ReportLoadFailure(UiServices& ui, QWidget* parent, const std::string& dir) {
+  ui.ReportError(parent, CannotOpenFileText(CommparaPath(dir)));
 }
 
-void ReportStoreFailure(const SettingsFileError& onError, QWidget* parent, const std::string& dir) {
-  if (onError)
-    onError(parent, QString::fromStdString(CannotCreateFileText(CommparaPath(dir))));
+void ReportStoreFailure(UiServices& ui, QWidget* parent, const std::string& dir) {
+  ui.ReportError(parent, CannotCreateFileText(CommparaPath(dir)));
 }
 
 void SelectText(QComboBox* list, const QString& text) {
@@ -58,16 +57,17 @@ std::string SelectedPort(const QComboBox* list) {
 
 // ---- PortSettingsDialog ----
 
-PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort, TransferDirection direction,
-               CoordUnit* unit, const std::string& commparaDir, SettingsFileError onFileError,
-               QWidget* parent)
+PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort,
+                                       TransferDirection direction, CoordUnit* unit,
+                                       const std::string& commparaDir, UiServices& ui,
+                                       QWidget* parent)
     : QDialog(parent, kCloseBoxOnly),
       profile_(profile),
       comPort_(comPort),
       direction_(direction),
       unit_(unit),
       commparaDir_(commparaDir),
-      onFileError_(std::move(onFileError)) {
+      ui_(ui) {
   setObjectName("PortSettingsDialog");
   // Shown over the transfer dialog, which stays on top: so must this one.
   if (parent && (parent->windowFlags() & Qt::WindowStaysOnTopHint))
@@ -83,42 +83,42 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
   label1->setObjectName("portLabel");
   auto* label2 = new QLabel(Utf8(t.SpeedLabel), group);
   label2->setObjectName("baudLabel");
-  portList = new QComboBox(group);
-  portList->setObjectName("portList");
-  portList->setMinimumWidth(200);
-  baudList = new QComboBox(group);
-  baudList->setObjectName("baudList");
-  for (int speed : SpeedList()) baudList->addItem(QString::number(speed));
+  portList_ = new QComboBox(group);
+  portList_->setObjectName("portList");
+  portList_->setMinimumWidth(200);
+  baudList_ = new QComboBox(group);
+  baudList_->setObjectName("baudList");
+  for (int speed : SpeedList()) baudList_->addItem(QString::number(speed));
   grid->addWidget(label1, 0, 0);
-  grid->addWidget(portList, 0, 1);
+  grid->addWidget(portList_, 0, 1);
   grid->addWidget(label2, 1, 0);
-  grid->addWidget(baudList, 1, 1);
+  grid->addWidget(baudList_, 1, 1);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   if (english) {
-    unitGroup = new QGroupBox(this);
-    unitGroup->setObjectName("unitGroup");
-    auto* columns = new QHBoxLayout(unitGroup);
-    metreButton = new QRadioButton(Utf8(t.Metre), unitGroup);
-    feetButton = new QRadioButton(Utf8(t.Feet), unitGroup);
-    columns->addWidget(metreButton);
-    columns->addWidget(feetButton);
-    layout->addWidget(unitGroup);
-    okButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Utf8(t.OkButton),
+    unitGroup_ = new QGroupBox(this);
+    unitGroup_->setObjectName("unitGroup");
+    auto* columns = new QHBoxLayout(unitGroup_);
+    metreButton_ = new QRadioButton(Utf8(t.Metre), unitGroup_);
+    feetButton_ = new QRadioButton(Utf8(t.Feet), unitGroup_);
+    columns->addWidget(metreButton_);
+    columns->addWidget(feetButton_);
+    layout->addWidget(unitGroup_);
+    okButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Utf8(t.OkButton),
                               this);
-    okButton->setObjectName("okButton");
-    okButton->setDefault(true);
-    connect(okButton, &QPushButton::clicked, this, &PortSettingsDialog::ConfirmAndClose);
+    okButton_->setObjectName("okButton");
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &PortSettingsDialog::ConfirmAndClose);
   } else {
-    storeButton = new QPushButton(Utf8(t.OkButton), this);
-    storeButton->setObjectName("storeButton");
-    storeButton->setDefault(true);
-    connect(storeButton, &QPushButton::clicked, this, &PortSettingsDialog::StoreAndClose);
+    storeButton_ = new QPushButton(Utf8(t.OkButton), this);
+    storeButton_->setObjectName("storeButton");
+    storeButton_->setDefault(true);
+    connect(storeButton_, &QPushButton::clicked, this, &PortSettingsDialog::StoreAndClose);
   }
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(english ? okButton : storeButton);
+  buttons->addWidget(english ? okButton_ : storeButton_);
   buttons->addStretch();
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -126,32 +126,32 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
   LoadSettings();
   if (!english) {
     // Connected after LoadSettings: its own selections are no change of the user's.
-    connect(portList, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
-    connect(baudList, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
+    connect(portList_, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
+    connect(baudList_, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
   }
 }
 
 void PortSettingsDialog::LoadSettings() {
   if (!LoadPortSettingsFile(commparaDir_, comPort_))
-    ReportLoadFailure(onFileError_, this, commparaDir_);
-  FillPortList(portList, comPort_->Port);
-  baudList->setCurrentIndex(SpeedListIndex(comPort_->BaudRate));
-  if (unitGroup) {
+    ReportLoadFailure(ui_, this, commparaDir_);
+  FillPortList(portList_, comPort_->Port);
+  baudList_->setCurrentIndex(SpeedListIndex(comPort_->BaudRate));
+  if (unitGroup_) {
     const SettingsTexts t = SettingsDialogTexts(profile_);
     const bool feet = unit_ && *unit_ == CoordUnit::Feet;
-    (feet ? feetButton : metreButton)->setChecked(true);
-    unitGroup->setTitle(Utf8(direction_ == TransferDirection::Upload ? t.UnitUpload
+    (feet ? feetButton_ : metreButton_)->setChecked(true);
+    unitGroup_->setTitle(Utf8(direction_ == TransferDirection::Upload ? t.UnitUpload
                                                                        : t.UnitDownload));
   }
 }
 
 void PortSettingsDialog::ChoiceChanged() {
-  ApplyListChoice(comPort_, SelectedPort(portList), baudList->currentIndex());
+  ApplyListChoice(comPort_, SelectedPort(portList_), baudList_->currentIndex());
 }
 
 void PortSettingsDialog::Store() {
   if (!StorePortSettingsFile(commparaDir_, *comPort_))
-    ReportStoreFailure(onFileError_, this, commparaDir_);
+    ReportStoreFailure(ui_, this, commparaDir_);
 }
 
 void PortSettingsDialog::StoreAndClose() {
@@ -160,9 +160,9 @@ void PortSettingsDialog::StoreAndClose() {
 }
 
 void PortSettingsDialog::ConfirmAndClose() {
-  ApplyListChoice(comPort_, SelectedPort(portList), baudList->currentIndex());
+  ApplyListChoice(comPort_, SelectedPort(portList_), baudList_->currentIndex());
   Store();
-  if (unit_) *unit_ = feetButton->isChecked() ? CoordUnit::Feet : CoordUnit::Metre;
+  if (unit_) *unit_ = feetButton_->isChecked() ? CoordUnit::Feet : CoordUnit::Metre;
   accept();
 }
 
@@ -171,7 +171,7 @@ void PortSettingsDialog::ConfirmAndClose() {
 PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent)
     : QDialog(parent, kCloseBoxOnly), comPort_(comPort) {
   const SetupTexts t = PortSetupTexts();
-  setObjectName("PortSetup");
+  setObjectName("PortSetupDialog");
   setWindowTitle(Utf8(t.Caption));
   auto* group = new QGroupBox(Utf8(t.Group), this);
   auto* grid = new QGridLayout(group);
@@ -180,43 +180,43 @@ PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent)
     grid->addWidget(new QLabel(Utf8(label), group), row, 0);
     grid->addWidget(*list, row, 1);
   };
-  addRow(0, t.Port, &PortList);
-  addRow(1, t.BaudRate, &BaudList);
-  addRow(2, t.DataBits, &DataBitsList);
-  addRow(3, t.StopBits, &StopBitsList);
-  addRow(4, t.Parity, &ParityList);
-  addRow(5, t.FlowControl, &FlowList);
-  PortList->setMinimumWidth(200);
+  addRow(0, t.Port, &portList_);
+  addRow(1, t.BaudRate, &baudList_);
+  addRow(2, t.DataBits, &dataBitsList_);
+  addRow(3, t.StopBits, &stopBitsList_);
+  addRow(4, t.Parity, &parityList_);
+  addRow(5, t.FlowControl, &flowList_);
+  portList_->setMinimumWidth(200);
 
-  FillPortList(PortList, comPort->Port);
+  FillPortList(portList_, comPort->Port);
   for (const std::string& v : StoredBaudRateValues())
-    if (v != "Custom") BaudList->addItem(QString::fromStdString(v));
-  SelectText(BaudList, QString::number(comPort->BaudRate));
+    if (v != "Custom") baudList_->addItem(QString::fromStdString(v));
+  SelectText(baudList_, QString::number(comPort->BaudRate));
   auto fill = [](QComboBox* list, const std::vector<std::string>& values, const std::string& v) {
     for (const std::string& value : values) list->addItem(QString::fromStdString(value));
     SelectText(list, QString::fromStdString(v));
     list->setEnabled(false);
   };
-  fill(DataBitsList, StoredDataBitsValues(), comPort->DataBits);
-  fill(StopBitsList, StoredStopBitsValues(), comPort->StopBits);
-  fill(ParityList, StoredParityValues(), comPort->Parity);
-  fill(FlowList, StoredFlowControlValues(), comPort->FlowControl);
+  fill(dataBitsList_, StoredDataBitsValues(), comPort->DataBits);
+  fill(stopBitsList_, StoredStopBitsValues(), comPort->StopBits);
+  fill(parityList_, StoredParityValues(), comPort->Parity);
+  fill(flowList_, StoredFlowControlValues(), comPort->FlowControl);
 
-  OkButton = new QPushButton(Utf8(t.Ok), this);
-  OkButton->setObjectName("OkButton");
-  OkButton->setDefault(true);
-  CancelButton = new QPushButton(Utf8(t.Cancel), this);
-  CancelButton->setObjectName("CancelButton");
-  connect(OkButton, &QPushButton::clicked, this, [this] {
+  okButton_ = new QPushButton(Utf8(t.Ok), this);
+  okButton_->setObjectName("okButton");
+  okButton_->setDefault(true);
+  cancelButton_ = new QPushButton(Utf8(t.Cancel), this);
+  cancelButton_->setObjectName("cancelButton");
+  connect(okButton_, &QPushButton::clicked, this, [this] {
     Apply();
     accept();
   });
-  connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(OkButton);
-  buttons->addWidget(CancelButton);
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
   layout->addLayout(buttons);
@@ -224,22 +224,17 @@ PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent)
 }
 
 void PortSetupDialog::Apply() {
-  const std::string port = SelectedPort(PortList);
+  const std::string port = SelectedPort(portList_);
   if (!port.empty()) comPort_->Port = port;
   bool ok = false;
-  const int baud = BaudList->currentText().toInt(&ok);
+  const int baud = baudList_->currentText().toInt(&ok);
   if (ok && baud > 0) comPort_->BaudRate = baud;
 }
 
-void RunPortSetup(PortSettings* comPort, const std::string& commparaDir,
-                  const std::function<int(QDialog&)>& runDialog, SettingsFileError onFileError,
+void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
                   QWidget* parent) {
-  if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(onFileError, parent, commparaDir);
+  if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(ui, parent, commparaDir);
   PortSetupDialog dialog(comPort, parent);
-  if (runDialog) {
-    runDialog(dialog);
-  } else {
-    dialog.exec();
-  }
-  if (!StorePortSettingsFile(commparaDir, *comPort)) ReportStoreFailure(onFileError, parent, commparaDir);
+  ui.ExecDialog(dialog);
+  if (!StorePortSettingsFile(commparaDir, *comPort)) ReportStoreFailure(ui, parent, commparaDir);
 }

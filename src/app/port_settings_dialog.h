@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <string>
 
 #include "edition/edition_profile.h"
@@ -15,6 +14,7 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 class QGroupBox;
+class UiServices;
 
 // Fills a port list: the ports the system reports with their descriptions, and the current
 // port when it is a device path (a pseudo-terminal) the system does not list. Selects the
@@ -23,40 +23,46 @@ void FillPortList(QComboBox* list, const std::string& currentPort);
 // The port name of the selected entry; empty when nothing is selected.
 std::string SelectedPort(const QComboBox* list);
 
-// Reports a settings file that cannot be read or written.
-using SettingsFileError = std::function<void(QWidget* parent, const QString& text)>;
-
 class PortSettingsDialog : public QDialog {
   Q_OBJECT
  public:
   // `comPort` is the transfer's port (ComPort1); `unit` the main window's unit (English edition;
-  // may be null elsewhere). LoadSettings loads Commpara from `commparaDir` into `comPort`.
-  PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort, TransferDirection direction,
-         CoordUnit* unit, const std::string& commparaDir, SettingsFileError onFileError,
-         QWidget* parent = nullptr);
+  // may be null elsewhere). LoadSettings loads Commpara from `commparaDir` into `comPort`; a
+  // settings file that cannot be read or written goes to the error box of `ui`.
+  PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort,
+                     TransferDirection direction, CoordUnit* unit, const std::string& commparaDir,
+                     UiServices& ui, QWidget* parent = nullptr);
 
-  QComboBox* portList = nullptr;  // ports
-  QComboBox* baudList = nullptr;  // speeds
-  QGroupBox* unitGroup = nullptr;  // English edition: the unit
-  QRadioButton* metreButton = nullptr;
-  QRadioButton* feetButton = nullptr;
-  QPushButton* storeButton = nullptr;  // Chinese edition: store and close
-  QPushButton* okButton = nullptr;  // English edition: OK
-
-  void ChoiceChanged();
-  void StoreAndClose();
-  void ConfirmAndClose();
+  QComboBox* portList() const { return portList_; }
+  QComboBox* baudList() const { return baudList_; }
+  // English edition: the unit; null elsewhere.
+  QGroupBox* unitGroup() const { return unitGroup_; }
+  QRadioButton* metreButton() const { return metreButton_; }
+  QRadioButton* feetButton() const { return feetButton_; }
+  QPushButton* storeButton() const { return storeButton_; }  // Chinese edition: store and close
+  QPushButton* okButton() const { return okButton_; }        // English edition: OK
 
  private:
   void LoadSettings();
   void Store();
+  void ChoiceChanged();
+  void StoreAndClose();
+  void ConfirmAndClose();
+
+  QComboBox* portList_ = nullptr;
+  QComboBox* baudList_ = nullptr;
+  QGroupBox* unitGroup_ = nullptr;
+  QRadioButton* metreButton_ = nullptr;
+  QRadioButton* feetButton_ = nullptr;
+  QPushButton* storeButton_ = nullptr;
+  QPushButton* okButton_ = nullptr;
 
   const EditionProfile& profile_;
   PortSettings* comPort_;
   TransferDirection direction_;
   CoordUnit* unit_;
   std::string commparaDir_;
-  SettingsFileError onFileError_;
+  UiServices& ui_;
 };
 
 // The early English edition's setup dialog of its serial port: port and baud rate can be
@@ -66,22 +72,30 @@ class PortSetupDialog : public QDialog {
  public:
   PortSetupDialog(PortSettings* comPort, QWidget* parent = nullptr);
 
-  QComboBox* PortList = nullptr;
-  QComboBox* BaudList = nullptr;
-  QComboBox* DataBitsList = nullptr;
-  QComboBox* StopBitsList = nullptr;
-  QComboBox* ParityList = nullptr;
-  QComboBox* FlowList = nullptr;
-  QPushButton* OkButton = nullptr;
-  QPushButton* CancelButton = nullptr;
+  QComboBox* portList() const { return portList_; }
+  QComboBox* baudList() const { return baudList_; }
+  QComboBox* dataBitsList() const { return dataBitsList_; }
+  QComboBox* stopBitsList() const { return stopBitsList_; }
+  QComboBox* parityList() const { return parityList_; }
+  QComboBox* flowList() const { return flowList_; }
+  QPushButton* okButton() const { return okButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
 
  private:
   void Apply();
+
   PortSettings* comPort_;
+  QComboBox* portList_ = nullptr;
+  QComboBox* baudList_ = nullptr;
+  QComboBox* dataBitsList_ = nullptr;
+  QComboBox* stopBitsList_ = nullptr;
+  QComboBox* parityList_ = nullptr;
+  QComboBox* flowList_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };
 
 // What the early English edition does when its transfer dialog is created: load Commpara if it
 // exists, show the setup dialog, store the settings whichever button was pressed.
-void RunPortSetup(PortSettings* comPort, const std::string& commparaDir,
-                  const std::function<int(QDialog&)>& runDialog, SettingsFileError onFileError,
+void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
                   QWidget* parent);

@@ -1,16 +1,15 @@
 #include "transfer_dialog.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "port_settings_dialog.h"
+#include "ui_services.h"
 #include "link/document_records.h"
 #include "link/transfer_texts.h"
 #include "qtlink/port_list.h"
@@ -23,10 +22,12 @@ QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 }  // namespace
 
-TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequest& request, QWidget* parent)
+TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequest& request,
+                               UiServices& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowStaysOnTopHint),
       profile_(profile),
+      ui_(ui),
       request_(request),
       comPort_(DefaultPortSettings(profile, FirstSystemPort())) {
   setObjectName("TransferDialog");
@@ -41,41 +42,39 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
 
   const TransferTexts t = TransferDialogTexts(profile);
   setWindowTitle(Utf8(t.Caption));
-  statusLabel = new QLabel(Utf8(t.Waiting), this);
-  statusLabel->setObjectName("statusLabel");
-  statusLabel->setAlignment(Qt::AlignCenter);
-  statusLabel->setMinimumWidth(320);
-  counterCaption = new QLabel(Utf8(t.CounterCaption), this);
-  counterCaption->setObjectName("counterCaption");
-  counterLabel = new QLabel(QStringLiteral("0"), this);
-  counterLabel->setObjectName("counterLabel");
-  counterLabel->setMinimumWidth(60);
-  cancelButton = new QPushButton(Utf8(t.CancelButton), this);
-  cancelButton->setObjectName("cancelButton");
-  connect(cancelButton, &QPushButton::clicked, this, &TransferDialog::CancelTransfer);
+  statusLabel_ = new QLabel(Utf8(t.Waiting), this);
+  statusLabel_->setObjectName("statusLabel");
+  statusLabel_->setAlignment(Qt::AlignCenter);
+  statusLabel_->setMinimumWidth(320);
+  counterCaption_ = new QLabel(Utf8(t.CounterCaption), this);
+  counterCaption_->setObjectName("counterCaption");
+  counterLabel_ = new QLabel(QStringLiteral("0"), this);
+  counterLabel_->setObjectName("counterLabel");
+  counterLabel_->setMinimumWidth(60);
+  cancelButton_ = new QPushButton(Utf8(t.CancelButton), this);
+  cancelButton_->setObjectName("cancelButton");
+  connect(cancelButton_, &QPushButton::clicked, this, &TransferDialog::CancelTransfer);
 
   auto* counter = new QHBoxLayout;
   counter->addStretch();
-  counter->addWidget(counterCaption);
-  counter->addWidget(counterLabel);
+  counter->addWidget(counterCaption_);
+  counter->addWidget(counterLabel_);
   counter->addStretch();
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  buttons->addWidget(cancelButton);
+  buttons->addWidget(cancelButton_);
   buttons->addStretch();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 18, 24, 14);
   layout->setSpacing(12);
-  layout->addWidget(statusLabel);
+  layout->addWidget(statusLabel_);
   layout->addLayout(counter);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   if (profile_.SettingsDialog == SettingsDialogKind::PortComponentSetup) {
     // The early English edition sets its port up when the dialog is created, not when shown.
-    RunPortSetup(
-        &comPort_, request_.CommparaDir, request_.Ui.RunSettings,
-        [this](QWidget*, const QString& text) { Warn(QString(), text); }, parent);
+    RunPortSetup(&comPort_, request_.CommparaDir, ui_, parent);
     portOpened_ = OpenPort(&openError_);
     if (!portOpened_) Warn(QString(), openError_);
   }
@@ -83,17 +82,12 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
 
 TransferDialog::~TransferDialog() = default;
 
-TransferResult TransferDialog::RunTransfer(const EditionProfile& profile, const TransferRequest& request,
-                                   QWidget* parent) {
-  TransferDialog dialog(profile, request, parent);
-  dialog.exec();
+TransferResult TransferDialog::RunTransfer(const EditionProfile& profile,
+                                           const TransferRequest& request, UiServices& ui,
+                                           QWidget* parent) {
+  TransferDialog dialog(profile, request, ui, parent);
+  ui.ExecProgressDialog(dialog);
   return dialog.Result();
-}
-
-void TransferDialog::RunTransfer(const EditionProfile& profile, const TransferRequest& request,
-                         TransferHost& host, QWidget* parent) {
-  TransferResult result = RunTransfer(profile, request, parent);
-  host.TransferFinished(request.Direction, result);
 }
 
 void TransferDialog::showEvent(QShowEvent* event) {
@@ -108,14 +102,9 @@ void TransferDialog::showEvent(QShowEvent* event) {
 void TransferDialog::StartWhenShown() {
   if (profile_.SettingsDialog != SettingsDialogKind::PortComponentSetup) {
     CoordUnit* unit = request_.Unit ? request_.Unit : &unit_;
-    PortSettingsDialog form3(
-        profile_, &comPort_, request_.Direction, unit, request_.CommparaDir,
-        [this](QWidget*, const QString& text) { Warn(QString(), text); }, this);
-    if (request_.Ui.RunSettings) {
-      request_.Ui.RunSettings(form3);
-    } else {
-      form3.exec();
-    }
+    PortSettingsDialog settings(profile_, &comPort_, request_.Direction, unit,
+                                request_.CommparaDir, ui_, this);
+    ui_.ExecDialog(settings);
     unit_ = *unit;
     portOpened_ = OpenPort(&openError_);
     if (!portOpened_ && profile_.PortOpenFailure == PortOpenFailureKind::WarningBox) {
@@ -135,9 +124,9 @@ bool TransferDialog::OpenPort(QString* error) {
   settings.MessagePauseMs = request_.MessagePauseMs;
   driver_ = std::make_unique<TransferDriver>(profile_, settings, *records_, request_.Lines);
   connect(driver_.get(), &TransferDriver::statusChanged, this,
-          [this](const QString& text) { statusLabel->setText(text); });
+          [this](const QString& text) { statusLabel_->setText(text); });
   connect(driver_.get(), &TransferDriver::countChanged, this,
-          [this](int count) { counterLabel->setText(QString::number(count)); });
+          [this](int count) { counterLabel_->setText(QString::number(count)); });
   connect(driver_.get(), &TransferDriver::finished, this, &TransferDialog::Finished);
   QString why;
   if (driver_->OpenPort(comPort_, &why)) return true;
@@ -182,11 +171,11 @@ void TransferDialog::closeEvent(QCloseEvent* event) {
   if (driver_) driver_->Cancel();
 }
 
+// With a caption a warning box; without one the program's error box.
 void TransferDialog::Warn(const QString& caption, const QString& text) {
-  if (request_.Ui.Warn) {
-    request_.Ui.Warn(this, caption, text);
+  if (caption.isEmpty()) {
+    ui_.ReportError(this, text.toStdString());
   } else {
-    QMessageBox::warning(this, caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption,
-                         text);
+    ui_.Message(this, text, caption, UiServices::Icon::Warning);
   }
 }

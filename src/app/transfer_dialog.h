@@ -1,30 +1,12 @@
-// TransferDialog, the transfer dialog: modal, on top, without a close box. It shows the settings dialog,
-// opens the serial port and runs the download or upload dialogue of link/transfer_engine.h on the
-// event loop, so the window stays responsive while a record is read.
-//
-// How the main window uses it (Download, F9 / Upload, F10):
-//
-//   TransferRequest request;
-//   request.Direction = TransferDirection::Download;          // or Upload
-//   request.InitialKind = <the document's kind>;
-//   request.Unit = &<the document's CoordUnit>;               // the English dialog may change it
-//   request.Lines = &<the document's lines>;                  // appended to / read from directly
-//   request.RawUnits = &<the program's RawUnitState>;         // lives as long as the program
-//   request.CommparaDir = CommparaDirectory(<program dir>);
-//   request.Ui.Warn = <bridge to the dialog seam's message box>;
-//   TransferResult result = TransferDialog::RunTransfer(profile, request, this);
-//
-// RunTransfer creates the dialog, shows it modally, destroys it and returns when the closing
-// pause is over, the port closed. result.Kind is the document's kind from now on (a download
-// hands back the kind of its last record; an upload leaves it as it was); result.RecordCount
-// is what counterLabel showed; result.End tells how it ended. The main window's follow-up is then
-// one call of its own: for a download, a CoordinateJob gets LinesToTable, the job view, Sort,
-// the count and row 1; an ObservationListing gets the listing view, Modified and the listing
-// caption. A host that prefers a callback passes a TransferHost to the other overload.
+// TransferDialog, the transfer dialog: modal, on top, without a close box. It shows the settings
+// dialog, opens the serial port and runs the download or upload dialogue of
+// link/transfer_engine.h on the event loop, so the window stays responsive while a record is read.
+// RunTransfer shows it through the dialog seam and returns when the closing pause is over and the
+// port is closed; result.Kind is the document's kind from then on (a download hands back the kind
+// of its last record, an upload leaves it as it was).
 #pragma once
 
 #include <QDialog>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,16 +20,8 @@ class QLabel;
 class QPushButton;
 class TransferDriver;
 class DocumentRecords;
+class UiServices;
 struct RawUnitState;
-
-// The hooks through which the dialog asks or tells the user something; tests replace them.
-struct TransferUi {
-  // Runs a settings dialog modally (PortSettingsDialog or the early English setup dialog).
-  std::function<int(QDialog&)> RunSettings;
-  // A message box with a warning icon (the port cannot be opened), or with an empty caption the
-  // program's error box (Commpara cannot be read or written, the early English port error).
-  std::function<void(QWidget* parent, const QString& caption, const QString& text)> Warn;
-};
 
 struct TransferRequest {
   TransferDirection Direction = TransferDirection::Download;
@@ -58,38 +32,27 @@ struct TransferRequest {
   std::string CommparaDir;
   int ClosingPauseMs = 2000;
   int MessagePauseMs = 2000;
-  TransferUi Ui;
-};
-
-// The main window's side, for hosts that take the end as a call.
-class TransferHost {
- public:
-  virtual ~TransferHost() = default;
-  virtual void TransferFinished(TransferDirection direction, const TransferResult& result) = 0;
 };
 
 class TransferDialog : public QDialog {
   Q_OBJECT
  public:
-  TransferDialog(const EditionProfile& profile, const TransferRequest& request, QWidget* parent = nullptr);
+  // The settings dialog and every message of the transfer go through `ui`.
+  TransferDialog(const EditionProfile& profile, const TransferRequest& request, UiServices& ui,
+                 QWidget* parent = nullptr);
   ~TransferDialog() override;
 
   // Create, show modally, destroy; see the top of this file.
   static TransferResult RunTransfer(const EditionProfile& profile, const TransferRequest& request,
-                                    QWidget* parent);
-  static void RunTransfer(const EditionProfile& profile, const TransferRequest& request,
-                          TransferHost& host, QWidget* parent);
+                                    UiServices& ui, QWidget* parent);
 
   const TransferResult& Result() const { return result_; }
   // The port the transfer used (after the settings dialog).
   const PortSettings& Port() const { return comPort_; }
 
-  QLabel* statusLabel = nullptr;   // status
-  QLabel* counterCaption = nullptr;   // the counter's caption
-  QLabel* counterLabel = nullptr;   // RecordCount
-  QPushButton* cancelButton = nullptr;  // Cancel
-
-  void CancelTransfer();
+  QLabel* statusLabel() const { return statusLabel_; }
+  QLabel* counterLabel() const { return counterLabel_; }  // the records so far
+  QPushButton* cancelButton() const { return cancelButton_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -97,6 +60,7 @@ class TransferDialog : public QDialog {
   void reject() override;
 
  private:
+  void CancelTransfer();
   void StartWhenShown();
   bool OpenPort(QString* error);
   void StartDialogue();
@@ -104,6 +68,11 @@ class TransferDialog : public QDialog {
   void Warn(const QString& caption, const QString& text);
 
   const EditionProfile& profile_;
+  UiServices& ui_;
+  QLabel* statusLabel_ = nullptr;
+  QLabel* counterCaption_ = nullptr;
+  QLabel* counterLabel_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
   TransferRequest request_;
   PortSettings comPort_;
   CoordUnit unit_ = CoordUnit::Metre;

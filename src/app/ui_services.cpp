@@ -3,11 +3,12 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 
 #include "about_box.h"
-#include "job/dialog_filter.h"
-#include "qtprint/print_command.h"
+#include "job/job_document.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ QMessageBox::Icon BoxIcon(UiServices::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
-// Qt reads the pattern from the last parentheses of a filter entry.
-QString QtNameFilter(const UiServices::FileFilterEntry& entry) {
-  if (entry.Description.endsWith(QLatin1Char('(') + entry.Pattern + QLatin1Char(')')))
-    return entry.Description;
-  return entry.Description + QStringLiteral(" (") + entry.Pattern + QLatin1Char(')');
-}
-
 std::optional<UiServices::FileChoice> RunFileDialog(QWidget* parent,
                                                     const UiServices::FileDialogRequest& request,
                                                     bool save) {
@@ -37,12 +31,14 @@ std::optional<UiServices::FileChoice> RunFileDialog(QWidget* parent,
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !save);
   QStringList names;
-  for (const auto& entry : request.Filters) names << QtNameFilter(entry);
+  for (const DialogFilter& entry : request.Filters)
+    names << QString::fromStdString(DialogFilterLabel(entry));
   dialog.setNameFilters(names);
   const int preset = qBound(0, request.FilterIndex, static_cast<int>(names.size()) - 1);
   auto suffixFor = [&](int index) {
-    return index >= 0 && index < request.Filters.size() ? request.Filters[index].Extension
-                                                        : QString();
+    return index >= 0 && index < static_cast<int>(request.Filters.size())
+               ? QString::fromStdString(request.Filters[static_cast<std::size_t>(index)].Extension)
+               : QString();
   };
   if (!names.isEmpty()) {
     dialog.selectNameFilter(names[preset]);
@@ -110,20 +106,22 @@ std::optional<UiServices::FileChoice> QtUiServices::SaveFileName(QWidget* parent
 
 void QtUiServices::ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) {
   AboutBox box(profile, parent);
-  if (timed) box.closeTimer->start();
+  if (timed) box.closeTimer()->start();
   box.exec();
 }
 
 bool QtUiServices::ExecPrintDialog(QWidget* parent, QPrinter& printer) {
-  return QtPrintUi(parent).ExecPrintDialog(printer);
+  QPrintDialog dialog(&printer, parent);
+  // Printer and copies only: the printout is always the whole document.
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
+                    QAbstractPrintDialog::PrintCollateCopies);
+  return dialog.exec() == QDialog::Accepted;
 }
 
 int QtUiServices::ExecDialog(QDialog& dialog) { return dialog.exec(); }
 
-QList<UiServices::FileFilterEntry> FileFilterEntries(const std::string& filter) {
-  QList<UiServices::FileFilterEntry> entries;
-  for (const DialogFilter& f : ParseDialogFilter(filter))
-    entries.append({QString::fromStdString(f.Description), QString::fromStdString(f.Pattern),
-                    QString::fromStdString(f.Extension)});
-  return entries;
+int QtUiServices::ExecProgressDialog(QDialog& dialog) { return dialog.exec(); }
+
+void UiServices::ReportError(QWidget* parent, const std::string& message) {
+  ErrorBox(parent, QString::fromStdString(ErrorBoxText(message)));
 }

@@ -1,15 +1,16 @@
 // The dialog seam: every question, message, error box, file dialog, print dialog, dialog of the
 // program's own and the About box go through this one interface, so that the windows can be
-// driven by tests with a scripted fake. QtUiServices is the production form (QMessageBox,
-// QFileDialog, QPrintDialog, exec(), AboutBox).
+// driven by tests with a scripted fake. QtUiServices is the production form, and the only place
+// that shows a Qt dialog.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QString>
-#include <QList>
-#include <QStringList>
+
+#include "job/dialog_filter.h"
 
 class QDialog;
 class QPrinter;
@@ -22,19 +23,13 @@ class UiServices {
   enum class Buttons { Ok, YesNo, YesNoCancel };
   enum class Answer { Ok, Yes, No, Cancel };
 
-  // An open or save dialog. Filters are "Description(*.EXT)" entries with their patterns and the
-  // extension a name typed without one gets.
-  struct FileFilterEntry {
-    QString Description;
-    QString Pattern;
-    QString Extension;
-  };
+  // An open or save dialog and its file types.
   struct FileDialogRequest {
     QString Title;
-    QList<FileFilterEntry> Filters;
+    std::vector<DialogFilter> Filters;
     int FilterIndex = 0;      // preselected entry
     QString Directory;        // where the dialog opens
-    QString FileName;         // preset name (save dialogs)
+    QString FileName;         // preset name
   };
   struct FileChoice {
     QString Path;             // absolute path, extension added where the name had none
@@ -56,14 +51,19 @@ class UiServices {
   virtual void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) = 0;
   // The print dialog for `printer` (printer or PDF file, copies); false when cancelled.
   virtual bool ExecPrintDialog(QWidget* parent, QPrinter& printer) = 0;
-  // A dialog of the program's own (the settings before a transfer, the export layout), shown
-  // modally; returns its result code.
+  // A dialog of the program's own that asks the user something (the settings before a
+  // transfer, the export layout), shown modally; returns its result code.
   virtual int ExecDialog(QDialog& dialog) = 0;
+  // A dialog that does its work without a question and closes itself when done (the transfer),
+  // shown modally until then; returns its result code.
+  virtual int ExecProgressDialog(QDialog& dialog) = 0;
 
   // A message box with only an OK button.
   void Message(QWidget* parent, const QString& text, const QString& caption, Icon icon) {
     Ask(parent, text, caption, icon, Buttons::Ok);
   }
+  // The error box for a message that may lack its closing period (UTF-8).
+  void ReportError(QWidget* parent, const std::string& message);
 };
 
 class QtUiServices : public UiServices {
@@ -76,7 +76,5 @@ class QtUiServices : public UiServices {
   void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) override;
   bool ExecPrintDialog(QWidget* parent, QPrinter& printer) override;
   int ExecDialog(QDialog& dialog) override;
+  int ExecProgressDialog(QDialog& dialog) override;
 };
-
-// Filter entries from the "Description|*.EXT|..." texts of the core.
-QList<UiServices::FileFilterEntry> FileFilterEntries(const std::string& filter);

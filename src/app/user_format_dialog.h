@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <array>
-#include <functional>
 #include <string>
 
 #include "edition/edition_profile.h"
@@ -16,36 +15,42 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UiServices;
 
 class UserFormatDialog : public QDialog {
   Q_OBJECT
 
  public:
   // Loads the stored definition from Commpara in `commparaDir`; without one, the controls keep
-  // the edition's defaults.
-  UserFormatDialog(const EditionProfile& profile, const std::string& commparaDir, QWidget* parent = nullptr);
+  // the edition's defaults. A failure to write Commpara goes to the error box of `ui`.
+  UserFormatDialog(const EditionProfile& profile, const std::string& commparaDir, UiServices& ui,
+                   QWidget* parent = nullptr);
 
   // The definition as the controls hold it, with no further check.
   UserFormat Definition() const;
 
-  // Shows a failure to write Commpara; the window may replace it with its own error box.
-  std::function<void(const QString&)> ShowErrorBox;
-
-  QGroupBox* layoutGroup;
-  QLabel *fieldLabel1, *fieldLabel2, *fieldLabel3, *fieldLabel4, *fieldLabel5, *nameLabel, *extensionLabel;
-  QComboBox *fieldList1, *fieldList2, *fieldList3, *fieldList4, *fieldList5;
-  QLineEdit* nameEdit;
-  QLineEdit* extensionEdit;
-  QCheckBox* uncutCoordinatesBox;
-  QPushButton* okButton;
-  QPushButton* cancelButton;
-
- public slots:
-  // OK: stores the definition and closes; on a write failure the dialog stays open.
-  void StoreAndClose();
+  QLineEdit* nameEdit() const { return nameEdit_; }
+  QLineEdit* extensionEdit() const { return extensionEdit_; }
+  QCheckBox* sequenceNumberBox() const { return sequenceNumberBox_; }
+  // The five field lists, left to right (0 to 4).
+  QComboBox* fieldList(int k) const { return Lists()[static_cast<std::size_t>(k)]; }
+  QPushButton* okButton() const { return okButton_; }
+  QPushButton* cancelButton() const { return cancelButton_; }
 
  private:
+  // OK: stores the definition and closes; on a write failure the dialog stays open.
+  void StoreAndClose();
   std::array<QComboBox*, 5> Lists() const;
 
   std::string commparaDir_;
+  UiServices& ui_;
+  QGroupBox* layoutGroup_;
+  QLabel *fieldLabel1_, *fieldLabel2_, *fieldLabel3_, *fieldLabel4_, *fieldLabel5_, *nameLabel_,
+      *extensionLabel_;
+  QComboBox *fieldList1_, *fieldList2_, *fieldList3_, *fieldList4_, *fieldList5_;
+  QLineEdit* nameEdit_;
+  QLineEdit* extensionEdit_;
+  QCheckBox* sequenceNumberBox_;
+  QPushButton* okButton_;
+  QPushButton* cancelButton_;
 };

@@ -30,3 +30,11 @@ std::vector<DialogFilter> ParseDialogFilter(const std::string& filter) {
     filters.push_back({parts[i], parts[i + 1], PatternExtension(parts[i + 1])});
   return filters;
 }
+
+std::string DialogFilterLabel(const DialogFilter& filter) {
+  const std::string ending = "(" + filter.Pattern + ")";
+  const std::string& d = filter.Description;
+  if (d.size() >= ending.size() && d.compare(d.size() - ending.size(), ending.size(), ending) == 0)
+    return d;
+  return d + " " + ending;
+}

@@ -1,5 +1,6 @@
-// File-type lists of the open and save dialogs, written as "Description|*.EXT|Description|*.EXT"
-// the way the program's texts give them, and taken apart here for whatever dialog shows them.
+// The entries of an open or save dialog's file-type list, the one form every dialog request of the
+// program carries them in (UTF-8). The window's texts write a list as
+// "Description|*.EXT|Description|*.EXT" and are taken apart here.
 #pragma once
 
 #include <string>
@@ -16,3 +17,7 @@ std::vector<DialogFilter> ParseDialogFilter(const std::string& filter);
 // The extension a pattern gives a name typed without one: what follows its last dot ("BDT" for
 // "*.BDT", a user-defined layout's extension as the user gave it); none for "*.*".
 std::string PatternExtension(const std::string& pattern);
+
+// The entry as a file dialog lists it: the description with its pattern in parentheses at the
+// end, where the dialog reads the pattern from. Descriptions that already end so stay as they are.
+std::string DialogFilterLabel(const DialogFilter& filter);

@@ -1,6 +1,6 @@
-// The one open job of the main window: its lines, its file, its name and flags, and the rules by
-// which New, Open, Save and Save As change them. No screen, no dialogs: the window asks the user
-// and then calls these.
+// The open job's document: its lines, its file, its name and flags, and the rules by which New,
+// Open, Save and Save As change them. JobSession (job/job_session.h) applies them together with
+// the point table; the command line uses the file rules on their own.
 #pragma once
 
 #include <string>
@@ -10,8 +10,8 @@
 #include "job/document_types.h"
 
 struct JobDocument {
-  // The content: job lines of a coordinate job, free text of a listing (GBK bytes). Whoever adds
-  // or replaces lines sets Modified too; loading a whole file does not.
+  // The content: job lines of a coordinate job, free text of a listing (GBK bytes). Adding or
+  // replacing lines sets Modified too; loading a whole file does not.
   std::vector<std::string> Lines;
   std::string FilePath;           // system path (UTF-8); empty until the job has a file
   std::string JobName = "Job1";   // "Job<counter>" while untitled, else the file name

@@ -1,6 +1,7 @@
 // A scripted stand-in for the dialog seam: records every question, message, error box, file
 // dialog, print dialog and dialog of the program's own, and answers from the lists the test fills.
-// A question nobody scripted fails the test.
+// A question nobody scripted fails the test. A progress dialog (the transfer) asks nothing: it
+// runs for real.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,11 +18,11 @@
 
 class FakeUi : public UiServices {
  public:
-  enum class Kind { Ask, Error, Open, Save, About, Print, Dialog };
+  enum class Kind { Ask, Error, Open, Save, About, Print, Dialog, Progress };
   struct Call {
     Kind kind;
-    QString text;     // Print: the print job's title; Dialog: the window title
-    QString caption;  // Dialog: the dialog's class
+    QString text;     // Print: the print job's title; Dialog, Progress: the window title
+    QString caption;  // Dialog, Progress: the dialog's class
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
     FileDialogRequest request;
@@ -90,6 +91,12 @@ class FakeUi : public UiServices {
     return play(dialog);
   }
 
+  int ExecProgressDialog(QDialog& dialog) override {
+    calls.push_back({Kind::Progress, dialog.windowTitle(), dialog.metaObject()->className(),
+                     Icon::None, Buttons::Ok, {}, false});
+    return dialog.exec();
+  }
+
   int Count(Kind kind) const {
     int n = 0;
     for (const Call& c : calls) n += c.kind == kind;
@@ -110,14 +117,15 @@ class FakeUi : public UiServices {
       ADD_FAILURE() << "unexpected file dialog: " << request.Title.toStdString();
       return std::nullopt;
     }
-    std::optional<QString> path = files.front();
+    const bool cancelled = !files.front().has_value();
+    const QString path = files.front().value_or(QString());
     files.pop_front();
     int index = request.FilterIndex;
     if (!filterIndexes.empty()) {
       index = filterIndexes.front();
       filterIndexes.pop_front();
     }
-    if (!path) return std::nullopt;
-    return FileChoice{*path, index};
+    if (cancelled) return std::nullopt;
+    return FileChoice{path, index};
   }
 };

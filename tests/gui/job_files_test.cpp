@@ -29,8 +29,8 @@ TEST_F(NewJob, AfterEditingAsksAndNoGivesTheNextEmptyJob) {
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Job2--全站仪坐标记录文件"));
   EXPECT_EQ(Cell(0, 1), "");
   EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:0"));
-  EXPECT_EQ(form->CurrentRow(), 1);
-  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_EQ(Probe().CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
   EXPECT_FALSE(form->Document().Modified);
   EXPECT_TRUE(form->Document().Untitled);
 }
@@ -121,7 +121,7 @@ TEST_F(SaveJob, UntitledSaveAsksForANameAndWritesTheTable) {
   const FakeUi::Call save = ui.Of(FakeUi::Kind::Save).at(0);
   EXPECT_EQ(save.request.FileName, "Job1");
   EXPECT_EQ(save.request.Title, "Save as");
-  ASSERT_EQ(save.request.Filters.size(), 2);
+  ASSERT_EQ(save.request.Filters.size(), 2u);
   EXPECT_EQ(save.request.Filters[0].Description, "TS coord. data file(*.BDT)");
   EXPECT_EQ(save.request.Filters[0].Extension, "BDT");
   EXPECT_EQ(save.request.Filters[1].Description, "Text(*.TXT)");
@@ -168,8 +168,8 @@ TEST_F(SaveJob, AListingIsSavedUnderTheListingFilterAndCaption) {
     ui.files.push_back(Path("copy.TXT"));
     ASSERT_TRUE(form->SaveJobAs());
     const FakeUi::Call save = ui.Last();
-    ASSERT_EQ(save.request.Filters.size(), 1);
-    EXPECT_EQ(save.request.Filters[0].Description.toStdString(),
+    ASSERT_EQ(save.request.Filters.size(), 1u);
+    EXPECT_EQ(save.request.Filters[0].Description,
               EditionText(EditionProfileFor(id), "文本文件(*.TXT)", "Text file(*.TXT)", "Text(*.TXT)"));
     EXPECT_EQ(form->windowTitle(), "copy.TXT");
     EXPECT_EQ(ReadFile("copy.TXT"), "line 1\r\nline 2\r\n");
@@ -204,7 +204,7 @@ TEST_F(SaveJob, EarlyEnglishCutsLongCoordinatesLikeTheOtherEditions) {
 TEST_F(SaveJob, ANameStillBeingEditedCannotShiftTheLine) {
   Start(EditionId::English, {WriteFile("n.BDT", Job({{"A", "CODE", "1", "2", "3"}}))});
   TypeAt(0, 1, "ABCDEFGHIJKL");
-  ASSERT_NE(form->pointGrid->CellEditor(), nullptr);
+  ASSERT_NE(Probe().pointGrid()->CellEditor(), nullptr);
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadFile("n.BDT"), Job({{"ABCDEFGH", "CODE", "1", "2", "3"}}));
 }
@@ -221,10 +221,10 @@ TEST_P(OpenJob, AJobFileIsCutToTheCapacity) {
   EXPECT_EQ(form->windowTitle().toStdString(),
             "big.BDT" + std::string(EditionText(Profile(), "--全站仪坐标记录文件", "--TS Coord. data file")));
   EXPECT_FALSE(form->Document().Modified);
-  EXPECT_EQ(form->CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentRow(), 1);
   const FakeUi::Call open = ui.Of(FakeUi::Kind::Open).at(0);
   EXPECT_EQ(open.request.Title.toStdString(), EditionText(Profile(), "打开", "Open"));
-  EXPECT_EQ(open.request.Filters.size(), 2);
+  EXPECT_EQ(open.request.Filters.size(), 2u);
 }
 
 VELTRAN_ALL_EDITIONS(OpenJob);
@@ -270,7 +270,7 @@ TEST_F(OpenFiles, AFileThatCannotBeReadLeavesThePreviousJob) {
   OpenThroughMenu(WriteFile("obs.TXT", "listing\r\n"));
   OpenThroughMenu(Path("gone.BDT"));  // the listing is unmodified: no question
   EXPECT_TRUE(form->InListingView());
-  EXPECT_EQ(form->listingView->LineText(0), "listing");
+  EXPECT_EQ(Probe().listingView()->LineText(0), "listing");
   EXPECT_EQ(form->windowTitle(), "obs.TXT");
 }
 

@@ -22,15 +22,15 @@ TEST_P(Startup, ShowsTheEmptyJobWithTheEditionsTexts) {
   EXPECT_EQ(Panel(0), "");
   EXPECT_EQ(Panel(1), chinese ? QString::fromUtf8("总数:") : QString("Total:"));
   EXPECT_EQ(Panel(2), chinese ? QString::fromUtf8("当前行:") : QString("Row:"));
-  EXPECT_EQ(form->pointGrid->model()->rowCount(), Profile().TableRows - 1);
-  EXPECT_EQ(form->pointGrid->model()->headerData(0, Qt::Horizontal).toString(),
+  EXPECT_EQ(Probe().pointGrid()->model()->rowCount(), Profile().TableRows - 1);
+  EXPECT_EQ(Probe().pointGrid()->model()->headerData(0, Qt::Horizontal).toString(),
             chinese ? QString::fromUtf8(" 点    名") : QString("        PT"));
-  EXPECT_EQ(form->pointGrid->model()->headerData(4, Qt::Horizontal).toString(),
+  EXPECT_EQ(Probe().pointGrid()->model()->headerData(4, Qt::Horizontal).toString(),
             chinese ? QString::fromUtf8("       Z") : QString("             Z"));
-  EXPECT_EQ(form->CurrentRow(), 1);
-  EXPECT_EQ(form->CurrentCol(), 0);
-  EXPECT_TRUE(form->pointGrid->isVisible());
-  EXPECT_FALSE(form->listingView->isVisible());
+  EXPECT_EQ(Probe().CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
+  EXPECT_TRUE(Probe().pointGrid()->isVisible());
+  EXPECT_FALSE(Probe().listingView()->isVisible());
   EXPECT_FALSE(form->Document().Modified);
   EXPECT_TRUE(form->Document().Untitled);
 }
@@ -45,16 +45,16 @@ TEST_P(Startup, MenusFollowTheEdition) {
     const char* key;
   };
   const Item items[] = {
-      {form->newAction, "新    建 ", "New", "New", "Ctrl+N"},
-      {form->saveAsAction, "另 存 为", "Save as...", "Save as", ""},
-      {form->printAction(), "打    印", "Print", "Print", "Ctrl+P"},
-      {form->importAction(), "导    入", "Import...", "Import", ""},
-      {form->exitAction, "退    出", "Exit", "Exit", "Ctrl+X"},
-      {form->sortAction, "整   理", "Update", "Update", "Ctrl+U"},
-      {form->clearAction, "清   空", "Clear", "Clear", "Ctrl+L"},
-      {form->downloadAction(), "接 收 ", "Download...", "Download", "F9"},
-      {form->uploadAction(), "发 送 ", "Upload...", "Upload", "F10"},
-      {form->aboutAction, "关    于", "About Software...", "About Software", ""},
+      {Probe().newAction(), "新    建 ", "New", "New", "Ctrl+N"},
+      {Probe().saveAsAction(), "另 存 为", "Save as...", "Save as", ""},
+      {Probe().printAction(), "打    印", "Print", "Print", "Ctrl+P"},
+      {Probe().importAction(), "导    入", "Import...", "Import", ""},
+      {Probe().exitAction(), "退    出", "Exit", "Exit", "Ctrl+X"},
+      {Probe().sortAction(), "整   理", "Update", "Update", "Ctrl+U"},
+      {Probe().clearAction(), "清   空", "Clear", "Clear", "Ctrl+L"},
+      {Probe().downloadAction(), "接 收 ", "Download...", "Download", "F9"},
+      {Probe().uploadAction(), "发 送 ", "Upload...", "Upload", "F10"},
+      {Probe().aboutAction(), "关    于", "About Software...", "About Software", ""},
   };
   for (const Item& item : items) {
     ASSERT_NE(item.action, nullptr);
@@ -67,51 +67,51 @@ TEST_P(Startup, MenusFollowTheEdition) {
   switch (GetParam()) {
     case EditionId::Chinese:
       EXPECT_EQ(menus, QString::fromUtf8("文  件|记  录|通  讯|工  具|帮  助").split('|'));
-      ASSERT_NE(form->defineFormatAction(), nullptr);
-      EXPECT_EQ(form->defineFormatAction()->text(), QString::fromUtf8("自定义导出数据格式"));
-      EXPECT_TRUE(form->defineFormatAction()->shortcut().isEmpty());
+      ASSERT_NE(Probe().defineFormatAction(), nullptr);
+      EXPECT_EQ(Probe().defineFormatAction()->text(), QString::fromUtf8("自定义导出数据格式"));
+      EXPECT_TRUE(Probe().defineFormatAction()->shortcut().isEmpty());
       break;
     case EditionId::English:
       EXPECT_EQ(menus, QString("File|Record|Communication|Tools|Help").split('|'));
-      ASSERT_NE(form->defineFormatAction(), nullptr);
-      EXPECT_EQ(form->defineFormatAction()->shortcut(), QKeySequence("Ctrl+D"));
+      ASSERT_NE(Probe().defineFormatAction(), nullptr);
+      EXPECT_EQ(Probe().defineFormatAction()->shortcut(), QKeySequence("Ctrl+D"));
       break;
     case EditionId::EarlyEnglish:
       EXPECT_EQ(menus, QString("File|Record|Communication|Help").split('|'));
-      EXPECT_EQ(form->defineFormatAction(), nullptr);
-      EXPECT_EQ(form->toolsMenu, nullptr);
+      EXPECT_EQ(Probe().defineFormatAction(), nullptr);
+      EXPECT_EQ(Probe().toolsMenu(), nullptr);
       break;
   }
 }
 
 TEST_P(Startup, EveryCommandWorksAsTheViewsAllow) {
   Start(GetParam());
-  std::vector<QAction*> commands = {form->printAction(), form->importAction(),
-                                    form->exportAction(), form->downloadAction(), form->uploadAction()};
-  if (form->defineFormatAction()) commands.push_back(form->defineFormatAction());
+  std::vector<QAction*> commands = {Probe().printAction(), Probe().importAction(),
+                                    Probe().exportAction(), Probe().downloadAction(), Probe().uploadAction()};
+  if (Probe().defineFormatAction()) commands.push_back(Probe().defineFormatAction());
   for (QAction* a : commands) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-  for (QToolButton* b : {form->printButton, form->downloadButton, form->uploadButton})
+  for (QToolButton* b : {Probe().printButton(), Probe().downloadButton(), Probe().uploadButton()})
     EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
 
   // A listing can still be printed and replaced by a download, and the export layout edited.
   OpenThroughMenu(WriteFile("obs.TXT", "HA 90.0000\r\n"));
   for (QAction* a : commands) {
     const bool jobOnly =
-        a == form->importAction() || a == form->exportAction() || a == form->uploadAction();
+        a == Probe().importAction() || a == Probe().exportAction() || a == Probe().uploadAction();
     EXPECT_EQ(a->isEnabled(), !jobOnly) << a->text().toStdString();
   }
-  EXPECT_TRUE(form->printButton->isEnabled());
-  EXPECT_TRUE(form->downloadButton->isEnabled());
-  EXPECT_FALSE(form->uploadButton->isEnabled());
+  EXPECT_TRUE(Probe().printButton()->isEnabled());
+  EXPECT_TRUE(Probe().downloadButton()->isEnabled());
+  EXPECT_FALSE(Probe().uploadButton()->isEnabled());
 }
 
 TEST_P(Startup, HintsOfTheToolBar) {
   Start(GetParam());
   const bool chinese = GetParam() == EditionId::Chinese;
-  EXPECT_EQ(form->newButton->toolTip(), chinese ? QString::fromUtf8("新建") : QString("New"));
-  EXPECT_EQ(form->newButton->statusTip(),
+  EXPECT_EQ(Probe().newButton()->toolTip(), chinese ? QString::fromUtf8("新建") : QString("New"));
+  EXPECT_EQ(Probe().newButton()->statusTip(),
             chinese ? QString::fromUtf8("新建工作文件") : QString("Creat a new job file"));
-  EXPECT_EQ(form->searchBox->toolTip(), GetParam() == EditionId::English
+  EXPECT_EQ(Probe().searchBox()->toolTip(), GetParam() == EditionId::English
                                         ? QString()
                                         : QString::fromUtf8("键入点号名搜索"));
 }
@@ -176,31 +176,31 @@ class Views : public WindowTest {};
 TEST_F(Views, AListingDisablesTheTableCommands) {
   Start(EditionId::English);
   int downloads = 0, uploads = 0;
-  form->InstallCommand(MainWindow::LaterCommand::Download, [&] { ++downloads; });
-  form->InstallCommand(MainWindow::LaterCommand::Upload, [&] { ++uploads; });
-  form->InstallCommand(MainWindow::LaterCommand::Import, [] {});
-  EXPECT_TRUE(form->uploadAction()->isEnabled());
-  EXPECT_TRUE(form->uploadButton->isEnabled());
+  Probe().InstallCommand(MainWindowProbe::Command::Download, [&] { ++downloads; });
+  Probe().InstallCommand(MainWindowProbe::Command::Upload, [&] { ++uploads; });
+  Probe().InstallCommand(MainWindowProbe::Command::Import, [] {});
+  EXPECT_TRUE(Probe().uploadAction()->isEnabled());
+  EXPECT_TRUE(Probe().uploadButton()->isEnabled());
 
   OpenThroughMenu(WriteFile("obs.TXT", "HA 90.0000\r\nVA 45.0000\r\n"));
   EXPECT_EQ(form->windowTitle(), "obs.TXT");
   EXPECT_TRUE(form->InListingView());
-  EXPECT_TRUE(form->listingView->isVisible());
-  EXPECT_FALSE(form->pointGrid->isVisible());
-  ASSERT_EQ(form->listingView->LineCount(), 2);
-  EXPECT_EQ(form->listingView->LineText(1), "VA 45.0000");
-  EXPECT_TRUE(form->StatusBarIsSinglePanel());
-  EXPECT_FALSE(form->recordMenu->isEnabled());
-  EXPECT_FALSE(form->sortAction->isEnabled());
-  EXPECT_FALSE(form->importAction()->isEnabled());
-  EXPECT_FALSE(form->uploadAction()->isEnabled());
-  EXPECT_TRUE(form->downloadAction()->isEnabled());
-  for (QWidget* w : std::initializer_list<QWidget*>{form->searchBox, form->sortButton, form->deleteButton,
-                                                    form->clearButton, form->findButton,
-                                                    form->uploadButton})
+  EXPECT_TRUE(Probe().listingView()->isVisible());
+  EXPECT_FALSE(Probe().pointGrid()->isVisible());
+  ASSERT_EQ(Probe().listingView()->LineCount(), 2);
+  EXPECT_EQ(Probe().listingView()->LineText(1), "VA 45.0000");
+  EXPECT_TRUE(Probe().StatusBarIsSinglePanel());
+  EXPECT_FALSE(Probe().recordMenu()->isEnabled());
+  EXPECT_FALSE(Probe().sortAction()->isEnabled());
+  EXPECT_FALSE(Probe().importAction()->isEnabled());
+  EXPECT_FALSE(Probe().uploadAction()->isEnabled());
+  EXPECT_TRUE(Probe().downloadAction()->isEnabled());
+  for (QWidget* w : std::initializer_list<QWidget*>{Probe().searchBox(), Probe().sortButton(), Probe().deleteButton(),
+                                                    Probe().clearButton(), Probe().findButton(),
+                                                    Probe().uploadButton()})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-  EXPECT_TRUE(form->downloadButton->isEnabled());
-  EXPECT_TRUE(form->saveAction->isEnabled());
+  EXPECT_TRUE(Probe().downloadButton()->isEnabled());
+  EXPECT_TRUE(Probe().saveAction()->isEnabled());
 
   Key(Qt::Key_F10);
   EXPECT_EQ(uploads, 0);
@@ -209,32 +209,32 @@ TEST_F(Views, AListingDisablesTheTableCommands) {
 
   ASSERT_TRUE(form->NewJob());
   EXPECT_FALSE(form->InListingView());
-  EXPECT_TRUE(form->pointGrid->isVisible());
-  EXPECT_FALSE(form->StatusBarIsSinglePanel());
-  EXPECT_TRUE(form->uploadAction()->isEnabled());
+  EXPECT_TRUE(Probe().pointGrid()->isVisible());
+  EXPECT_FALSE(Probe().StatusBarIsSinglePanel());
+  EXPECT_TRUE(Probe().uploadAction()->isEnabled());
   Key(Qt::Key_F10);
   EXPECT_EQ(uploads, 1);
 }
 
 TEST_F(Views, TheEarlyEnglishListingWraps) {
   Start(EditionId::EarlyEnglish);
-  EXPECT_TRUE(form->listingView->Wraps());
+  EXPECT_TRUE(Probe().listingView()->Wraps());
   TearDown();
   Start(EditionId::Chinese);
-  EXPECT_FALSE(form->listingView->Wraps());
+  EXPECT_FALSE(Probe().listingView()->Wraps());
 }
 
 TEST_F(Views, HintsReachTheStatusBarInBothViews) {
   Start(EditionId::English);
-  QStatusTipEvent tip(form->saveButton->statusTip());
-  QApplication::sendEvent(form->saveButton, &tip);
+  QStatusTipEvent tip(Probe().saveButton()->statusTip());
+  QApplication::sendEvent(Probe().saveButton(), &tip);
   EXPECT_EQ(Panel(0), "Save the active job file");
   OpenThroughMenu(WriteFile("obs.TXT", "X\r\n"));
-  QStatusTipEvent findTip(form->openButton->statusTip());
-  QApplication::sendEvent(form->openButton, &findTip);
+  QStatusTipEvent findTip(Probe().openButton()->statusTip());
+  QApplication::sendEvent(Probe().openButton(), &findTip);
   EXPECT_EQ(Panel(0), "Open an existing job file");
   QStatusTipEvent none{QString()};
-  QApplication::sendEvent(form->openButton, &none);
+  QApplication::sendEvent(Probe().openButton(), &none);
   EXPECT_EQ(Panel(0), "");
 }
 
@@ -243,10 +243,10 @@ TEST_F(Views, AVeryLongListingLineIsShownCutButKeptWhole) {
   const std::string longLine(300000, 'A');
   OpenThroughMenu(WriteFile("long.TXT", "first\r\n" + longLine + "\r\nlast\r\n"));
   EXPECT_EQ(form->Document().Lines.at(1), longLine);
-  ASSERT_EQ(form->listingView->LineCount(), 3);
-  EXPECT_LT(form->listingView->LineText(1).size(), 20000);
-  EXPECT_EQ(form->listingView->LineText(2), "last");
-  form->listingView->repaint();  // lays out what is in sight
+  ASSERT_EQ(Probe().listingView()->LineCount(), 3);
+  EXPECT_LT(Probe().listingView()->LineText(1).size(), 20000);
+  EXPECT_EQ(Probe().listingView()->LineText(2), "last");
+  Probe().listingView()->repaint();  // lays out what is in sight
   ui.files.push_back(Path("copy.TXT"));
   ASSERT_TRUE(form->SaveJobAs());
   EXPECT_EQ(ReadFile("copy.TXT"), "first\r\n" + longLine + "\r\nlast\r\n");
@@ -255,29 +255,29 @@ TEST_F(Views, AVeryLongListingLineIsShownCutButKeptWhole) {
 TEST_F(Views, TheListingShowsGbkAndCopiesWholeLines) {
   Start(EditionId::Chinese);
   OpenThroughMenu(WriteFile("obs.TXT", "\xB2\xE2\xD5\xBE B2\r\nbad \xB2\r\nlast\r\n"));
-  EXPECT_EQ(form->listingView->LineText(0), QString::fromUtf8("测站 B2"));
-  EXPECT_TRUE(form->listingView->LineText(1).contains(QChar(0xFFFD)));
-  EXPECT_TRUE(form->listingView->hasFocus());
+  EXPECT_EQ(Probe().listingView()->LineText(0), QString::fromUtf8("测站 B2"));
+  EXPECT_TRUE(Probe().listingView()->LineText(1).contains(QChar(0xFFFD)));
+  EXPECT_TRUE(Probe().listingView()->hasFocus());
   Key(Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(form->listingView->SelectedText(),
+  EXPECT_EQ(Probe().listingView()->SelectedText(),
             QString::fromUtf8("测站 B2\nbad ") + QChar(0xFFFD) + QString("\nlast"));
-  form->listingView->repaint();
+  Probe().listingView()->repaint();
 }
 
 TEST_F(Views, InstalledCommandsRunFromMenuAndButton) {
   Start(EditionId::Chinese);
   int prints = 0;
-  form->InstallCommand(MainWindow::LaterCommand::Print, [&] { ++prints; });
-  EXPECT_TRUE(form->printAction()->isEnabled());
-  EXPECT_TRUE(form->printButton->isEnabled());
-  form->printButton->click();
+  Probe().InstallCommand(MainWindowProbe::Command::Print, [&] { ++prints; });
+  EXPECT_TRUE(Probe().printAction()->isEnabled());
+  EXPECT_TRUE(Probe().printButton()->isEnabled());
+  Probe().printButton()->click();
   Key(Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(prints, 2);
 }
 
 TEST_F(Views, HelpAboutStaysUntilClicked) {
   Start(EditionId::English);
-  form->aboutAction->trigger();
+  Probe().aboutAction()->trigger();
   ASSERT_EQ(ui.Count(FakeUi::Kind::About), 2);
   EXPECT_FALSE(ui.Last().timed);
 }
@@ -304,37 +304,37 @@ TEST_F(Closing, CancelInTheQuestionKeepsTheWindowOpen) {
 namespace {
 
 // What a download and an import leave to the main window once their lines are in the job.
-class LaterCommandsResults : public WindowTest {};
+class DownloadAndImportResults : public WindowTest {};
 
-TEST_F(LaterCommandsResults, ACoordinateDownloadIsSortedIntoTheTable) {
+TEST_F(DownloadAndImportResults, ACoordinateDownloadIsSortedIntoTheTable) {
   Start(EditionId::English);
   ASSERT_TRUE(form->NewJob());
-  form->Document().Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
-                            MakeJobLine("D2", "", "", "2.000", "3.000"),
-                            MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
-  form->ShowDownloadResult(DocumentKind::CoordinateJob);
+  JobSession::TransferJob download;
+  download.Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
+                    MakeJobLine("D2", "", "", "2.000", "3.000"),
+                    MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
+  Probe().ShowDownloadResult(download, DocumentKind::CoordinateJob);
   EXPECT_EQ(Cell(0, 2), "D3");
   EXPECT_EQ(Panel(1), "Total:2");
-  EXPECT_EQ(form->CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentRow(), 1);
   EXPECT_TRUE(form->Document().Modified);
   EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
 }
 
-TEST_F(LaterCommandsResults, AnObservationDownloadIsShownAsAListing) {
+TEST_F(DownloadAndImportResults, AnObservationDownloadIsShownAsAListing) {
   Start(EditionId::Chinese);
-  form->Document().Lines = {"HA 1", "VA 2"};
-  form->ShowDownloadResult(DocumentKind::ObservationListing);
+  JobSession::TransferJob download;
+  download.Lines = {"HA 1", "VA 2"};
+  Probe().ShowDownloadResult(download, DocumentKind::ObservationListing);
   EXPECT_TRUE(form->InListingView());
-  EXPECT_EQ(form->listingView->LineCount(), 2);
+  EXPECT_EQ(Probe().listingView()->LineCount(), 2);
   EXPECT_TRUE(form->Document().Modified);
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Job1--全站仪测量文件"));
 }
 
-TEST_F(LaterCommandsResults, AnImportFillsTheTableAndNeedsAName) {
+TEST_F(DownloadAndImportResults, AnImportFillsTheTableAndNeedsAName) {
   Start(EditionId::Chinese, {WriteFile("old.BDT", NumberedJob(5))});
-  form->ClearTable();
-  form->Document().Lines = {MakeJobLine("I1", "", "1", "2", "3")};
-  form->ShowImportedJob(QString::fromUtf8("点号总数:1"));
+  Probe().ShowImportedJob({MakeJobLine("I1", "", "1", "2", "3")}, "点号总数:1");
   EXPECT_EQ(Cell(0, 1), "I1");
   EXPECT_EQ(Cell(0, 2), "");
   EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:1"));

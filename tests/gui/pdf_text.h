@@ -13,6 +13,6 @@ inline std::string PdfText(const QString& pdf) {
   const std::string txt = pdf.toStdString() + ".txt";
   EXPECT_EQ(std::system(("pdftotext -layout '" + pdf.toStdString() + "' '" + txt + "'").c_str()), 0);
   std::string text;
-  ReadFileBytes(txt, &text);
+  EXPECT_TRUE(ReadFileBytes(txt, &text)) << txt;
   return text;
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/port_settings_dialog.h"
+#include "fake_ui.h"
 #include "text/files.h"
 
 namespace {
@@ -27,7 +28,7 @@ struct Folder {
   ~Folder() { std::filesystem::remove_all(path); }
   std::string Commpara() const {
     std::string text;
-    ReadFileBytes(path + "/Commpara", &text);
+    EXPECT_TRUE(ReadFileBytes(path + "/Commpara", &text));
     return text;
   }
   std::string path;
@@ -42,23 +43,24 @@ TEST(PortSettingsDialogTest, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsBu
                                   "[UserDefFormat1]\r\nDefName=x\r\n\r\n[ComPort1]\r\nPort=" +
                                       kDevicePath + "\r\nBaudRate=38400\r\n"));
   PortSettings port = DefaultPortSettings(Chinese(), "");
+  FakeUi ui;
   {
-    PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
+    PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, ui);
     EXPECT_EQ(form.windowTitle(), QString::fromUtf8("通讯设置"));
-    EXPECT_EQ(SelectedPort(form.portList), kDevicePath);  // a device path is kept and shown
-    EXPECT_EQ(form.baudList->currentText(), "9600");      // 38400 is not in the list ...
+    EXPECT_EQ(SelectedPort(form.portList()), kDevicePath);  // a device path is kept and shown
+    EXPECT_EQ(form.baudList()->currentText(), "9600");      // 38400 is not in the list ...
     EXPECT_EQ(port.BaudRate, 38400);                        // ... but stays the port's speed
-    EXPECT_EQ(form.unitGroup, nullptr);
-    form.baudList->setCurrentIndex(0);  // 600
+    EXPECT_EQ(form.unitGroup(), nullptr);
+    form.baudList()->setCurrentIndex(0);  // 600
     EXPECT_EQ(port.BaudRate, 600);
     EXPECT_EQ(port.Port, kDevicePath);
     form.reject();  // the close box: the change stays, nothing is stored
   }
   EXPECT_NE(dir.Commpara().find("BaudRate=38400"), std::string::npos);
   {
-    PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
-    form.baudList->setCurrentIndex(1);
-    form.storeButton->click();
+    PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, ui);
+    form.baudList()->setCurrentIndex(1);
+    form.storeButton()->click();
   }
   EXPECT_EQ(dir.Commpara(),
             "[UserDefFormat1]\r\nDefName=x\r\n\r\n[ComPort1]\r\nPort=" + kDevicePath +
@@ -69,9 +71,10 @@ TEST(PortSettingsDialogTest, ChineseAppliesListChangesAtOnceAndStoresOnlyByItsBu
 TEST(PortSettingsDialogTest, ChineseFirstStartShowsTheEditionSpeedAndNoInventedPort) {
   Folder dir;
   PortSettings port = DefaultPortSettings(Chinese(), "");
-  PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, nullptr);
-  EXPECT_EQ(form.baudList->currentText(), "1200");
-  form.baudList->setCurrentIndex(4);
+  FakeUi ui;
+  PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, ui);
+  EXPECT_EQ(form.baudList()->currentText(), "1200");
+  form.baudList()->setCurrentIndex(4);
   EXPECT_EQ(port.Port, "");  // no port selected: the change never names one
   EXPECT_EQ(port.BaudRate, 9600);
 }
@@ -82,69 +85,73 @@ TEST(PortSettingsDialogTest, EnglishAppliesPortSpeedAndUnitOnlyByOk) {
                                   "[ComPort1]\r\nPort=" + kDevicePath + "\r\nBaudRate=4800\r\n"));
   PortSettings port = DefaultPortSettings(English(), "");
   CoordUnit unit = CoordUnit::Metre;
+  FakeUi ui;
   {
-    PortSettingsDialog form(English(), &port, TransferDirection::Upload, &unit, dir.path, nullptr);
-    EXPECT_EQ(form.unitGroup->title(), "Convert coord.unit from");
-    EXPECT_TRUE(form.metreButton->isChecked());
-    form.baudList->setCurrentIndex(5);
-    form.feetButton->setChecked(true);
+    PortSettingsDialog form(English(), &port, TransferDirection::Upload, &unit, dir.path, ui);
+    EXPECT_EQ(form.unitGroup()->title(), "Convert coord.unit from");
+    EXPECT_TRUE(form.metreButton()->isChecked());
+    form.baudList()->setCurrentIndex(5);
+    form.feetButton()->setChecked(true);
     form.reject();  // the close box changes nothing
   }
   EXPECT_EQ(port.BaudRate, 4800);
   EXPECT_EQ(unit, CoordUnit::Metre);
   {
-    PortSettingsDialog form(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
-    EXPECT_EQ(form.unitGroup->title(), "Convert coord.unit to");
-    form.baudList->setCurrentIndex(5);
-    form.feetButton->setChecked(true);
-    form.okButton->click();
+    PortSettingsDialog form(English(), &port, TransferDirection::Download, &unit, dir.path, ui);
+    EXPECT_EQ(form.unitGroup()->title(), "Convert coord.unit to");
+    form.baudList()->setCurrentIndex(5);
+    form.feetButton()->setChecked(true);
+    form.okButton()->click();
   }
   EXPECT_EQ(port.BaudRate, 19200);
   EXPECT_EQ(unit, CoordUnit::Feet);
   EXPECT_NE(dir.Commpara().find("BaudRate=19200"), std::string::npos);
   EXPECT_EQ(dir.Commpara().find("Feet"), std::string::npos);  // the unit lives in memory only
-  PortSettingsDialog again(English(), &port, TransferDirection::Download, &unit, dir.path, nullptr);
-  EXPECT_TRUE(again.feetButton->isChecked());
+  PortSettingsDialog again(English(), &port, TransferDirection::Download, &unit, dir.path, ui);
+  EXPECT_TRUE(again.feetButton()->isChecked());
 }
 
 TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
   Folder dir;
   PortSettings port = DefaultPortSettings(EditionProfileFor(EditionId::EarlyEnglish), kDevicePath);
-  RunPortSetup(&port, dir.path,
-               [](QDialog& d) {
-                 auto& setup = static_cast<PortSetupDialog&>(d);
-                 EXPECT_EQ(setup.windowTitle(), "Setup");
-                 EXPECT_TRUE(setup.BaudList->isEnabled());
-                 EXPECT_FALSE(setup.DataBitsList->isEnabled());
-                 EXPECT_FALSE(setup.FlowList->isEnabled());
-                 EXPECT_EQ(setup.ParityList->currentText(), "None");
-                 setup.BaudList->setCurrentText("2400");
-                 setup.CancelButton->click();  // the choice is dropped, the settings stored
-                 return 0;
-               },
-               nullptr, nullptr);
+  FakeUi ui;
+  ui.dialogs.push_back([](QDialog& d) {
+    auto& setup = static_cast<PortSetupDialog&>(d);
+    EXPECT_EQ(setup.windowTitle(), "Setup");
+    EXPECT_TRUE(setup.baudList()->isEnabled());
+    EXPECT_FALSE(setup.dataBitsList()->isEnabled());
+    EXPECT_FALSE(setup.flowList()->isEnabled());
+    EXPECT_EQ(setup.parityList()->currentText(), "None");
+    setup.baudList()->setCurrentText("2400");
+    setup.cancelButton()->click();  // the choice is dropped, the settings stored
+    return 0;
+  });
+  RunPortSetup(&port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 1200);
   EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
-  RunPortSetup(&port, dir.path,
-               [](QDialog& d) {
-                 auto& setup = static_cast<PortSetupDialog&>(d);
-                 setup.BaudList->setCurrentText("2400");
-                 setup.OkButton->click();
-                 return 1;
-               },
-               nullptr, nullptr);
+  ui.dialogs.push_back([](QDialog& d) {
+    auto& setup = static_cast<PortSetupDialog&>(d);
+    setup.baudList()->setCurrentText("2400");
+    setup.okButton()->click();
+    return 1;
+  });
+  RunPortSetup(&port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 2400);
   EXPECT_NE(dir.Commpara().find("BaudRate=2400"), std::string::npos);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 2);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Error), 0);
 }
 
 TEST(PortSettingsDialogTest, SettingsFileThatCannotBeWrittenIsReported) {
   Folder dir;
   PortSettings port = DefaultPortSettings(Chinese(), kDevicePath);
-  QString reported;
-  PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path + "/missing",
-              [&reported](QWidget*, const QString& text) { reported = text; });
-  form.storeButton->click();
-  EXPECT_TRUE(reported.startsWith("Cannot create file")) << reported.toStdString();
+  FakeUi ui;
+  PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr,
+                          dir.path + "/missing", ui);
+  form.storeButton()->click();
+  ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
+  EXPECT_EQ(ui.Last().text, QString::fromStdString("Cannot create file " + dir.path +
+                                                   "/missing/Commpara."));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(Typing, EachColumnTakesOnlyItsCharacters) {
 TEST_F(Typing, AnInputMethodCannotSlipCharactersPast) {
   Start(EditionId::Chinese);
   TypeAt(0, 1, "A");
-  QLineEdit* editor = form->pointGrid->CellEditor();
+  QLineEdit* editor = Probe().pointGrid()->CellEditor();
   ASSERT_NE(editor, nullptr);
   QInputMethodEvent commit;
   commit.setCommitString(QString::fromUtf8("点B2号"));
@@ -37,7 +37,7 @@ TEST_F(Typing, EveryKeyMarksTheJobModified) {
   EXPECT_FALSE(form->Document().Modified);
   Key(Qt::Key_Down);
   EXPECT_TRUE(form->Document().Modified);
-  EXPECT_EQ(form->CurrentRow(), 2);
+  EXPECT_EQ(Probe().CurrentRow(), 2);
   EXPECT_EQ(Panel(2), "Row:2");
 }
 
@@ -53,7 +53,7 @@ TEST_F(Typing, LeavingACoordinateRewritesItsNumber) {
   TypeAt(2, 1, "12.340");
   Key(Qt::Key_Return);
   EXPECT_EQ(Cell(2, 1), "12.34");
-  EXPECT_EQ(form->CurrentCol(), 3);
+  EXPECT_EQ(Probe().CurrentCol(), 3);
   TypeAt(3, 1, "-");
   Key(Qt::Key_Tab);
   EXPECT_EQ(Cell(3, 1), "0");
@@ -73,8 +73,8 @@ TEST_P(OutOfRange, EnterInTheLastColumnTriesTwiceAndStays) {
                         "Over range！\nPlease input again."));
   EXPECT_EQ(ui.Last().caption.toStdString(), EditionText(Profile(), "提示", "Warning"));
   EXPECT_EQ(ui.Last().icon, UiServices::Icon::Information);
-  EXPECT_EQ(form->CurrentCol(), 4);
-  EXPECT_EQ(form->CurrentRow(), 5);
+  EXPECT_EQ(Probe().CurrentCol(), 4);
+  EXPECT_EQ(Probe().CurrentRow(), 5);
   EXPECT_EQ(Cell(4, 5), "10000000.5");
 }
 
@@ -83,19 +83,19 @@ TEST_P(OutOfRange, KeysAndTheMouseAreRefusedOnceEach) {
   TypeAt(2, 3, "-1000000.001");
   Key(Qt::Key_Down);
   EXPECT_EQ(Messages(), 1);
-  const QRect elsewhere = form->pointGrid->visualRect(form->pointGrid->model()->index(6, 0));
-  QTest::mouseClick(form->pointGrid->viewport(), Qt::LeftButton, Qt::NoModifier, elsewhere.center());
+  const QRect elsewhere = Probe().pointGrid()->visualRect(Probe().pointGrid()->model()->index(6, 0));
+  QTest::mouseClick(Probe().pointGrid()->viewport(), Qt::LeftButton, Qt::NoModifier, elsewhere.center());
   EXPECT_EQ(Messages(), 2);
-  EXPECT_EQ(form->CurrentRow(), 3);
-  EXPECT_EQ(form->CurrentCol(), 2);
+  EXPECT_EQ(Probe().CurrentRow(), 3);
+  EXPECT_EQ(Probe().CurrentCol(), 2);
   // Corrected to the bound itself, the cell can be left.
-  QLineEdit* editor = form->pointGrid->CellEditor();
+  QLineEdit* editor = Probe().pointGrid()->CellEditor();
   ASSERT_NE(editor, nullptr);
   editor->selectAll();
   Type("-1000000");
   Key(Qt::Key_Down);
   EXPECT_EQ(Messages(), 2);
-  EXPECT_EQ(form->CurrentRow(), 4);
+  EXPECT_EQ(Probe().CurrentRow(), 4);
   EXPECT_EQ(Cell(2, 3), "-1000000");
 }
 
@@ -103,14 +103,14 @@ VELTRAN_ALL_EDITIONS(OutOfRange);
 
 TEST_F(Typing, EnterInTheLastColumnOfTheLastRowGoesToColumnZero) {
   Start(EditionId::EarlyEnglish);
-  ASSERT_TRUE(form->SelectCell(4, 999));
+  ASSERT_TRUE(Probe().SelectCell(4, 999));
   Key(Qt::Key_Return);
-  EXPECT_EQ(form->CurrentRow(), 999);
-  EXPECT_EQ(form->CurrentCol(), 0);
-  ASSERT_TRUE(form->SelectCell(4, 7));
+  EXPECT_EQ(Probe().CurrentRow(), 999);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
+  ASSERT_TRUE(Probe().SelectCell(4, 7));
   Key(Qt::Key_Return);
-  EXPECT_EQ(form->CurrentRow(), 8);
-  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_EQ(Probe().CurrentRow(), 8);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
 }
 
 class Find : public EditionWindowTest {};
@@ -119,68 +119,68 @@ TEST_P(Find, WrapsAroundAndReportsAMissingName) {
   Start(GetParam(), {WriteFile("f.BDT", Job({{"P1", "", "1", "2", "3"},
                                              {"Q", "", "1", "2", "3"},
                                              {"p1", "", "1", "2", "3"}}))});
-  form->searchBox->setText("p1");
+  Probe().searchBox()->setText("p1");
   form->FindPoint();
-  EXPECT_EQ(form->CurrentRow(), 3);
+  EXPECT_EQ(Probe().CurrentRow(), 3);
   form->FindPoint();
-  EXPECT_EQ(form->CurrentRow(), 1);
-  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_EQ(Probe().CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
   EXPECT_EQ(Messages(), 0);
-  form->searchBox->setText(" Q ");
+  Probe().searchBox()->setText(" Q ");
   form->FindPoint();
-  EXPECT_EQ(form->CurrentRow(), 2);
-  form->searchBox->setText("ZZ");
+  EXPECT_EQ(Probe().CurrentRow(), 2);
+  Probe().searchBox()->setText("ZZ");
   form->FindPoint();
   ASSERT_EQ(Messages(), 1);
   EXPECT_EQ(ui.Last().text.toStdString(),
             EditionText(Profile(), "当前文件中无此点号。", "No matched record found.", "No Found."));
   EXPECT_EQ(ui.Last().caption.toStdString(), EditionText(Profile(), "提示", "Message"));
   EXPECT_EQ(ui.Last().icon, UiServices::Icon::None);
-  EXPECT_EQ(form->CurrentRow(), 2);
+  EXPECT_EQ(Probe().CurrentRow(), 2);
 }
 
 VELTRAN_ALL_EDITIONS(Find);
 
 TEST_F(Typing, FindFromTheOnlyMatchGoesRoundToItself) {
   Start(EditionId::English, {WriteFile("f.BDT", NumberedJob(5))});
-  ASSERT_TRUE(form->SelectCell(0, 4));
-  form->searchBox->setText("P4");
-  form->searchBox->setFocus();
+  ASSERT_TRUE(Probe().SelectCell(0, 4));
+  Probe().searchBox()->setText("P4");
+  Probe().searchBox()->setFocus();
   Key(Qt::Key_Return);  // Enter in the search box
-  EXPECT_EQ(form->CurrentRow(), 4);
+  EXPECT_EQ(Probe().CurrentRow(), 4);
   EXPECT_EQ(Messages(), 0);
-  EXPECT_TRUE(form->pointGrid->hasFocus());
+  EXPECT_TRUE(Probe().pointGrid()->hasFocus());
 }
 
 TEST_F(Typing, FindDoesNothingWithoutTextOrLines) {
   Start(EditionId::English);
   TypeAt(0, 5, "P1");  // typed but never written back: the job has no lines
-  form->searchBox->setText("P1");
+  Probe().searchBox()->setText("P1");
   form->FindPoint();
-  form->searchBox->clear();
+  Probe().searchBox()->clear();
   form->FindPoint();
   EXPECT_EQ(Messages(), 0);
-  EXPECT_EQ(form->CurrentRow(), 5);
+  EXPECT_EQ(Probe().CurrentRow(), 5);
 }
 
 TEST_F(Typing, FindFromAnOutOfRangeCellIsRefusedTwiceAndSaysNothingMore) {
   Start(EditionId::English, {WriteFile("f.BDT", NumberedJob(5))});
   TypeAt(3, 2, "99999999");
-  form->searchBox->setText("P4");
+  Probe().searchBox()->setText("P4");
   form->FindPoint();
   EXPECT_EQ(Messages(), 2);
   EXPECT_EQ(ui.Last().text, QString::fromUtf8("Over range！\nPlease input again."));
-  EXPECT_EQ(form->CurrentRow(), 2);
-  EXPECT_EQ(form->CurrentCol(), 3);
+  EXPECT_EQ(Probe().CurrentRow(), 2);
+  EXPECT_EQ(Probe().CurrentCol(), 3);
 }
 
 class Records : public EditionWindowTest {};
 
 TEST_P(Records, DeleteEmptiesTheRowAndSortClosesIt) {
   Start(GetParam(), {WriteFile("d.BDT", NumberedJob(8))});
-  ASSERT_TRUE(form->SelectCell(1, 5));
+  ASSERT_TRUE(Probe().SelectCell(1, 5));
   ui.answers.push_back(Answer::No);
-  form->deleteAction->trigger();
+  Probe().deleteAction()->trigger();
   EXPECT_EQ(Cell(0, 5), "P5");
   ui.answers.push_back(Answer::Yes);
   form->DeleteRecord();
@@ -199,14 +199,14 @@ TEST_P(Records, DeleteEmptiesTheRowAndSortClosesIt) {
   EXPECT_EQ(Cell(0, 5), "P6");
   EXPECT_EQ(Cell(0, 8), "");
   EXPECT_EQ(form->Document().Lines.size(), 7u);
-  EXPECT_EQ(form->CurrentRow(), 5);
-  EXPECT_EQ(form->CurrentCol(), 1);
+  EXPECT_EQ(Probe().CurrentRow(), 5);
+  EXPECT_EQ(Probe().CurrentCol(), 1);
   EXPECT_TRUE(form->Document().Modified);
 }
 
 TEST_P(Records, ClearEmptiesTableAndLines) {
   Start(GetParam(), {WriteFile("c.BDT", NumberedJob(4))});
-  ASSERT_TRUE(form->SelectCell(3, 3));
+  ASSERT_TRUE(Probe().SelectCell(3, 3));
   const bool asks = GetParam() == EditionId::EarlyEnglish;
   if (asks) {
     ui.answers.push_back(Answer::No);
@@ -214,13 +214,13 @@ TEST_P(Records, ClearEmptiesTableAndLines) {
     EXPECT_EQ(Cell(0, 1), "P1");
     ui.answers.push_back(Answer::Yes);
   }
-  form->clearAction->trigger();
+  Probe().clearAction()->trigger();
   EXPECT_EQ(Messages(), asks ? 2 : 0);
   EXPECT_EQ(Cell(0, 1), "");
   EXPECT_TRUE(form->Document().Lines.empty());
   EXPECT_EQ(Panel(1).toStdString(), EditionText(Profile(), "点号总数:0", "Total:0"));
-  EXPECT_EQ(form->CurrentRow(), 1);
-  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_EQ(Probe().CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
 }
 
 VELTRAN_ALL_EDITIONS(Records);
@@ -231,7 +231,7 @@ TEST_F(Typing, SortRunsFromInsideTheCellEditor) {
   TypeAt(2, 3, "1");
   TypeAt(3, 3, "2");
   TypeAt(4, 3, "3");
-  ASSERT_NE(form->pointGrid->CellEditor(), nullptr);
+  ASSERT_NE(Probe().pointGrid()->CellEditor(), nullptr);
   Key(Qt::Key_U, Qt::ControlModifier);
   EXPECT_EQ(Cell(0, 1), "S");
   EXPECT_EQ(Cell(4, 1), "3");
@@ -241,22 +241,22 @@ TEST_F(Typing, SortRunsFromInsideTheCellEditor) {
 
 TEST_F(Typing, TheIdleRecountFollowsTheUserToAnotherRow) {
   Start(EditionId::English, {WriteFile("r.BDT", NumberedJob(3))});
-  ASSERT_TRUE(form->SelectCell(2, 2));
-  form->IdleRecount();
+  ASSERT_TRUE(Probe().SelectCell(2, 2));
+  Probe().IdleRecount();
   ui.answers.push_back(Answer::Yes);
   form->DeleteRecord();
   EXPECT_EQ(Panel(1), "Total:2");
   TypeAt(0, 2, "X");
-  form->IdleRecount();
+  Probe().IdleRecount();
   EXPECT_EQ(Panel(1), "Total:2");  // still on the edited row
   Key(Qt::Key_Up);
-  form->IdleRecount();
+  Probe().IdleRecount();
   EXPECT_EQ(Panel(1), "Total:2");
   TypeAt(2, 2, "5");
   TypeAt(3, 2, "5");
   TypeAt(4, 2, "5");
   Key(Qt::Key_Down);
-  form->IdleRecount();
+  Probe().IdleRecount();
   EXPECT_EQ(Panel(1), "Total:3");
 }
 

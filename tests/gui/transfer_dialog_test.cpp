@@ -10,10 +10,11 @@
 
 #include "../link/sim_process.h"
 #include "app/port_settings_dialog.h"
+#include "app/transfer_dialog.h"
+#include "fake_ui.h"
 #include "job/job_line.h"
 #include "rawconv/raw_records.h"
 #include "text/files.h"
-#include "app/transfer_dialog.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string Scratch() {
 // Confirms the settings dialog as the user would, with the OK button of its edition.
 int ConfirmSettings(QDialog& dialog) {
   QTimer::singleShot(0, &dialog, [&dialog] {
-    for (const char* name : {"storeButton", "okButton", "OkButton"})
+    for (const char* name : {"storeButton", "okButton"})
       if (auto* b = dialog.findChild<QPushButton*>(name)) {
         b->click();
         return;
@@ -49,13 +50,8 @@ int ConfirmSettings(QDialog& dialog) {
   return dialog.exec();
 }
 
-struct Warning {
-  QString Caption, Text;
-};
-
 TransferRequest Request(TransferDirection direction, const std::string& dir,
-                        std::vector<std::string>* lines, RawUnitState* raw,
-                        std::vector<Warning>* warnings) {
+                        std::vector<std::string>* lines, RawUnitState* raw) {
   TransferRequest r;
   r.Direction = direction;
   r.Lines = lines;
@@ -63,11 +59,12 @@ TransferRequest Request(TransferDirection direction, const std::string& dir,
   r.CommparaDir = dir;
   r.ClosingPauseMs = 0;
   r.MessagePauseMs = 0;
-  r.Ui.RunSettings = ConfirmSettings;
-  r.Ui.Warn = [warnings](QWidget*, const QString& caption, const QString& text) {
-    warnings->push_back({caption, text});
-  };
   return r;
+}
+
+// The messages the transfer showed: warning boxes and error boxes.
+int Messages(const FakeUi& ui) {
+  return ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error);
 }
 
 void PointCommparaAt(const std::string& dir, const std::string& port) {
@@ -80,10 +77,11 @@ TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
   PointCommparaAt(dir, sim.Path());
   std::vector<std::string> lines;
   RawUnitState raw;
-  std::vector<Warning> warnings;
-  TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
+  FakeUi ui;
+  ui.dialogs.push_back(ConfirmSettings);
+  TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw);
   request.InitialKind = DocumentKind::ObservationListing;
-  TransferDialog dialog(EditionProfileFor(EditionId::Chinese), request);
+  TransferDialog dialog(EditionProfileFor(EditionId::Chinese), request, ui);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("数据传输"));
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
@@ -92,12 +90,13 @@ TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
   EXPECT_EQ(dialog.Result().End, TransferEnd::InstrumentEnded);
   EXPECT_EQ(dialog.Result().Kind, DocumentKind::CoordinateJob);
   EXPECT_EQ(dialog.Result().RecordCount, 4);
-  EXPECT_EQ(dialog.counterLabel->text(), "4");
-  EXPECT_EQ(dialog.statusLabel->text(), QString::fromUtf8("数据转输终止!"));
+  EXPECT_EQ(dialog.counterLabel()->text(), "4");
+  EXPECT_EQ(dialog.statusLabel()->text(), QString::fromUtf8("数据转输终止!"));
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], MakeJobLine("P1", "", "100.000", "200.000", "10.000"));
   EXPECT_EQ(lines[3], MakeJobLine("STN-1", "TRAV", "9999999.999", "-999999.999", "0.001"));
-  EXPECT_TRUE(warnings.empty());
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 1);
+  EXPECT_EQ(Messages(ui), 0);
   EXPECT_FALSE(ProcessHolds(sim.Path()));
 }
 
@@ -109,20 +108,23 @@ TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
   std::vector<std::string> lines = {MakeJobLine("f1", "", "328.08", "656.17", "32.81"),
                                     MakeJobLine("f2", "k", "3.2808", "0", "-3.2808")};
   RawUnitState raw;
-  std::vector<Warning> warnings;
+  FakeUi ui;
   CoordUnit unit = CoordUnit::Metre;
-  TransferRequest request = Request(TransferDirection::Upload, dir, &lines, &raw, &warnings);
+  TransferRequest request = Request(TransferDirection::Upload, dir, &lines, &raw);
   request.Unit = &unit;
-  request.Ui.RunSettings = [](QDialog& d) {
-    static_cast<PortSettingsDialog&>(d).feetButton->setChecked(true);
+  ui.dialogs.push_back([](QDialog& d) {
+    static_cast<PortSettingsDialog&>(d).feetButton()->setChecked(true);
     return ConfirmSettings(d);
-  };
-  TransferResult result = TransferDialog::RunTransfer(EditionProfileFor(EditionId::English), request, nullptr);
+  });
+  TransferResult result =
+      TransferDialog::RunTransfer(EditionProfileFor(EditionId::English), request, ui, nullptr);
   EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
   EXPECT_EQ(unit, CoordUnit::Feet);
   EXPECT_EQ(result.End, TransferEnd::AllSent);
   EXPECT_EQ(result.RecordCount, 2);
   EXPECT_EQ(result.Kind, DocumentKind::CoordinateJob);
+  ASSERT_EQ(ui.Count(FakeUi::Kind::Progress), 1);
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Progress)[0].caption, "TransferDialog");
   std::string text;
   ASSERT_TRUE(ReadFileBytes(got, &text));
   // Binary form first (capitals), text form second (as the job holds it), both in metres.
@@ -137,26 +139,31 @@ TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
     PointCommparaAt(dir, dir + "/no-such-port");
     std::vector<std::string> lines;
     RawUnitState raw;
-    std::vector<Warning> warnings;
-    TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
-    TransferResult result = TransferDialog::RunTransfer(*p, request, nullptr);
+    FakeUi ui;
+    ui.dialogs.push_back(ConfirmSettings);
+    TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw);
+    TransferResult result = TransferDialog::RunTransfer(*p, request, ui, nullptr);
     EXPECT_EQ(result.End, TransferEnd::PortNotOpened);
     EXPECT_EQ(result.Kind, DocumentKind::CoordinateJob);
     EXPECT_TRUE(lines.empty());
     switch (p->PortOpenFailure) {
       case PortOpenFailureKind::WarningBox:
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0].Caption, QString::fromUtf8("警告"));
-        EXPECT_EQ(warnings[0].Text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+        ASSERT_EQ(Messages(ui), 1);
+        ASSERT_EQ(ui.Count(FakeUi::Kind::Ask), 1);
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].caption, QString::fromUtf8("警告"));
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].icon, UiServices::Icon::Warning);
         break;
       case PortOpenFailureKind::Nothing:
-        EXPECT_TRUE(warnings.empty());
+        EXPECT_EQ(Messages(ui), 0);
         break;
-      case PortOpenFailureKind::ComponentErrorText:
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_TRUE(warnings[0].Caption.isEmpty());
-        EXPECT_TRUE(warnings[0].Text.contains("no-such-port")) << warnings[0].Text.toStdString();
+      case PortOpenFailureKind::ComponentErrorText: {
+        ASSERT_EQ(Messages(ui), 1);
+        ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
+        const QString error = ui.Of(FakeUi::Kind::Error)[0].text;
+        EXPECT_TRUE(error.contains("no-such-port")) << error.toStdString();
         break;
+      }
     }
   }
 }
@@ -167,10 +174,11 @@ TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
   PointCommparaAt(dir, sim.Path());
   std::vector<std::string> lines;
   RawUnitState raw;
-  std::vector<Warning> warnings;
-  TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw, &warnings);
-  TransferDialog dialog(EditionProfileFor(EditionId::EarlyEnglish), request);
-  QTimer::singleShot(300, &dialog, [&dialog] { dialog.cancelButton->click(); });
+  FakeUi ui;
+  ui.dialogs.push_back(ConfirmSettings);
+  TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw);
+  TransferDialog dialog(EditionProfileFor(EditionId::EarlyEnglish), request, ui);
+  QTimer::singleShot(300, &dialog, [&dialog] { dialog.cancelButton()->click(); });
   dialog.exec();
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   EXPECT_TRUE(lines.empty());

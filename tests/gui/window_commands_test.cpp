@@ -24,11 +24,11 @@ TEST_F(WindowPrint, PrintsTheLinesAsTheyStandUnderTheCaption) {
   TypeAt(4, 2, "99.5");  // no write-back: the printout keeps 11.000
 
   ui.printTo.push_back(std::nullopt);
-  form->printButton->click();
+  Probe().printButton()->click();
   EXPECT_FALSE(QFile::exists(Path("a.pdf")));
 
   ui.printTo.push_back(Path("a.pdf"));
-  form->printAction()->trigger();
+  Probe().printAction()->trigger();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Print), 2);
   EXPECT_EQ(ui.Last().text, "Printing coord. filea.BDT--TS Coord. data file");
   const std::string text = PdfText(Path("a.pdf"));
@@ -43,7 +43,7 @@ TEST_F(WindowPrint, PrintsTheLinesAsTheyStandUnderTheCaption) {
   ui.answers.push_back(UiServices::Answer::No);
   ASSERT_TRUE(form->NewJob());
   TypeAt(0, 1, "P9");
-  form->printAction()->trigger();
+  Probe().printAction()->trigger();
   EXPECT_EQ(ui.Count(FakeUi::Kind::Print), 2);
 }
 
@@ -51,7 +51,7 @@ TEST_F(WindowPrint, AListingPrintsUnderItsTitleAndAPrinterErrorGoesToTheErrorBox
   Start(EditionId::Chinese);
   OpenThroughMenu(WriteFile("obs.TXT", Utf8ToGbk("测站 S1") + "\r\nHA 12.3456\r\n"));
   ui.printTo.push_back(Path("obs.pdf"));
-  form->printButton->click();
+  Probe().printButton()->click();
   EXPECT_EQ(ui.Last().text, QString::fromUtf8("打印文件obs.TXT"));
   const std::string text = PdfText(Path("obs.pdf"));
   EXPECT_NE(text.find("测站 S1"), std::string::npos) << text;
@@ -59,7 +59,7 @@ TEST_F(WindowPrint, AListingPrintsUnderItsTitleAndAPrinterErrorGoesToTheErrorBox
 
   const QString nowhere = Path("no/such/folder/obs.pdf");
   ui.printTo.push_back(nowhere);
-  form->printButton->click();
+  Probe().printButton()->click();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Last().text, "Cannot create file " + nowhere + ".");
   EXPECT_EQ(form->Document().Lines.size(), 2u);
@@ -76,7 +76,7 @@ TEST_P(ExportCommand, WritesTheJobAfterTheEditionsWriteBack) {
   const int commaText = GetParam() == EditionId::Chinese ? 4 : 1;
 
   ui.files.push_back(std::nullopt);
-  form->exportAction()->trigger();
+  Probe().exportAction()->trigger();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Save), 1);
   EXPECT_EQ(ui.Last().request.Title.toStdString(), EditionText(Profile(), "导出为", "Export", "Export"));
   EXPECT_EQ(form->Document().Lines.at(0), writesBack
@@ -85,14 +85,14 @@ TEST_P(ExportCommand, WritesTheJobAfterTheEditionsWriteBack) {
 
   ui.files.push_back(Path("out.TXT"));
   ui.filterIndexes.push_back(commaText);
-  form->exportAction()->trigger();
+  Probe().exportAction()->trigger();
   EXPECT_EQ(ReadFile("out.TXT"), std::string(writesBack ? "A1,ROAD,5.5," : "A1,ROAD,100.000,") +
                                      "200.000,10.000\r\nA2,,101.000,201.000,11.000\r\n");
 
   const QString missing = Path("missing/out.TXT");
   ui.files.push_back(missing);
   ui.filterIndexes.push_back(commaText);
-  form->exportAction()->trigger();
+  Probe().exportAction()->trigger();
   const std::vector<FakeUi::Call> saves = ui.Of(FakeUi::Kind::Save);
   ASSERT_EQ(saves.size(), 3u);
   EXPECT_EQ(saves[2].request.FileName, "out.TXT");
@@ -110,14 +110,14 @@ TEST_F(ImportCommand, ReplacesTheJobAfterTheSaveQuestion) {
   TypeAt(4, 3, "7.5");
 
   ui.answers.push_back(UiServices::Answer::Cancel);
-  form->importAction()->trigger();
+  Probe().importAction()->trigger();
   EXPECT_EQ(ui.Count(FakeUi::Kind::Open), 0);
   EXPECT_EQ(Cell(4, 3), "7.5");
 
   ui.answers.push_back(UiServices::Answer::No);
   ui.files.push_back(WriteFile("in.pts", "A1,2000.000,1000.000,50.000,ROAD\r\nB\r\n"));
   ui.filterIndexes.push_back(0);
-  form->importAction()->trigger();
+  Probe().importAction()->trigger();
   EXPECT_EQ(ui.Last().request.Title, QString::fromUtf8("导入"));
   EXPECT_EQ(form->Document().Lines,
             (std::vector<std::string>{MakeJobLine("A1", "ROAD", "1000.000", "2000.000", "50.000"),
@@ -128,8 +128,8 @@ TEST_F(ImportCommand, ReplacesTheJobAfterTheSaveQuestion) {
   EXPECT_EQ(Cell(0, 3), "");
   EXPECT_EQ(Cell(4, 3), "");
   EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:2"));
-  EXPECT_EQ(form->CurrentRow(), 1);
-  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_EQ(Probe().CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
   EXPECT_TRUE(form->Document().Untitled);
   EXPECT_TRUE(form->Document().Modified);
 }
@@ -159,7 +159,7 @@ TEST_P(FailedImportCommand, KeepsTheOldJobWhole) {
   ui.answers.push_back(UiServices::Answer::No);
   ui.files.push_back(file);
   ui.filterIndexes.push_back(c.filter);
-  form->importAction()->trigger();
+  Probe().importAction()->trigger();
 
   const std::vector<FakeUi::Call> asked = ui.Of(FakeUi::Kind::Ask);
   ASSERT_EQ(asked.size(), 2u);
@@ -201,19 +201,19 @@ TEST_F(DefineExportFormat, TheStoredLayoutIsOfferedByTheNextExport) {
   for (EditionId edition : {EditionId::Chinese, EditionId::English}) {
     Start(edition);
     ui.dialogs.push_back([](QDialog& dialog) {
-      auto* form4 = qobject_cast<UserFormatDialog*>(&dialog);
-      if (!form4) return int(QDialog::Rejected);
-      form4->nameEdit->setText("Mine");
-      form4->extensionEdit->setText("csv");
-      form4->okButton->click();
-      return form4->result();
+      auto* layoutDialog = qobject_cast<UserFormatDialog*>(&dialog);
+      if (!layoutDialog) return int(QDialog::Rejected);
+      layoutDialog->nameEdit()->setText("Mine");
+      layoutDialog->extensionEdit()->setText("csv");
+      layoutDialog->okButton()->click();
+      return layoutDialog->result();
     });
-    form->defineFormatAction()->trigger();
+    Probe().defineFormatAction()->trigger();
     ASSERT_EQ(ui.Last().kind, FakeUi::Kind::Dialog);
     EXPECT_EQ(ui.Last().caption, "UserFormatDialog");
     ui.files.push_back(std::nullopt);
-    form->exportAction()->trigger();
-    EXPECT_EQ(ui.Last().request.Filters.back().Description.toStdString(),
+    Probe().exportAction()->trigger();
+    EXPECT_EQ(DialogFilterLabel(ui.Last().request.Filters.back()),
               EditionText(EditionProfileFor(edition), "Mine(自定义) (*.csv)", "Mine(User's) (*.csv)", ""));
     EXPECT_EQ(ui.Last().request.Filters.back().Extension, "csv");
     TearDown();
@@ -226,13 +226,13 @@ TEST_F(DefineExportFormat, ASettingsFileThatCannotBeWrittenGoesToTheErrorBox) {
   form->Environment.CommparaDir = missing;
   int resultAfterOk = -1;
   ui.dialogs.push_back([&](QDialog& dialog) {
-    auto& form4 = static_cast<UserFormatDialog&>(dialog);
-    form4.okButton->click();
-    resultAfterOk = form4.result();
-    form4.cancelButton->click();
-    return form4.result();
+    auto& layoutDialog = static_cast<UserFormatDialog&>(dialog);
+    layoutDialog.okButton()->click();
+    resultAfterOk = layoutDialog.result();
+    layoutDialog.cancelButton()->click();
+    return layoutDialog.result();
   });
-  form->defineFormatAction()->trigger();
+  Probe().defineFormatAction()->trigger();
   EXPECT_NE(resultAfterOk, QDialog::Accepted);
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Of(FakeUi::Kind::Error)[0].text,

@@ -14,10 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/point_grid_view.h"
 #include "app/main_window.h"
+#include "app/point_grid_view.h"
 #include "edition/edition_profile.h"
 #include "fake_ui.h"
+#include "main_window_probe.h"
 #include "job/job_line.h"
 #include "text/files.h"
 
@@ -53,17 +54,20 @@ class WindowTest : public ::testing::Test {
     form->LoadStartupArguments(arguments);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->pointGrid->setFocus();
+    Probe().pointGrid()->setFocus();
     QApplication::processEvents();
   }
 
   void TearDown() override {
     if (form) {
-      form->Document().Modified = false;  // no question while tearing down
+      // A modified job is closed without saving.
+      if (form->Document().Modified) ui.answers.push_front(UiServices::Answer::No);
       form->close();
       form.reset();
     }
   }
+
+  MainWindowProbe Probe() const { return MainWindowProbe(*form); }
 
   // A path in the test's folder, and a file written there.
   QString Path(const QString& name) const { return dir.filePath(name); }
@@ -81,7 +85,7 @@ class WindowTest : public ::testing::Test {
   // Keys go where a user's keys go: the cell editor when one is open, else the focused widget.
   QWidget* KeyTarget() const {
     QWidget* w = QApplication::focusWidget();
-    return w ? w : form->pointGrid;
+    return w ? w : Probe().pointGrid();
   }
   void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(KeyTarget(), key, modifiers);
@@ -99,13 +103,13 @@ class WindowTest : public ::testing::Test {
   }
   // Types into a cell after moving there as a command would.
   void TypeAt(int col, int row, const QString& text) {
-    ASSERT_TRUE(form->SelectCell(col, row));
-    form->pointGrid->setFocus();
+    ASSERT_TRUE(Probe().SelectCell(col, row));
+    Probe().pointGrid()->setFocus();
     Type(text);
   }
 
   std::string Cell(int col, int row) const { return form->Table().Cell(col, row); }
-  QString Panel(int i) const { return form->StatusPanelText(i); }
+  QString Panel(int i) const { return Probe().PanelText(i); }
   int Messages() const { return ui.Count(FakeUi::Kind::Ask); }
 
   static std::string Job(const std::vector<std::vector<std::string>>& rows) {

@@ -14,7 +14,7 @@ namespace {
 
 // Plays the user in the settings dialog before a transfer: confirms it with its edition's OK.
 int ConfirmSettings(QDialog& dialog) {
-  for (const char* name : {"storeButton", "okButton", "OkButton"})
+  for (const char* name : {"storeButton", "okButton"})
     if (auto* button = dialog.findChild<QPushButton*>(name)) {
       button->click();
       break;
@@ -68,8 +68,8 @@ TEST_P(DownloadCommand, ACoordinateDownloadEndsAsANewSortedJob) {
   EXPECT_EQ(form->windowTitle().toStdString(),
             EditionText(profile, "Job2--全站仪坐标记录文件", "Job2--TS Coord. data file",
                         "Job2--TS Coord. data file"));
-  EXPECT_EQ(form->CurrentRow(), 1);
-  EXPECT_EQ(form->CurrentCol(), 0);
+  EXPECT_EQ(Probe().CurrentRow(), 1);
+  EXPECT_EQ(Probe().CurrentCol(), 0);
   EXPECT_TRUE(form->Document().Modified);
   EXPECT_TRUE(form->Document().Untitled);
   EXPECT_EQ(form->Document().Kind, DocumentKind::CoordinateJob);
@@ -87,17 +87,17 @@ TEST_F(TransferCommands, AnObservationDownloadEndsAsAListing) {
   PointCommparaAt(sim.Path());
   Start(EditionId::English);
   ui.dialogs.push_back(ConfirmSettings);
-  form->downloadButton->click();
+  Probe().downloadButton()->click();
   EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
 
   EXPECT_TRUE(form->InListingView());
   EXPECT_EQ(form->Document().Kind, DocumentKind::ObservationListing);
   ASSERT_FALSE(form->Document().Lines.empty());
-  EXPECT_EQ(form->listingView->LineCount(), static_cast<int>(form->Document().Lines.size()));
+  EXPECT_EQ(Probe().listingView()->LineCount(), static_cast<int>(form->Document().Lines.size()));
   EXPECT_EQ(form->windowTitle(), "Job1--TS Meas. Data File");
   EXPECT_TRUE(form->Document().Modified);
-  EXPECT_TRUE(form->StatusBarIsSinglePanel());
-  EXPECT_FALSE(form->uploadAction()->isEnabled());
+  EXPECT_TRUE(Probe().StatusBarIsSinglePanel());
+  EXPECT_FALSE(Probe().uploadAction()->isEnabled());
 }
 
 TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
@@ -111,9 +111,9 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
 
   bool metreAtFirst = false;
   ui.dialogs.push_back([&](QDialog& dialog) {
-    auto& form3 = static_cast<PortSettingsDialog&>(dialog);
-    metreAtFirst = form3.metreButton->isChecked();
-    form3.feetButton->setChecked(true);
+    auto& settings = static_cast<PortSettingsDialog&>(dialog);
+    metreAtFirst = settings.metreButton()->isChecked();
+    settings.feetButton()->setChecked(true);
     return ConfirmSettings(dialog);
   });
   Key(Qt::Key_F10);
@@ -131,17 +131,17 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
   // The next transfer's dialog starts from the unit the job now has.
   bool feetNext = false;
   ui.dialogs.push_back([&](QDialog& dialog) {
-    feetNext = static_cast<PortSettingsDialog&>(dialog).feetButton->isChecked();
+    feetNext = static_cast<PortSettingsDialog&>(dialog).feetButton()->isChecked();
     return ConfirmSettings(dialog);
   });
-  form->uploadAction()->trigger();  // the instrument has gone: the English edition says nothing
+  Probe().uploadAction()->trigger();  // the instrument has gone: the English edition says nothing
   EXPECT_TRUE(feetNext);
   EXPECT_EQ(ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error), 0);
 }
 
 TEST_F(TransferCommands, CommandsWithNothingToDoOpenNoDialog) {
   Start(EditionId::English);
-  form->uploadAction()->trigger();  // an empty job
+  Probe().uploadAction()->trigger();  // an empty job
   TypeAt(0, 1, "P1");            // an incomplete row is no line either
   Key(Qt::Key_F10);
   ui.answers.push_back(UiServices::Answer::Cancel);  // keep the typed row
@@ -157,17 +157,20 @@ TEST_F(TransferCommands, APortThatCannotBeOpenedIsReportedThroughTheDialogSeam) 
     PointCommparaAt(PathBytes("no-such-port"));
     Start(edition);
     ui.dialogs.push_back(ConfirmSettings);
-    form->downloadAction()->trigger();
+    Probe().downloadAction()->trigger();
     if (edition == EditionId::Chinese) {
       ASSERT_EQ(Messages(), 1);
-      EXPECT_EQ(ui.Last().caption, QString::fromUtf8("警告"));
-      EXPECT_EQ(ui.Last().text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
-      EXPECT_EQ(ui.Last().icon, UiServices::Icon::Warning);
+      const FakeUi::Call warning = ui.Of(FakeUi::Kind::Ask)[0];
+      EXPECT_EQ(warning.caption, QString::fromUtf8("警告"));
+      EXPECT_EQ(warning.text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+      EXPECT_EQ(warning.icon, UiServices::Icon::Warning);
     } else {
       ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
-      EXPECT_TRUE(ui.Last().text.startsWith("Cannot open serial port " + Path("no-such-port")));
-      EXPECT_TRUE(ui.Last().text.endsWith("."));
+      const QString error = ui.Of(FakeUi::Kind::Error)[0].text;
+      EXPECT_TRUE(error.startsWith("Cannot open serial port " + Path("no-such-port")));
+      EXPECT_TRUE(error.endsWith("."));
     }
+    EXPECT_EQ(ui.Count(FakeUi::Kind::Progress), 1);
     EXPECT_TRUE(form->Document().Lines.empty());
     TearDown();
   }

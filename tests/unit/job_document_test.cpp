@@ -216,4 +216,22 @@ TEST(DialogFilter, ExtensionOfAPattern) {
   EXPECT_EQ(PatternExtension("*.a1"), "a1");  // a user-defined extension as the user typed it
 }
 
+// The dialog finds the pattern in the last parentheses of an entry.
+TEST(DialogFilter, LabelEndsWithThePatternOnce) {
+  struct Case {
+    const char* description;
+    const char* pattern;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"TS coord. data file(*.BDT)", "*.BDT", "TS coord. data file(*.BDT)"},
+      {"Mine(User's)", "*.*", "Mine(User's) (*.*)"},
+      {"自定义数据格式(自定义)", "*.dat", "自定义数据格式(自定义) (*.dat)"},
+      {"Text(*.TXT)", "*.txt", "Text(*.TXT) (*.txt)"},  // another pattern than the one named
+      {"", "*.pts", " (*.pts)"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DialogFilterLabel({c.description, c.pattern, ""}), c.label) << c.description;
+}
+
 }  // namespace
