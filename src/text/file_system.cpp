@@ -176,8 +176,11 @@ TemporaryOutcome WriteUnnamedTemporary(int folder, const std::string& bytes, con
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     *name = TemporaryName();
     if (::linkat(AT_FDCWD, entry.c_str(), folder, name->c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-        ::linkat(file.Get(), "", folder, name->c_str(), AT_EMPTY_PATH) == 0)
-      return file.Close() ? TemporaryOutcome::Written : TemporaryOutcome::Failed;
+        ::linkat(file.Get(), "", folder, name->c_str(), AT_EMPTY_PATH) == 0) {
+      if (file.Close()) return TemporaryOutcome::Written;
+      ::unlinkat(folder, name->c_str(), 0);
+      return TemporaryOutcome::Failed;
+    }
     if (errno != EEXIST) return TemporaryOutcome::Unavailable;
   }
   return TemporaryOutcome::Failed;
