@@ -60,21 +60,26 @@ bool ReadLinesInPlace(ExchangeFormat format, std::vector<std::string>* lines, st
   return true;
 }
 
-}  // namespace
+// The lines of an SCS2002 file needed to read at most maxRecords records: the count line and five
+// a record. The check needs the whole file's line count and last line besides.
+std::size_t Scs2002LinesNeeded(int maxRecords) {
+  return 1 + 5 * static_cast<std::size_t>(std::max(maxRecords, 0));
+}
 
-bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
-                     std::vector<JobLine>* out) {
-  const std::size_t count = lines.size();
+// The SCS2002 check and reading on the shape of a file: `first` holds its first lines (at least
+// Scs2002LinesNeeded of them, or all), `count` its number of lines and `last` its last line.
+bool ReadScs2002Shape(const std::vector<std::string>& first, std::size_t count,
+                      const std::string& last, int maxRecords, std::vector<JobLine>* out) {
   if (count < 6 || count % 5 != 2) return false;
-  if (TrimBytes(lines.back()) != "E") return false;
+  if (TrimBytes(last) != "E") return false;
   const std::size_t records = (count - 2) / 5;
-  if (TrimBytes(lines.front()) != std::to_string(records)) return false;
+  if (TrimBytes(first.front()) != std::to_string(records)) return false;
 
   const std::size_t kept = std::min(records, static_cast<std::size_t>(std::max(maxRecords, 0)));
   std::vector<JobLine> job;
   job.reserve(kept);
   for (std::size_t r = 0; r < kept; ++r) {
-    const std::string* record = &lines[1 + 5 * r];
+    const std::string* record = &first[1 + 5 * r];
     const std::string name = CutBytesKeepingCharacters(TrimBytes(record[0]), kNameAndCodeWidth);
     job.push_back(MakeJobLine(name, Scs2002Code(record[1]), Scs2002Coordinate(record[2]),
                               Scs2002Coordinate(record[3]), Scs2002Coordinate(record[4])));
@@ -83,18 +88,21 @@ bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
   return true;
 }
 
-ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format,
-                            const std::string& fileBytes) {
+// Imports a file from its shape: its first lines (at least as many as the import reads, or all),
+// and its line count and last line, which only the SCS2002 check needs.
+ImportResult ImportFileShape(const EditionProfile& profile, ExchangeFormat format,
+                             FileLineSummary file) {
   if (!EditionOffersImport(profile, format))
     throw std::invalid_argument("import format not offered by this edition");
   ImportResult result;
-  std::vector<std::string> lines = SplitLines(fileBytes);
   if (format == ExchangeFormat::Scs2002) {
-    result.Status = ReadScs2002File(lines, profile.MaxRecords, &result.Lines)
+    result.Status = ReadScs2002Shape(file.FirstLines, file.LineCount, file.LastLine,
+                                     profile.MaxRecords, &result.Lines)
                         ? ImportStatus::Imported
                         : ImportStatus::NotScs2002;
     return result;
   }
+  std::vector<std::string>& lines = file.FirstLines;
   if (lines.size() > static_cast<std::size_t>(profile.MaxRecords))
     lines.resize(static_cast<std::size_t>(profile.MaxRecords));
   if (!ReadLinesInPlace(format, &lines, &result.Detail)) {
@@ -106,14 +114,38 @@ ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format
   return result;
 }
 
+}  // namespace
+
+bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
+                     std::vector<JobLine>* out) {
+  return ReadScs2002Shape(lines, lines.size(), lines.empty() ? std::string() : lines.back(),
+                          maxRecords, out);
+}
+
+ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format,
+                            const std::string& fileBytes) {
+  FileLineSummary file;
+  file.FirstLines = SplitLines(fileBytes);
+  file.LineCount = file.FirstLines.size();
+  if (!file.FirstLines.empty()) file.LastLine = file.FirstLines.back();
+  return ImportFileShape(profile, format, std::move(file));
+}
+
+// The file is read only as far as the import needs it: a line format up to the edition's
+// capacity; an SCS2002 file to its end for its check, keeping no more lines than a job takes.
 ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
                            const std::string& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) {
+  FileLineSummary file;
+  const bool read =
+      format == ExchangeFormat::Scs2002
+          ? ReadFileLineSummary(path, Scs2002LinesNeeded(profile.MaxRecords), &file)
+          : ReadFileLines(path, static_cast<std::size_t>(std::max(profile.MaxRecords, 0)),
+                          &file.FirstLines);
+  if (!read) {
     ImportResult failed;
     failed.Status = ImportStatus::Failed;
     failed.Detail = CannotOpenFileText(path);
     return failed;
   }
-  return ImportJobLines(profile, format, bytes);
+  return ImportFileShape(profile, format, std::move(file));
 }

@@ -60,13 +60,24 @@ bool StartNewJob(JobDocument& doc) {
   return wasListing;
 }
 
+bool ReadJobFile(const std::string& path, const EditionProfile& profile,
+                 std::vector<std::string>* lines, std::string* error) {
+  if (!ReadFileLines(path, static_cast<std::size_t>(profile.MaxRecords), lines)) {
+    *error = CannotOpenFileText(path);
+    return false;
+  }
+  return true;
+}
+
 bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, OpenedFile* file,
                     std::string* error) {
-  if (!ReadLines(path, &file->Lines, error)) return false;
-  file->Kind = IsJobFileName(path) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
-  if (file->Kind == DocumentKind::CoordinateJob &&
-      file->Lines.size() > static_cast<std::size_t>(profile.MaxRecords))
-    file->Lines.resize(static_cast<std::size_t>(profile.MaxRecords));
+  const DocumentKind kind =
+      IsJobFileName(path) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
+  const bool read = kind == DocumentKind::CoordinateJob
+                        ? ReadJobFile(path, profile, &file->Lines, error)
+                        : ReadLines(path, &file->Lines, error);
+  if (!read) return false;
+  file->Kind = kind;
   return true;
 }
 

@@ -49,8 +49,14 @@ struct OpenedFile {
   std::vector<std::string> Lines;
 };
 
-// Reads the file Open chose: the kind by its extension, a job cut to the edition's capacity.
-// On failure the document is untouched and `error` holds "Cannot open file <path>".
+// Reads a job file as Open loads it: its first lines, as many as the edition's capacity; the
+// file is read no further, so a file far larger than a job costs no more than a job. On failure
+// *lines is untouched and `error` holds "Cannot open file <path>".
+[[nodiscard]] bool ReadJobFile(const std::string& path, const EditionProfile& profile,
+                               std::vector<std::string>* lines, std::string* error);
+
+// Reads the file Open chose: the kind by its extension; a job as ReadJobFile reads it, a listing
+// whole. On failure the document is untouched and `error` holds "Cannot open file <path>".
 bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, OpenedFile* file,
                     std::string* error);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -218,6 +219,27 @@ TEST_F(CliPrint, FailuresLeaveNoPdf) {
     EXPECT_FALSE(out.good());
   }
   EXPECT_EQ(Print(p, "", Path("one.BDT")), 2);
+}
+
+// A printout killed in the middle of writing (here by a file size limit of 4 KiB, whose signal
+// ends the program) leaves nothing: no scratch files in the temporary folder, and neither a PDF
+// nor a temporary file beside the name asked for.
+TEST_F(CliPrint, AKilledPrintoutLeavesNothingBehind) {
+  Write("job.BDT", JobLines(200));
+  std::filesystem::create_directories(Path("tmp"));
+  std::filesystem::create_directories(Path("out"));
+  // Qt makes its own runtime folder in the temporary folder when the session names none.
+  std::filesystem::create_directories(Path("run"));
+  std::filesystem::permissions(Path("run"), std::filesystem::perms::owner_all);
+  const std::string cmd = "ulimit -c 0; ulimit -f 8; XDG_RUNTIME_DIR='" + Path("run") +
+                          "' TMPDIR='" + Path("tmp") + "' exec '" +
+                          Cli(EditionProfileFor(EditionId::English)) + "' print --pdf '" +
+                          Path("out/job.pdf") + "' '" + Path("job.BDT") + "' 2>/dev/null";
+  const int status = std::system(("sh -c \"" + cmd + "\"").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);  // the shell reports the signal as 128 + its number
+  EXPECT_TRUE(std::filesystem::is_empty(Path("tmp")));
+  EXPECT_TRUE(std::filesystem::is_empty(Path("out")));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
 // New, Open, Save, Save As and the save-changes question, through the scripted dialogs.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <fstream>
 
 #include "app/listing_view.h"
@@ -134,13 +137,21 @@ TEST_F(SaveJob, UntitledSaveAsksForANameAndWritesTheTable) {
 }
 
 TEST_F(SaveJob, AFailedWriteKeepsThePreviousFileAndTheChanges) {
-  // No temporary file fits beside a name this long, so the write fails before the old file.
-  const QString name = QString(250, 'J') + ".BDT";
+  const QString name = "a.BDT";
   const std::string previous = NumberedJob(2);
   { std::ofstream(PathBytes(name), std::ios::binary) << previous; }
   Start(EditionId::Chinese, {Path(name)});
   TypeAt(4, 1, "9");
-  EXPECT_FALSE(form->SaveJob());
+  // The disk fills up halfway through the new bytes (a file size limit stands in for it).
+  rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{4, limit.rlim_max};
+  const auto previousAction = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = form->SaveJob();
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previousAction);
+  EXPECT_FALSE(saved);
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Last().text, "Cannot create file " + Path(name) + ".");
   EXPECT_TRUE(form->Document().Modified);

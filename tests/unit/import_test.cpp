@@ -2,11 +2,15 @@
 // numbers passed through, and failures that leave nothing half-read.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "exchange/exchange_formats.h"
 #include "text/bytes.h"
+#include "text/files.h"
 
 namespace {
 
@@ -74,6 +78,60 @@ TEST(Import, KeepsTheFirstLinesTheTableCanHold) {
   ASSERT_EQ(r.Status, ImportStatus::Imported);
   ASSERT_EQ(r.Lines.size(), 1999u);
   EXPECT_EQ(JobLineName(r.Lines.back()), "S1999");
+}
+
+// A file is imported as its whole bytes would be, though it is read only as far as needed: a
+// line format up to the capacity, an SCS2002 file through to its count and its last line.
+TEST(Import, AFileImportsAsItsWholeBytes) {
+  std::string comma, scs = "2100\r\n";
+  for (int i = 1; i <= 2500; ++i) comma += "P" + std::to_string(i) + ",,1,2,3\r\n";
+  for (int i = 1; i <= 2100; ++i) scs += "S" + std::to_string(i) + "\r\nC\r\n1\r\n2\r\n3\r\n";
+  struct Case {
+    const char* label;
+    ExchangeFormat format;
+    std::string bytes;
+    ImportStatus status;
+    std::size_t chineseRecords;  // the English editions keep what the capacity of 1999 keeps
+    const char* lastName;        // of the Chinese edition's import
+  } cases[] = {
+      {"commaText", ExchangeFormat::CommaText, comma, ImportStatus::Imported, 1999, "P1999"},
+      {"commaTextLastLineWithoutEnd", ExchangeFormat::CommaText, "A,,1,2,3\nB,,1,2,3",
+       ImportStatus::Imported, 2, "B"},
+      {"pointsLoneCr", ExchangeFormat::TopconPts, "A,1,2,3\rB,1,2,3\r", ImportStatus::Imported, 2,
+       "B"},
+      {"scs2002", ExchangeFormat::Scs2002, scs + "E", ImportStatus::Imported, 1999, "S1999"},
+      {"scs2002EndWithCrLf", ExchangeFormat::Scs2002, scs + "E\r\n", ImportStatus::Imported, 1999,
+       "S1999"},
+      {"scs2002EmptyLineAfterE", ExchangeFormat::Scs2002, scs + "E\r\n\r\n",
+       ImportStatus::NotScs2002, 0, ""},
+      {"scs2002WithoutE", ExchangeFormat::Scs2002, scs, ImportStatus::NotScs2002, 0, ""},
+      {"scs2002WrongCount", ExchangeFormat::Scs2002, "2101" + scs.substr(4) + "E",
+       ImportStatus::NotScs2002, 0, ""},
+      {"sv300FailsWithinTheCapacity", ExchangeFormat::Sv300, "1,A1,,1,2,3\r\nno comma\r\n",
+       ImportStatus::Failed, 0, ""},
+  };
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("veltran-import-" + std::to_string(getpid())))
+          .string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(WriteFileAtomically(path, c.bytes));
+    for (const EditionProfile* p : AllEditionProfiles()) {
+      if (!EditionOffersImport(*p, c.format)) continue;
+      SCOPED_TRACE(p->DirName);
+      const ImportResult fromFile = ImportJobFile(*p, c.format, path);
+      const ImportResult fromBytes = ImportJobLines(*p, c.format, c.bytes);
+      EXPECT_EQ(fromFile.Status, c.status);
+      EXPECT_EQ(fromFile.Lines, fromBytes.Lines);
+      EXPECT_EQ(fromFile.Detail, fromBytes.Detail);
+      const std::size_t records = std::min(c.chineseRecords, static_cast<std::size_t>(p->MaxRecords));
+      ASSERT_EQ(fromFile.Lines.size(), records);
+      if (p == &Chinese() && records > 0) {
+        EXPECT_EQ(JobLineName(fromFile.Lines.back()), c.lastName);
+      }
+    }
+  }
+  std::filesystem::remove(path);
 }
 
 TEST(Import, Scs2002RewritesNumbersWithThreeDecimals) {

@@ -2,6 +2,10 @@
 // cut, writing that never destroys the previous file, New.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +118,74 @@ TEST(JobFiles, OpenCutsAJobToTheEditionsCapacity) {
   }
 }
 
+std::vector<std::string> Numbered(int from, int to) {
+  std::vector<std::string> lines;
+  for (int i = from; i <= to; ++i) lines.push_back("P" + std::to_string(i));
+  return lines;
+}
+
+// Each line followed by the line end of its turn.
+std::string JoinedWith(const std::vector<std::string>& lines, std::vector<std::string> ends) {
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines[i] + ends[i % ends.size()];
+  return bytes;
+}
+
+// Open keeps the first lines of the file as a text loader splits the whole of it (CR LF, LF and
+// a lone CR each end a line; a last line without an end counts, an empty one does not), as many
+// as the edition's capacity; a listing keeps them all.
+TEST(JobFiles, OpenKeepsTheFirstLinesOfTheWholeFileUpToTheCapacity) {
+  const std::vector<std::string> numbered = Numbered(1, 2500);
+  const std::string wide(70000, 'w');  // a first line longer than a piece the file is read in
+  std::vector<std::string> wideFirst = numbered;
+  wideFirst.front() = wide;
+  struct Case {
+    const char* label;
+    std::string bytes;
+    std::vector<std::string> lines;  // every line of the file
+  } cases[] = {
+      {"crLf", JoinedWith(numbered, {"\r\n"}), numbered},
+      {"lastLineWithoutCrLf", JoinLinesCrLf(Numbered(1, 2499)) + "P2500", numbered},
+      {"loneLf", JoinedWith(numbered, {"\n"}), numbered},
+      {"loneCr", JoinedWith(numbered, {"\r"}), numbered},
+      {"allThreeInTurn", JoinedWith(numbered, {"\r\n", "\n", "\r"}), numbered},
+      {"emptyLines", "P1\r\n\r\n\nP2\r\r\n", {"P1", "", "", "P2", ""}},
+      {"crThenLfAsTwoEnds", JoinedWith(numbered, {"\n\r"}), [&] {
+         std::vector<std::string> lines;
+         for (const std::string& line : numbered) lines.insert(lines.end(), {line, ""});
+         return lines;
+       }()},
+      {"wideFirstLine", JoinLinesCrLf(wideFirst), wideFirst},
+      {"short", "A\r\nB", {"A", "B"}},
+      {"empty", "", {}},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFileAtomically(dir.File("job.BDT"), c.bytes));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("job.bdt"), c.bytes));
+    ASSERT_TRUE(WriteFileAtomically(dir.File("job.TXT"), c.bytes));
+    for (const EditionProfile* p : AllEditionProfiles()) {
+      SCOPED_TRACE(std::string(c.label) + " " + p->DirName);
+      const std::size_t kept = std::min(c.lines.size(), static_cast<std::size_t>(p->MaxRecords));
+      const std::vector<std::string> job(c.lines.begin(), c.lines.begin() + kept);
+      std::string error;
+      for (const char* name : {"job.BDT", "job.bdt"}) {
+        OpenedFile opened;
+        ASSERT_TRUE(ReadOpenedFile(dir.File(name), *p, &opened, &error));
+        EXPECT_EQ(opened.Kind, DocumentKind::CoordinateJob);
+        EXPECT_EQ(opened.Lines, job) << name;
+      }
+      std::vector<std::string> lines;
+      ASSERT_TRUE(ReadJobFile(dir.File("job.TXT"), *p, &lines, &error));
+      EXPECT_EQ(lines, job) << "a job under any name";
+      OpenedFile listing;
+      ASSERT_TRUE(ReadOpenedFile(dir.File("job.TXT"), *p, &listing, &error));
+      EXPECT_EQ(listing.Kind, DocumentKind::ObservationListing);
+      EXPECT_EQ(listing.Lines, c.lines);
+    }
+  }
+}
+
 TEST(JobFiles, ReadsALastLineWithoutEndAndNoEmptyLastLine) {
   TempDir dir;
   ASSERT_TRUE(WriteFileAtomically(dir.File("a.BDT"), "A\r\nB"));
@@ -136,7 +208,12 @@ TEST(JobFiles, AFileThatCannotBeReadIsReportedNotAdopted) {
   fs::create_directories(dir.File("folder.BDT"));
   EXPECT_FALSE(ReadOpenedFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &file,
                               &error));
-  std::vector<std::string> lines;
+  std::vector<std::string> lines{"untouched"};
+  EXPECT_FALSE(ReadJobFile(missing, EditionProfileFor(EditionId::English), &lines, &error));
+  EXPECT_EQ(error, "Cannot open file " + missing);
+  EXPECT_FALSE(ReadJobFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &lines,
+                           &error));
+  EXPECT_EQ(lines, std::vector<std::string>{"untouched"});
   EXPECT_FALSE(ReadStartupJob(missing, &lines, &error));
   EXPECT_EQ(error, "Cannot open file " + missing);
 }
@@ -161,12 +238,19 @@ TEST(JobFiles, WritesCrLfAfterEveryLine) {
 
 TEST(JobFiles, AFailedWriteLeavesThePreviousFileWhole) {
   TempDir dir;
-  // A name so long that no temporary file can be made beside it: the write fails before the
-  // target is touched.
-  const std::string target = dir.File(std::string(250, 'J') + ".BDT");
+  const std::string target = dir.File("a.BDT");
   { std::ofstream(target, std::ios::binary) << "previous\r\n"; }
+  // The disk fills up halfway through the new bytes (a file size limit stands in for it).
+  rlimit limit;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  const rlimit small{4, limit.rlim_max};
+  const auto previousAction = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   std::string error;
-  EXPECT_FALSE(WriteDocumentFile(target, {"new"}, &error));
+  const bool written = WriteDocumentFile(target, {"new line longer than the limit"}, &error);
+  setrlimit(RLIMIT_FSIZE, &limit);
+  signal(SIGXFSZ, previousAction);
+  EXPECT_FALSE(written);
   EXPECT_EQ(error, "Cannot create file " + target);
   EXPECT_EQ(Slurp(target), "previous\r\n");
   EXPECT_FALSE(WriteDocumentFile(dir.File("no/such/folder/a.BDT"), {"x"}, &error));
