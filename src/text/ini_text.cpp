@@ -110,8 +110,16 @@ std::string ReplaceIniSection(const std::string& fileText, const std::string& se
   return head + body + fileText.substr(tail);
 }
 
+#ifdef VELTRAN_SETTINGS_IN_USER_CONFIG
+// An installed program keeps its settings with the user, also when root could write /usr/bin.
+constexpr bool kSettingsBesideProgram = false;
+#else
+constexpr bool kSettingsBesideProgram = true;
+#endif
+
 std::string CommparaDirectory(const std::string& programDir) {
-  if (!programDir.empty() && FolderIsWritable(programDir)) return programDir;
+  if (kSettingsBesideProgram && !programDir.empty() && FolderIsWritable(programDir))
+    return programDir;
   const std::string base = UserConfigFolder();
   if (base.empty()) return programDir;
   const std::string dir = base + "/veltran";
