@@ -8,6 +8,7 @@
 #include "app/ui_services.h"
 #include "job/file_error_texts.h"
 #include "text/files.h"
+#include "text/ini_text.h"
 
 namespace {
 
@@ -57,7 +58,12 @@ std::vector<DialogFilter> ExchangeDialogFilters(const std::vector<FileFilter>& f
 
 bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaDir,
                      const std::vector<JobLine>& lines, const ExchangeDialogs& dialogs) {
-  const UserFormat userFormat = ExportUserDefFormat(profile, commparaDir);
+  // A Commpara that is there but cannot be read must not turn into a layout the user never chose.
+  UserFormat userFormat;
+  if (!ReadExportUserDefFormat(profile, commparaDir, &userFormat)) {
+    dialogs.Ui.ReportError(dialogs.Parent, CannotOpenFileText(CommparaPath(commparaDir)));
+    return false;
+  }
   const std::vector<FileFilter> filters = ExportFilters(profile, userFormat);
   const std::optional<ChosenFile> file =
       AskForFile(dialogs, true, ExchangeTextsFor(profile).ExportTitle, filters,

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "bevel_panel.h"
+#include "edition/text_catalogue.h"
 #include "gbk_text.h"
 #include "listing_view.h"
 #include "point_grid_view.h"
@@ -100,7 +101,15 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* p
   InstallCommands();
 }
 
-MainWindow::~MainWindow() = default;
+// The grid and its model are children, destroyed after the session they show: a window still
+// open (a close that the leave check refused) goes with the job alive, and they go first.
+MainWindow::~MainWindow() {
+  pointGrid_->CloseCellEditor();
+  pointGrid_->SetHooks(nullptr, nullptr, nullptr, nullptr);
+  hide();
+  delete pointGrid_;
+  delete model_;
+}
 
 void MainWindow::BuildControls() {
   auto* central = new QWidget(this);
@@ -132,7 +141,9 @@ void MainWindow::BuildControls() {
   pointGrid_->verticalHeader()->setDefaultSectionSize(22);
   pointGrid_->horizontalHeader()->setFixedHeight(22);
   pointGrid_->SetHooks([this](int col, int r) { return CanLeaveCell(col, r); },
-                        [this](int key) { return GridKeyDown(key); },
+                        [this](int key, Qt::KeyboardModifiers modifiers) {
+                          return GridKeyDown(key, modifiers);
+                        },
                         [this](QChar ch) { return GridKeyAllowed(ch); },
                         [this] { GridClicked(); });
   row->addWidget(pointGrid_, 0, Qt::AlignLeft);
@@ -462,6 +473,8 @@ void MainWindow::ShowImportedJob(std::vector<std::string> lines, const std::stri
 
 bool MainWindow::AskSaveChanges() {
   if (!session_.Document().Modified) return true;
+  // Yes saves the table: what is still being typed into a cell is checked first.
+  if (!CommitCellEdit()) return false;
   const BoxText q = SaveChangesQuestion(profile_);
   switch (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
                   UiServices::Buttons::YesNoCancel)) {
@@ -473,22 +486,26 @@ bool MainWindow::AskSaveChanges() {
   }
 }
 
-bool MainWindow::NewJob() {
-  if (session_.NewWouldChangeNothing()) return true;
-  if (!AskSaveChanges()) return false;
+bool MainWindow::NewJob() { return StartNew(false) != NewOutcome::Cancelled; }
+
+MainWindow::NewOutcome MainWindow::StartNew(bool forDownload) {
+  if (session_.NewWouldChangeNothing()) return NewOutcome::Started;
+  if (!AskSaveChanges()) return NewOutcome::Cancelled;
+  bool recordsKept = false;
   if (AsksBeforeClearing(profile_)) {
     const BoxText q = ClearQuestion(profile_);
-    if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
-                UiServices::Buttons::YesNo) == UiServices::Answer::Yes)
-      ClearAllRecords();
-  } else {
-    ClearAllRecords();
+    recordsKept = ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
+                          UiServices::Buttons::YesNo) != UiServices::Answer::Yes;
   }
+  // A download appends to the job's lines: keeping the old records there would mix the two
+  // jobs, so a No stops the download before anything of the job changes.
+  if (recordsKept && forDownload) return NewOutcome::RecordsKept;
+  if (!recordsKept) ClearAllRecords();
   const bool wasListing = session_.StartNewJob();
   ShowJobTexts();
   SelectRowThenColumn(1, 0);
   if (wasListing) ShowJobView();
-  return true;
+  return recordsKept ? NewOutcome::RecordsKept : NewOutcome::Started;
 }
 
 void MainWindow::OpenJob() {
@@ -518,6 +535,7 @@ void MainWindow::OpenJob() {
 }
 
 bool MainWindow::SaveJob() {
+  if (!CommitCellEdit()) return false;
   std::string error;
   switch (session_.Save(&error)) {
     case JobSession::SaveResult::Saved: return true;
@@ -529,6 +547,7 @@ bool MainWindow::SaveJob() {
 }
 
 bool MainWindow::SaveJobAs() {
+  if (!CommitCellEdit()) return false;
   session_.WriteBack();
   UiServices::FileDialogRequest request = FileRequest(
       SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
@@ -573,6 +592,7 @@ void MainWindow::ShowError(const std::string& message) { ui_.ReportError(this, m
 // ---------------------------------------------------------------- record commands
 
 void MainWindow::SortRecords() {
+  if (!CommitCellEdit()) return;
   pointGrid_->CloseCellEditor();
   session_.Sort();
   model_->CellsChanged();
@@ -635,10 +655,33 @@ bool MainWindow::CanLeaveCell(int, int) {
     ui_.Message(this, Utf8(m.Text), Utf8(m.Caption), UiServices::Icon::Information);
     return false;
   }
+  if (check == LeaveCheck::NotANumber) {
+    ui_.Message(this, Utf8(Text(profile_, TextId::NotANumberMessage)),
+                Utf8(Text(profile_, TextId::OutOfRangeCaption)), UiServices::Icon::Information);
+    return false;
+  }
   return true;
 }
 
-bool MainWindow::GridKeyDown(int key) {
+bool MainWindow::CommitCellEdit() {
+  if (listingShown_) return true;
+  return pointGrid_->CommitEdit();
+}
+
+bool MainWindow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // A modifier alone changes nothing in the table, and a shortcut runs its command; neither is
+  // an edit, so Ctrl+N on a job nobody touched has nothing to ask.
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+      return false;
+    default:
+      break;
+  }
+  if (IsMenuShortcut(key, modifiers)) return false;
   session_.KeyInTable();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   for (EnterStep step : EnterSteps(CurrentCol(), CurrentRow(), session_.Table().RowCount())) {
@@ -649,6 +692,14 @@ bool MainWindow::GridKeyDown(int key) {
     }
   }
   return true;
+}
+
+bool MainWindow::IsMenuShortcut(int key, Qt::KeyboardModifiers modifiers) const {
+  const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+  for (const QAction* action : findChildren<QAction*>())
+    if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+      return true;
+  return false;
 }
 
 bool MainWindow::GridKeyAllowed(QChar key) {

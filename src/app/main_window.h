@@ -94,7 +94,11 @@ class MainWindow : public QMainWindow {
 
   // ---- events ----
   bool CanLeaveCell(int col, int row);
-  bool GridKeyDown(int key);         // true when the key was used up (Enter)
+  bool GridKeyDown(int key, Qt::KeyboardModifiers modifiers);  // true when the key was used up (Enter)
+  bool IsMenuShortcut(int key, Qt::KeyboardModifiers modifiers) const;
+  // Commits the cell being edited through the leave check before a command reads the table;
+  // false when the check refused it (its message shown): the command must stop.
+  bool CommitCellEdit();
   bool GridKeyAllowed(QChar key);    // false: the character is discarded
   void GridClicked();
   void SearchBoxKeyDown(int key);
@@ -107,6 +111,10 @@ class MainWindow : public QMainWindow {
   std::string CommparaDir() const;
   TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
   bool AskSaveChanges();
+  // New, and the New a download begins with. Cancelled: stopped in the save-changes question.
+  // RecordsKept: the early English edition's clear question was answered No.
+  enum class NewOutcome { Cancelled, RecordsKept, Started };
+  NewOutcome StartNew(bool forDownload);
   void ClearAllRecords();
   void ShowJobView();
   void ShowListingView();

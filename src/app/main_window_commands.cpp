@@ -28,12 +28,14 @@ std::string MainWindow::CommparaDir() const {
 
 // The lines as they stand: table edits since the last write-back are not printed.
 void MainWindow::PrintJob() {
+  if (!CommitCellEdit()) return;
   QPrinter printer(QPrinter::HighResolution);
   RunPrintCommand(ui_, this, printer, profile_, windowTitle(), session_.Document().Kind,
                   session_.Document().Lines);
 }
 
 void MainWindow::ExportJob() {
+  if (!CommitCellEdit()) return;
   // The write-back stands even when the dialog is then cancelled.
   session_.WriteBackForExport();
   ExportJobToFile(profile_, CommparaDir(), session_.Document().Lines,
@@ -70,7 +72,7 @@ TransferRequest MainWindow::TransferRequestFor(JobSession::TransferJob& job,
 }
 
 void MainWindow::DownloadJob() {
-  if (!NewJob()) return;
+  if (StartNew(true) != NewOutcome::Started) return;
   JobSession::TransferJob job = session_.BeginDownload();
   const TransferResult result = TransferDialog::RunTransfer(
       profile_, TransferRequestFor(job, TransferDirection::Download), ui_, this);
@@ -78,6 +80,7 @@ void MainWindow::DownloadJob() {
 }
 
 void MainWindow::UploadJob() {
+  if (!CommitCellEdit()) return;
   std::optional<JobSession::TransferJob> job = session_.BeginUpload();
   if (!job) return;
   TransferDialog::RunTransfer(profile_, TransferRequestFor(*job, TransferDirection::Upload), ui_,

@@ -150,6 +150,22 @@ void PointGridView::CloseCellEditor() {
     commitData(editor);
     closeEditor(editor, QAbstractItemDelegate::NoHint);
   }
+  currentEdited_ = false;
+}
+
+bool PointGridView::CommitEdit() {
+  const QModelIndex current = currentIndex();
+  if (!current.isValid() || (!CellEditor() && !currentEdited_)) return true;
+  if (QLineEdit* editor = CellEditor()) commitData(editor);
+  if (leave_ && !leave_(current.column(), current.row() + 1)) {
+    if (click_) click_();
+    // The message may have taken the focus and closed the editor; the user stays in the cell.
+    if (!CellEditor()) edit(current);
+    if (QLineEdit* editor = CellEditor()) editor->setFocus();
+    return false;
+  }
+  CloseCellEditor();
+  return true;
 }
 
 bool PointGridView::AllowLeaving(const QModelIndex& target) {
@@ -199,7 +215,7 @@ void PointGridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void PointGridView::keyPressEvent(QKeyEvent* event) {
-  if (keyDown_ && keyDown_(event->key())) {
+  if (keyDown_ && keyDown_(event->key(), event->modifiers())) {
     event->accept();
     return;
   }
@@ -212,12 +228,13 @@ void PointGridView::keyPressEvent(QKeyEvent* event) {
 }
 
 void PointGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  currentEdited_ = false;
   QTableView::currentChanged(current, previous);
   if (click_) click_();
 }
 
 bool PointGridView::FilterEditorKey(QKeyEvent* event) {
-  if (keyDown_ && keyDown_(event->key())) return true;
+  if (keyDown_ && keyDown_(event->key(), event->modifiers())) return true;
   // Left and Right move the caret inside the text and the current cell at its ends.
   if (auto* editor = CellEditor(); editor && !editor->hasSelectedText() &&
       event->modifiers() == Qt::NoModifier &&
@@ -238,7 +255,10 @@ QWidget* PointCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
   editor->setFont(view_->font());
   if (view_->EditorFilter()) editor->installEventFilter(view_->EditorFilter());
   auto* self = const_cast<PointCellDelegate*>(this);
-  connect(editor, &QLineEdit::textEdited, self, [self, editor] { emit self->commitData(editor); });
+  connect(editor, &QLineEdit::textEdited, self, [self, editor] {
+    self->view_->MarkCurrentEdited();
+    emit self->commitData(editor);
+  });
   return editor;
 }
 

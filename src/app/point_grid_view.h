@@ -46,7 +46,7 @@ class PointGridView : public QTableView {
   // The leave check: may the current cell be left for (col, row)? It shows its own message.
   using LeaveHook = std::function<bool(int col, int row)>;
   // Every key pressed in the grid or its cell editor; true when the key was used up (Enter).
-  using KeyDownHook = std::function<bool(int key)>;
+  using KeyDownHook = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
   // May this typed character reach the current cell?
   using KeyPressHook = std::function<bool(QChar ch)>;
   // After a click and after every attempt to move the current cell.
@@ -66,6 +66,12 @@ class PointGridView : public QTableView {
   QLineEdit* CellEditor() const;
   // Writes an open editor's text into its cell and closes it (before the core rebuilds cells).
   void CloseCellEditor();
+  // Before a command reads the table: the cell being edited (its editor open, or typed into
+  // since it became current) goes through the leave check and its editor closes. When the check
+  // refuses, the cell stays current and in edit, and the command must not go on.
+  bool CommitEdit();
+  // The cell editor tells the view that the user changed the current cell's text.
+  void MarkCurrentEdited() { currentEdited_ = true; }
   // An event filter every new cell editor gets (the window's shortcut priority).
   void SetEditorFilter(QObject* filter) { editorFilter_ = filter; }
   QObject* EditorFilter() const { return editorFilter_; }
@@ -93,6 +99,7 @@ class PointGridView : public QTableView {
   ClickHook click_;
   QPersistentModelIndex approved_;  // a target the leave check has just allowed
   QObject* editorFilter_ = nullptr;
+  bool currentEdited_ = false;  // typed into since it became current and not yet committed
 };
 
 // The cell editor: a frameless line edit that writes every change into its cell at once, as the

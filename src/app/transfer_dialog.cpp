@@ -122,6 +122,7 @@ bool TransferDialog::OpenPort(QString* error) {
   settings.InitialKind = request_.InitialKind;
   settings.ClosingPauseMs = request_.ClosingPauseMs;
   settings.MessagePauseMs = request_.MessagePauseMs;
+  settings.AnswerNoticeMs = request_.AnswerNoticeMs;
   driver_ = std::make_unique<TransferDriver>(profile_, settings, *records_, request_.Lines);
   connect(driver_.get(), &TransferDriver::statusChanged, this,
           [this](const QString& text) { statusLabel_->setText(text); });

@@ -32,6 +32,7 @@ struct TransferRequest {
   std::string CommparaDir;
   int ClosingPauseMs = 2000;
   int MessagePauseMs = 2000;
+  int AnswerNoticeMs = 10000;  // an upload without an answer this long says it waits for one
 };
 
 class TransferDialog : public QDialog {

@@ -4,51 +4,116 @@
 
 #include "cli/cli.h"
 #include "cli/cli_link.h"
+#include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
+#include "job/job_line.h"
 #include "link/document_records.h"
+#include "text/bytes.h"
+
+namespace {
+
+std::string Records(int count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+// "record 57 (P57)": the number tells the order of arrival, the point finds it in the sorted job.
+std::string ReportText(const RecordReport& report, const std::vector<std::string>& lines) {
+  std::string record = "record " + std::to_string(report.Record);
+  if (report.Line < lines.size()) record += " (" + GbkToUtf8(SplitJobLine(lines[report.Line]).Name) + ")";
+  switch (report.What) {
+    case RecordReport::Kind::Repeats:
+      return record + " repeats record " + std::to_string(report.Record - 1);
+    case RecordReport::Kind::Damaged:
+      return record + " looks damaged: its coordinates are not what an instrument sends";
+  }
+  return record;
+}
+
+std::string RefusedText(const TransferResult& result) {
+  return "the instrument ended the transfer before record " +
+         std::to_string(result.RefusedRecord) + ", which was refused, came again";
+}
+
+}  // namespace
 
 int CliDownload(const std::vector<std::string>& args, const EditionProfile& profile,
                 std::ostream& out, std::ostream& err) {
   CliLinkOptions options;
-  if (!ParseLinkOptions("download", args, profile, /*allowIdle*/ true, &options, err)) return 2;
+  if (!ParseLinkOptions("download", args, profile, TransferDirection::Download, &options, err))
+    return 2;
+  // Before the instrument is asked for anything: records it sends must not be acknowledged and
+  // then lost for want of a place to keep them.
+  if (!OutputCanBeCreated(options.File)) {
+    err << "veltran-cli: download: " << CannotCreateFileText(options.File) << "\n";
+    return 1;
+  }
 
   RawUnitState rawUnits;
   DocumentRecords records(profile, options.Unit, rawUnits);
   std::vector<std::string> lines;
   ConsoleTransfer run =
       RunConsoleTransfer(profile, TransferDirection::Download, options, records, &lines, out);
-  if (run.Result.End == TransferEnd::PortNotOpened) {
+  const TransferResult& result = run.Result;
+  if (result.End == TransferEnd::PortNotOpened) {
     err << "veltran-cli: download: cannot open " << options.Port.Port << ": " << run.OpenError
         << "\n";
     return 1;
   }
+  const int count = result.RecordCount;
+  const int signalCode = run.Signal ? kExitSignalBase + run.Signal : 0;
 
-  const bool job = run.Result.Kind == DocumentKind::CoordinateJob;
+  // A download that brought nothing leaves an existing file as it was.
+  if (count == 0) {
+    err << "veltran-cli: download: ";
+    if (result.End == TransferEnd::LineError) err << "communication error; ";
+    if (result.End == TransferEnd::EndedAfterRefusal) err << RefusedText(result) << "; ";
+    if (run.Signal) err << "interrupted; ";
+    if (run.IdleEnded) err << "no record for " << options.IdleMs / 1000 << " s; ";
+    err << "no record received, " << options.File << " not written\n";
+    return signalCode ? signalCode : 1;
+  }
+
+  const bool job = result.Kind == DocumentKind::CoordinateJob;
   std::vector<std::string> stored = job ? LinesThroughTable(profile, lines) : lines;
   std::string error;
   if (!WriteDocumentFile(options.File, stored, &error)) {
     err << "veltran-cli: download: " << error << "\n";
     return 1;
   }
-  const int count = run.Result.RecordCount;
-  out << count << (count == 1 ? " record" : " records") << ": "
-      << (job ? "coordinate job" : "observation listing") << " written to " << options.File
-      << std::endl;
+  out << Records(count) << ": " << (job ? "coordinate job" : "observation listing")
+      << " written to " << options.File << std::endl;
+  for (const RecordReport& report : result.Reports)
+    err << "veltran-cli: download: " << ReportText(report, lines) << "\n";
+
   if (job && lines.size() > std::size_t(profile.MaxRecords)) {
     err << "veltran-cli: download: a job holds " << profile.MaxRecords << " records; the "
         << lines.size() - std::size_t(profile.MaxRecords) << " received after them are not in "
         << options.File << "\n";
     return 1;
   }
-  if (run.Result.End == TransferEnd::LineError) {
+  if (result.End == TransferEnd::LineError) {
     err << "veltran-cli: download: communication error after " << count
         << " records; those are in " << options.File << "\n";
     return 1;
   }
-  if (run.Interrupted) {
+  if (result.End == TransferEnd::EndedAfterRefusal) {
+    err << "veltran-cli: download: " << RefusedText(result) << "; " << Records(count)
+        << " kept in " << options.File << "\n";
+    return 1;
+  }
+  if (run.Signal) {
     err << "veltran-cli: download: interrupted after " << count << " records\n";
-    return 130;
+    return signalCode;
+  }
+  if (run.IdleEnded) {
+    err << "veltran-cli: download: no record for " << options.IdleMs / 1000 << " s; ended after "
+        << Records(count) << ", those are in " << options.File << "\n";
+    return kExitIdle;
+  }
+  if (!result.Reports.empty()) {
+    err << "veltran-cli: download: " << result.Reports.size()
+        << (result.Reports.size() == 1 ? " report" : " reports") << " above; check those records in "
+        << options.File << "\n";
+    return kExitWithReports;
   }
   return 0;
 }

@@ -1,4 +1,5 @@
 // veltran-cli export: the file the window's export writes for a job opened from a .BDT file.
+#include <filesystem>
 #include <ostream>
 #include <utility>
 
@@ -6,6 +7,7 @@
 #include "cli/cli_options.h"
 #include "exchange/exchange_formats.h"
 #include "exchange/format_table.h"
+#include "exchange/user_format.h"
 #include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
@@ -15,6 +17,17 @@
 namespace {
 
 const char kUsage[] = "usage: veltran-cli export --format FMT [--settings DIR] JOB.BDT OUT";
+
+// Why --settings names no folder; empty when it names one, or a path that cannot be looked at
+// (reading Commpara in it then says what is wrong).
+std::string SettingsFolderProblem(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found)
+    return "the settings folder " + path + " does not exist";
+  if (ec || std::filesystem::is_directory(status)) return std::string();
+  return "the settings folder " + path + " is not a folder";
+}
 
 }  // namespace
 
@@ -55,9 +68,22 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   std::vector<JobLine> lines = std::move(opened.Lines);
   if (profile.ExportWritesBackFirst) lines = LinesThroughTable(profile, lines);
 
-  const std::string* settings = options.Find("--settings");
-  const std::string commparaDir = settings ? *settings : CommparaDirectory(ProgramDirectory());
-  const UserFormat userFormat = ExportUserDefFormat(profile, commparaDir);
+  UserFormat userFormat = ExportFallbackUserDefFormat(profile);
+  if (format == ExchangeFormat::UserDefined) {
+    // The layout must be the one the user chose: a settings folder or a Commpara that cannot be
+    // read fails the command rather than write the fallback layout.
+    const std::string* settings = options.Find("--settings");
+    const std::string problem = settings ? SettingsFolderProblem(*settings) : std::string();
+    if (!problem.empty()) {
+      err << "veltran-cli: " << problem << "\n";
+      return 1;
+    }
+    const std::string commparaDir = settings ? *settings : CommparaDirectory(ProgramDirectory());
+    if (!ReadExportUserDefFormat(profile, commparaDir, &userFormat)) {
+      err << "veltran-cli: " << CannotOpenFileText(CommparaPath(commparaDir)) << "\n";
+      return 1;
+    }
+  }
 
   if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format, userFormat))) {
     err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";

@@ -28,11 +28,11 @@ namespace {
 }  // namespace
 
 bool ParseLinkOptions(const std::string& command, const std::vector<std::string>& args,
-                      const EditionProfile& profile, bool allowIdle, CliLinkOptions* o,
-                      std::ostream& err) {
+                      const EditionProfile& profile, TransferDirection direction,
+                      CliLinkOptions* o, std::ostream& err) {
   o->Port = DefaultPortSettings(profile, "");
   std::vector<std::string> valued = {"--port", "--baud"};
-  if (allowIdle) valued.push_back("--idle");
+  valued.push_back(direction == TransferDirection::Download ? "--idle" : "--timeout");
   CliOptions parsed;
   std::string reason;
   if (!ParseCliOptions(args, valued, {"--feet"}, &parsed, &reason)) {
@@ -58,6 +58,15 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
       return false;
     }
     o->IdleMs = int(seconds * 1000);
+  }
+  if (const std::string* v = parsed.Find("--timeout")) {
+    long seconds = 0;
+    if (!ReadPositive(*v, 86400, &seconds)) {
+      err << "veltran-cli: " << command << ": --timeout needs a number of seconds, not '" << *v
+          << "'\n";
+      return false;
+    }
+    o->AnswerTimeoutMs = int(seconds * 1000);
   }
   const std::vector<std::string>& positional = parsed.Positional;
   if (o->Port.Port.empty()) {
@@ -87,6 +96,8 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
   settings.Direction = direction;
   settings.ClosingPauseMs = 0;
   settings.MessagePauseMs = 0;
+  settings.AnswerNoticeMs = 0;
+  settings.AnswerTimeoutMs = options.AnswerTimeoutMs;
   TransferDriver driver(profile, settings, records, lines);
   QString openError;
   if (!driver.OpenPort(options.Port, &openError)) {
@@ -107,13 +118,14 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
     out << verb << n << std::endl;
     if (options.IdleMs >= 0) idle.start(options.IdleMs);
   });
+  // The instrument is told with the end byte, as after Ctrl+C.
   QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-    driver.Cancel();
-    if (!driver.Engine().Finished() && driver.ClosingAllowed() == false) idle.start(200);
+    if (run.Signal == 0) run.IdleEnded = true;
+    driver.Interrupt();
   });
 
-  ConsoleInterrupt interrupt([&] {
-    run.Interrupted = true;
+  ConsoleInterrupt interrupt([&](int signal) {
+    if (run.Signal == 0 && !run.IdleEnded) run.Signal = signal;
     driver.Interrupt();
   });
 

@@ -1,5 +1,5 @@
 // What download and upload share on the command line: their options, and one transfer run on
-// an event loop of its own with Ctrl+C as Cancel.
+// an event loop of its own with Ctrl+C and the termination signals as Cancel.
 #pragma once
 
 #include <iosfwd>
@@ -11,22 +11,35 @@
 #include "link/transfer_seams.h"
 #include "link/transfer_engine.h"
 
+// Exit codes of download and upload besides 0 (done), 1 (failure) and 2 (wrong arguments).
+constexpr int kExitWithReports = 3;  // download complete, but records were reported
+constexpr int kExitIdle = 4;         // download ended by --idle after some records
+constexpr int kExitSignalBase = 128; // ended by a signal: 128 + its number (130 for Ctrl+C)
+
+constexpr int kDefaultAnswerTimeoutMs = 60000;
+
 struct CliLinkOptions {
   PortSettings Port;
   CoordUnit Unit = CoordUnit::Metre;
   int IdleMs = -1;  // download: end after this long without a record; -1 waits
+  int AnswerTimeoutMs = kDefaultAnswerTimeoutMs;  // upload: end after this long unanswered
   std::string File;
 };
 
-// --port DEV [--baud N] [--feet] [--idle S] FILE. False with a one-line message on `err`.
+// --port DEV [--baud N] [--feet] FILE, and --idle S for a download, --timeout S for an upload.
+// False with a one-line message on `err`.
 [[nodiscard]] bool ParseLinkOptions(const std::string& command,
                                     const std::vector<std::string>& args,
-                                    const EditionProfile& profile, bool allowIdle,
+                                    const EditionProfile& profile, TransferDirection direction,
                                     CliLinkOptions* options, std::ostream& err);
+
+// Whether the file can be created (its folder takes a new file and it is no folder itself).
+bool OutputCanBeCreated(const std::string& path);
 
 struct ConsoleTransfer {
   TransferResult Result{};
-  bool Interrupted = false;  // ended by Ctrl+C
+  int Signal = 0;            // the signal that ended it (SIGINT for Ctrl+C); 0 when none did
+  bool IdleEnded = false;    // download: ended by --idle
   std::string OpenError;     // set when the port could not be opened
 };
 

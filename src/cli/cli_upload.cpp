@@ -11,7 +11,8 @@
 int CliUpload(const std::vector<std::string>& args, const EditionProfile& profile,
               std::ostream& out, std::ostream& err) {
   CliLinkOptions options;
-  if (!ParseLinkOptions("upload", args, profile, /*allowIdle*/ false, &options, err)) return 2;
+  if (!ParseLinkOptions("upload", args, profile, TransferDirection::Upload, &options, err))
+    return 2;
 
   std::string bytes;
   if (!ReadFileBytes(options.File, &bytes)) {
@@ -51,9 +52,14 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
     case TransferEnd::RecordRefused:
       err << "veltran-cli: upload: " << run.Result.Message << "\n";
       return 1;
+    case TransferEnd::NoAnswer:
+      err << "veltran-cli: upload: no answer from the instrument for "
+          << options.AnswerTimeoutMs / 1000 << " s after " << sent << " of " << lines.size()
+          << " records\n";
+      return 1;
     default:
       err << "veltran-cli: upload: cancelled after " << sent << " of " << lines.size()
           << " records\n";
-      return run.Interrupted ? 130 : 1;
+      return run.Signal ? kExitSignalBase + run.Signal : 1;
   }
 }

@@ -25,6 +25,7 @@ enum class TextId {
   SaveChangesCaption,
   OutOfRangeMessage,
   OutOfRangeCaption,
+  NotANumberMessage,  // shown under OutOfRangeCaption
   NotFoundMessage,
   NotFoundCaption,
   DeleteQuestion,
@@ -94,6 +95,9 @@ enum class TextId {
   UploadEnded,
   LineError,
   PortWarning,
+  DownloadEndedAfterRefusal,  // the end byte came while a refused record had not come again
+  AwaitingInstrument,         // an upload has had no answer for a while
+  RecordsToCheck,             // before the numbers of repeated and damaged records
 
   // Communication settings: the settings form and the early English setup dialog.
   SettingsCaption,

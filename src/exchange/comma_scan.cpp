@@ -22,10 +22,10 @@ std::array<std::string, 5> ScanCommaFields(const std::string& line, const CommaR
   std::size_t p = 0;
   for (std::size_t comma; p < 5 && (comma = line.find(',', pos)) != std::string::npos; ++p) {
     std::string text;
-    for (std::size_t i = pos; i < comma; ++i) {
-      if (line[i] == ' ') continue;
-      if (text.size() < v.FieldWidths[p]) text.push_back(line[i]);
-    }
+    for (std::size_t i = pos; i < comma; ++i)
+      if (line[i] != ' ') text.push_back(line[i]);
+    // An over-long field is cut, never rejected; a character the width would split goes whole.
+    text = CutBytesKeepingCharacters(text, v.FieldWidths[p]);
     if (v.IsCoordinate[p]) {
       double value = LeadingNumber(text);
       if (value > kMaxCoordinate || value < kMinCoordinate) text = "0";

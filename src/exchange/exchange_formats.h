@@ -75,8 +75,12 @@ std::string JoinFilterList(const std::vector<FileFilter>& filters);
 bool ExportAddsDefaultExtension(const EditionProfile& profile, const UserFormat& userFormat);
 
 // The user-defined definition the export uses: the stored one, else the fallback. Editions
-// without the layout get the fallback without reading anything.
-UserFormat ExportUserDefFormat(const EditionProfile& profile, const std::string& commparaDir);
+// without the layout get the fallback without reading anything. False when Commpara is there but
+// cannot be read, or when whether it is there cannot be told: a layout the user did not choose
+// must not be written then (the caller says CannotOpenFileText(CommparaPath(commparaDir))).
+[[nodiscard]] bool ReadExportUserDefFormat(const EditionProfile& profile,
+                                           const std::string& commparaDir, UserFormat* def);
+
 
 // Texts of the export and import, UTF-8 (screen only).
 struct ExchangeTexts {

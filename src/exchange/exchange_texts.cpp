@@ -63,10 +63,13 @@ bool ExportAddsDefaultExtension(const EditionProfile& profile, const UserFormat&
   return !profile.HasUserFormat || !userFormat.DefFileExt.empty();
 }
 
-UserFormat ExportUserDefFormat(const EditionProfile& profile, const std::string& commparaDir) {
+bool ReadExportUserDefFormat(const EditionProfile& profile, const std::string& commparaDir,
+                             UserFormat* def) {
   UserFormat stored;
-  if (profile.HasUserFormat && LoadUserDefFormat(commparaDir, &stored)) return stored;
-  return ExportFallbackUserDefFormat(profile);
+  bool found = false;
+  if (profile.HasUserFormat && !ReadStoredUserDefFormat(commparaDir, &stored, &found)) return false;
+  *def = found ? stored : ExportFallbackUserDefFormat(profile);
+  return true;
 }
 
 ExchangeTexts ExchangeTextsFor(const EditionProfile& profile) {

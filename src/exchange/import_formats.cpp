@@ -23,6 +23,15 @@ std::string Scs2002Coordinate(const std::string& text) {
   return Format000(value);
 }
 
+// Name and code are cut to their column width: a longer one would push N, E and Z out of their
+// columns and corrupt the record. A code that fits stays as it stands, blanks and all; a longer
+// one loses its outer blanks before it is cut, so that the blanks do not take the place of its
+// characters.
+std::string Scs2002Code(const std::string& line) {
+  if (line.size() <= kNameAndCodeWidth) return line;
+  return CutBytesKeepingCharacters(TrimBytes(line), kNameAndCodeWidth);
+}
+
 using LineReader = JobLine (*)(const std::string&);
 
 LineReader ReaderFor(ExchangeFormat format) {
@@ -71,11 +80,8 @@ bool ReadScs2002Shape(const std::vector<std::string>& first, std::size_t count,
   job.reserve(kept);
   for (std::size_t r = 0; r < kept; ++r) {
     const std::string* record = &first[1 + 5 * r];
-    // Name and code are cut to their column width: a longer one would push N, E and Z out of
-    // their columns and corrupt the record.
-    const std::string name = TrimBytes(record[0]).substr(0, kNameAndCodeWidth);
-    const std::string code = record[1].substr(0, kNameAndCodeWidth);
-    job.push_back(MakeJobLine(name, code, Scs2002Coordinate(record[2]),
+    const std::string name = CutBytesKeepingCharacters(TrimBytes(record[0]), kNameAndCodeWidth);
+    job.push_back(MakeJobLine(name, Scs2002Code(record[1]), Scs2002Coordinate(record[2]),
                               Scs2002Coordinate(record[3]), Scs2002Coordinate(record[4])));
   }
   *out = std::move(job);

@@ -67,7 +67,7 @@ bool ParseUserDefFormat(const std::string& commparaText, UserFormat* def) {
   const std::string extLine = TrimBytes(lines[at + 2]);
   if (!Contains(extLine, kExtKey)) return false;
   const std::string ext = ValueAfter(extLine, sizeof kExtKey - 1);
-  def->DefFileExt = TrimBytes(ext).empty() ? std::string() : ext.substr(0, 3);
+  def->DefFileExt = TrimBytes(ext).empty() ? std::string() : CutBytesKeepingCharacters(ext, 3);
 
   const std::string orderLine = TrimBytes(lines[at + 3]);
   if (!Contains(orderLine, kOrderKey)) return false;
@@ -110,9 +110,20 @@ std::string WithUserDefFormat(const std::string& commparaText, const UserFormat&
 }
 
 bool LoadUserDefFormat(const std::string& commparaDir, UserFormat* def) {
+  bool found = false;
+  return ReadStoredUserDefFormat(commparaDir, def, &found) && found;
+}
+
+bool ReadStoredUserDefFormat(const std::string& commparaDir, UserFormat* def, bool* found) {
+  const std::string path = CommparaPath(commparaDir);
+  bool exists = false;
+  if (!PathExists(path, &exists)) return false;
+  *found = false;
+  if (!exists) return true;
   std::string text;
-  if (!ReadFileBytes(CommparaPath(commparaDir), &text)) return false;
-  return ParseUserDefFormat(text, def);
+  if (!ReadFileBytes(path, &text)) return false;
+  *found = ParseUserDefFormat(text, def);
+  return true;
 }
 
 bool StoreUserDefFormat(const std::string& commparaDir, const UserFormat& def) {

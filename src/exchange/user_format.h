@@ -33,8 +33,15 @@ UserFormat DialogDefaultUserDefFormat(const EditionProfile& profile);
 std::string WithUserDefFormat(const std::string& commparaText, const UserFormat& def);
 
 // Reads Commpara in `commparaDir` (see CommparaDirectory). False when the file is missing or
-// holds no valid definition.
+// holds no valid definition, and also when it cannot be read.
 [[nodiscard]] bool LoadUserDefFormat(const std::string& commparaDir, UserFormat* def);
+
+// Reads Commpara in `commparaDir` and tells a missing file from one that cannot be read. False
+// when Commpara is there but cannot be read (a folder, no permission), or when whether it is
+// there cannot be told: the caller says CannotOpenFileText(CommparaPath(commparaDir)).
+// Otherwise true, and *found says whether a complete, valid definition was read into *def.
+[[nodiscard]] bool ReadStoredUserDefFormat(const std::string& commparaDir, UserFormat* def,
+                                           bool* found);
 
 // Rewrites the definition's section of Commpara in `commparaDir`, creating the file when missing.
 // False, with the file untouched, when it exists but cannot be read or cannot be replaced.

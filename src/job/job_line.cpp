@@ -14,7 +14,9 @@ std::string PadRight(const std::string& field, std::size_t width) {
 std::string Field(const JobLine& line, std::size_t column, std::size_t width) {
   std::size_t start = column - 1;
   if (start >= line.size()) return std::string();
-  return TrimBytes(line.substr(start, width));
+  // A two-byte character that runs into the next column belongs to no field: it is left out
+  // whole rather than leaving its first byte behind.
+  return TrimBytes(CutBytesKeepingCharacters(line.substr(start), width));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ bool RowIsComplete(const PointTable& table, int row) {
 std::string FitNameOrCode(const std::string& cell) {
   if (cell.size() <= kNameWidth) return cell;
   std::string t = TrimBytes(cell);
-  if (t.size() > kNameWidth) t.resize(kNameWidth);
+  if (t.size() > kNameWidth) t = CutBytesKeepingCharacters(t, kNameWidth);
   return t;
 }
 
@@ -117,13 +117,25 @@ bool KeyAllowedInColumn(int col, unsigned char key) {
   return key == '.' || key == '-';
 }
 
+bool IsWholeNumber(const std::string& text) {
+  std::size_t used = 0;
+  LeadingNumber(text, &used);
+  if (used != 0) return used == text.size();
+  std::size_t i = 0;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i < text.size() && text[i] == '.') ++i;
+  return i != 0 && i == text.size();
+}
+
 LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row) {
   const std::string t = TrimBytes(table.Cell(col, row));
   if (col == kNameColumn || col == kCodeColumn) {
-    if (t.size() > kNameWidth) table.SetCell(col, row, t.substr(0, kNameWidth));
+    if (t.size() > kNameWidth) table.SetCell(col, row, CutBytesKeepingCharacters(t, kNameWidth));
     return LeaveCheck::Allowed;
   }
   if (t.empty()) return LeaveCheck::Allowed;
+  // Reading only the leading number would quietly turn "3456032,166" into 3456032.
+  if (!IsWholeNumber(t)) return LeaveCheck::NotANumber;
   const double x = LeadingNumber(t);
   if (x > kMaxCoordinate || x < kMinCoordinate) return LeaveCheck::OutOfRange;
   table.SetCell(col, row, FloatToStr(x));

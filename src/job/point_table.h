@@ -57,10 +57,15 @@ int CountCompleteRows(const PointTable& table, const EditionProfile& profile);
 // Typing filter: may this character (taken as an unsigned byte) reach a cell of the column?
 bool KeyAllowedInColumn(int col, unsigned char key);
 
+// Is a coordinate cell's text (trimmed) a number as a whole, as leaving the cell takes it? A
+// number begun but without a digit yet (a lone sign or point, or a sign and a point) counts, and
+// reads as 0.
+bool IsWholeNumber(const std::string& text);
+
 // The check of the cell the user is leaving. Names and codes over 8 bytes (after trimming) are
 // cut; a coordinate is rewritten in the general number form, or the move is refused when it is
-// out of range (the cell keeps its text).
-enum class LeaveCheck { Allowed, OutOfRange };
+// not a number as a whole or out of range (the cell keeps its text).
+enum class LeaveCheck { Allowed, OutOfRange, NotANumber };
 LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row);
 
 // Searches column 0 for `name` (whole text, letter case ignored), starting after `currentRow`

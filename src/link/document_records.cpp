@@ -2,9 +2,10 @@
 
 #include "link/record_conversion.h"
 
-void DocumentRecords::Append(RecordType type, const std::string& payload,
-                                 std::vector<std::string>* lines) {
+RecordShape DocumentRecords::Append(RecordType type, const std::string& payload,
+                                    std::vector<std::string>* lines) {
   AppendReceivedRecord(profile_, type, payload, unit_, rawUnits_, lines);
+  return ReceivedRecordIsWellFormed(type, payload) ? RecordShape::Sound : RecordShape::Damaged;
 }
 
 bool DocumentRecords::Encode(const JobLine& line, bool textForm, std::string* bytes,

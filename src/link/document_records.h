@@ -11,8 +11,8 @@ class DocumentRecords : public TransferRecords {
   DocumentRecords(const EditionProfile& profile, CoordUnit unit, RawUnitState& rawUnits)
       : profile_(profile), unit_(unit), rawUnits_(rawUnits) {}
 
-  void Append(RecordType type, const std::string& payload,
-              std::vector<std::string>* lines) override;
+  RecordShape Append(RecordType type, const std::string& payload,
+                     std::vector<std::string>* lines) override;
   [[nodiscard]] bool Encode(const JobLine& line, bool textForm, std::string* bytes,
                             std::string* error) override;
 

@@ -2,6 +2,7 @@
 #include "link/record_codecs.h"
 
 #include <cmath>
+#include <vector>
 
 #include "exchange/comma_scan.h"
 #include "text/bytes.h"
@@ -111,6 +112,66 @@ OutgoingCoordinates Outgoing(const PointRecord& record, bool feet) {
 
 const char* const kAxes[3] = {"N", "E", "Z"};
 
+// The characters of a packed field as the instrument writes them: decimal digits and '-' for a
+// sign. False for a nibble no digit and no sign can give.
+[[nodiscard]] bool PackedCharacters(const std::string& field, std::string* chars) {
+  for (char ch : field) {
+    const unsigned b = static_cast<unsigned char>(ch);
+    const unsigned high = b >> 4, low = b & 0x0F;
+    if (b == 0x0F) {
+      *chars += "0-";
+    } else if (high == 0x0F) {
+      if (low > 9) return false;
+      *chars += '-';
+      *chars += static_cast<char>('0' + low);
+    } else {
+      if (high > 9 || low > 9) return false;
+      *chars += static_cast<char>('0' + high);
+      *chars += static_cast<char>('0' + low);
+    }
+  }
+  return true;
+}
+
+bool PackedCoordinateIsWellFormed(const std::string& field) {
+  std::string chars;
+  if (field.size() != kPackedCoordinateSize || !PackedCharacters(field, &chars)) return false;
+  const std::size_t sign = chars.find('-');
+  if (sign == std::string::npos) return true;
+  if (chars.find('-', sign + 1) != std::string::npos) return false;
+  for (std::size_t i = 0; i < sign; ++i)
+    if (chars[i] != '0') return false;
+  // The units digit is the last before the three decimals; a sign stands before it, and before
+  // any other zero only when that zero is the units digit (-0.500).
+  const std::size_t units = chars.size() - 4;
+  if (sign >= units) return false;
+  return sign + 1 == units || chars[sign + 1] != '0';
+}
+
+// A plain decimal number: optional sign, digits with at most one point, at least one digit.
+bool IsPlainNumber(const std::string& text) {
+  std::size_t i = 0, digits = 0;
+  bool point = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0;
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 }  // namespace
 
 std::uint8_t LinkChecksum(const std::uint8_t* bytes, std::size_t count) {
@@ -154,10 +215,18 @@ std::string DecodeNameField(const EditionProfile& profile, const std::string& fi
 }
 
 std::string EncodeNameField(const EditionProfile& profile, const std::string& text) {
+  const std::string kept = CutBytesKeepingCharacters(text, kNameFieldSize);
   std::string out;
-  for (std::size_t k = 0; k < text.size() && k < kNameFieldSize; ++k) {
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    // Both bytes of a two-byte character are outside the set, the second too when it happens
+    // to be an ASCII letter.
+    if (OpensGbkPair(kept, k)) {
+      out.append(2, static_cast<char>(kHashCode));
+      ++k;
+      continue;
+    }
     std::uint8_t code = 0;
-    if (!InstrumentCharCode(profile, text[k], &code)) code = kHashCode;  // outside the set
+    if (!InstrumentCharCode(profile, kept[k], &code)) code = kHashCode;  // outside the set
     out += static_cast<char>(code);
   }
   out.append(kNameFieldSize - out.size(), static_cast<char>(kBlankCode));
@@ -281,6 +350,33 @@ JobLine JobLineToMetres(const JobLine& line) {
   const PointRecord r = SplitJobLine(line);
   return MakeJobLine(r.Name, r.Code, FeetToMetresText(r.N), FeetToMetresText(r.E),
                      FeetToMetresText(r.Z));
+}
+
+bool BinaryCoordinateIsWellFormed(const std::string& payload) {
+  if (payload.size() < kBinaryCoordinateSize) return false;
+  for (std::size_t offset : {16u, 21u, 26u})
+    if (!PackedCoordinateIsWellFormed(payload.substr(offset, kPackedCoordinateSize))) return false;
+  return true;
+}
+
+bool TextCoordinateIsWellFormed(const std::string& payload) {
+  // The instrument's own text: five comma-separated fields, no control bytes before the NUL.
+  const std::string text = payload.substr(0, payload.find('\0'));
+  std::vector<std::string> fields(1);
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (c == ',') {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  if (fields.size() != 5) return false;
+  for (std::size_t i = 2; i < 5; ++i) {
+    const std::string value = TrimBlanks(fields[i]);
+    if (!value.empty() && !IsPlainNumber(value)) return false;
+  }
+  return true;
 }
 
 std::string ReceivedText(const std::string& payload) {

@@ -29,7 +29,8 @@ std::uint8_t LinkChecksum(const std::uint8_t* bytes, std::size_t count);
 std::string DecodeNameField(const EditionProfile& profile, const std::string& field);
 
 // The first 8 bytes of the text in instrument code, padded with 0xFF; a byte outside the set
-// goes out as the code of "#".
+// goes out as the code of "#", and so do both bytes of a two-byte GBK character. A character
+// that the 8 bytes would split is left out whole.
 std::string EncodeNameField(const EditionProfile& profile, const std::string& text);
 
 // Packed-decimal digits with 3 decimal places (123.456, -0.500, 0.005).
@@ -62,6 +63,13 @@ std::string FeetToMetresText(const std::string& feet);
 
 JobLine JobLineToFeet(const JobLine& line);
 JobLine JobLineToMetres(const JobLine& line);
+
+// Whether a coordinate record that passed its checksum holds what an instrument sends: packed
+// coordinates of decimal digits with at most one sign, standing before the first significant
+// digit; text coordinates of name, code and three numbers (a blank coordinate passes). The
+// checksum misses about one damaged record in 256; these catch most of those.
+bool BinaryCoordinateIsWellFormed(const std::string& payload);
+bool TextCoordinateIsWellFormed(const std::string& payload);
 
 // Received text may carry any byte that passes the checksum; a CR or LF inside it would split a
 // document line. Bytes below 0x20 become blanks; the text ends at its first NUL byte.

@@ -51,6 +51,14 @@ void AppendReceivedRecord(const EditionProfile& profile, RecordType type, const 
   }
 }
 
+bool ReceivedRecordIsWellFormed(RecordType type, const std::string& payload) {
+  switch (type) {
+    case RecordType::BinaryCoordinate: return BinaryCoordinateIsWellFormed(payload);
+    case RecordType::TextCoordinate: return TextCoordinateIsWellFormed(payload);
+    default: return true;
+  }
+}
+
 bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line, bool textForm,
                         CoordUnit unit, std::string* bytes, std::string* error) {
   const bool feet = FeetFlag(profile, unit);

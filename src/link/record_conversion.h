@@ -19,6 +19,10 @@ struct RawUnitState;  // the raw records' lasting display units, one per program
 void AppendReceivedRecord(const EditionProfile& profile, RecordType type, const std::string& payload,
                           CoordUnit unit, RawUnitState& rawUnits, std::vector<std::string>* lines);
 
+// False for a coordinate record whose fields no instrument sends (its checksum matched all the
+// same); observation records are taken as they come.
+bool ReceivedRecordIsWellFormed(RecordType type, const std::string& payload);
+
 // The bytes the PC sends for one job line: 32 bytes in binary form, 49 in text form. False, with
 // a message naming the point in `error`, when the line cannot be sent without changing a value.
 [[nodiscard]] bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line,

@@ -20,6 +20,7 @@ TransferEngine::TransferEngine(const EditionProfile& profile, const TransferSett
 
 void TransferEngine::Start() {
   if (Closing()) return;
+  started_ = true;
   port_.Clear(true, true);
   closingAllowed_ = true;
   cancelRequested_ = false;
@@ -30,6 +31,7 @@ void TransferEngine::Start() {
     pollValue_ = PollByte;
     pollEnabled_ = true;
     nextPollMs_ = clock_.NowMs() + kPollIntervalMs;
+    lastAnswerMs_ = clock_.NowMs();
     state_ = TransferState::AwaitRequest;
   }
   DrainQueued();
@@ -45,6 +47,8 @@ void TransferEngine::OnBytesArrived(std::size_t count) {
   if (Closing()) return;
   if (reading_) {
     ContinuePayload();
+  } else if (settling_) {
+    DiscardNoise();
   } else {
     Dispatch(count);
   }
@@ -88,11 +92,19 @@ void TransferEngine::OnTimer() {
   }
   if (reading_) {
     ContinuePayload();  // bytes whose notification has not come yet still count
-    std::int64_t deadline = readStartMs_ + kReadTotalTimeoutMs +
-                            std::int64_t(kReadTimeoutPerByteMs) * (readingEntry_.PayloadLength + 1);
-    if (anyByteRead_) deadline = std::min(deadline, lastByteMs_ + kReadIntervalTimeoutMs);
-    if (reading_ && now >= deadline) PayloadShort();
+    if (reading_ && now >= ReadDeadlineMs()) {
+      if (cancelRequested_) {
+        GiveUpRecord();
+      } else {
+        PayloadShort();
+      }
+    }
   }
+  if (settling_) {
+    DiscardNoise();
+    if (now >= quietSinceMs_ + kReadIntervalTimeoutMs) SendRefusal();
+  }
+  CheckAnswerTime(now);
   if (pollEnabled_ && state_ == TransferState::AwaitRequest && now >= nextPollMs_) {
     if (port_.BytesWaiting() > 0) {
       // The instrument's answer is already here: it must not be cleared away by the poll.
@@ -110,30 +122,34 @@ void TransferEngine::OnTimer() {
 
 void TransferEngine::OnCancel() {
   if (Closing()) return;
+  if (!cancelRequested_) cancelAtMs_ = clock_.NowMs();
   cancelRequested_ = true;
+  if (!started_) return;
   // A pause inside a handler blocks the dialog: the click is seen only once the handler has done
-  // what follows its pause (the end byte after the last record, the poll after a refusal).
-  if (pausing_ && afterPause_ != AfterPause::Close) return;
-  if (closingAllowed_) BeginClose(TransferEnd::Cancelled);
+  // what follows its pause (the end byte after the last record, the poll after a refusal). A
+  // pause that only shows the end's text is cut short.
+  if (pausing_) {
+    if (afterPause_ == AfterPause::Close) BeginClose(TransferEnd::Cancelled);
+    return;
+  }
+  // A record being read is finished or given up first; a refused one gets its answer first.
+  if (reading_ || settling_) return;
+  if (state_ == TransferState::AwaitHeader || state_ == TransferState::AwaitRequest ||
+      state_ == TransferState::AwaitEcho) {
+    EndWithEndByte(TransferEnd::Cancelled);
+  } else if (closingAllowed_) {
+    BeginClose(TransferEnd::Cancelled);
+  }
 }
 
-void TransferEngine::OnInterrupt() {
-  if (Closing()) return;
-  cancelRequested_ = true;
-  interruptRequested_ = true;
-  if (reading_ || !closingAllowed_) return;  // the record is finished first
-  if (!pausing_ &&
-      (state_ == TransferState::AwaitHeader || state_ == TransferState::AwaitRequest)) {
-    SendByte(EndByte);
-  }
-  BeginClose(TransferEnd::Cancelled);
-}
+void TransferEngine::OnInterrupt() { OnCancel(); }
 
 void TransferEngine::OnLineError() {
   if (Closing()) return;
   if (end_) return;  // already ending (the last record was confirmed): the line may drop now
   // The port is gone: a record being read cannot be finished, and waiting for it helps nobody.
   reading_ = false;
+  settling_ = false;
   pollEnabled_ = false;
   state_ = TransferState::Busy;
   closingAllowed_ = true;
@@ -150,14 +166,27 @@ std::optional<std::int64_t> TransferEngine::NextWakeMs() const {
     if (!wake || t < *wake) wake = t;
   };
   if (pausing_) consider(pauseUntilMs_);
-  if (reading_) {
-    std::int64_t deadline = readStartMs_ + kReadTotalTimeoutMs +
-                            std::int64_t(kReadTimeoutPerByteMs) * (readingEntry_.PayloadLength + 1);
-    if (anyByteRead_) deadline = std::min(deadline, lastByteMs_ + kReadIntervalTimeoutMs);
-    consider(deadline);
-  }
+  if (reading_) consider(ReadDeadlineMs());
+  if (settling_) consider(quietSinceMs_ + kReadIntervalTimeoutMs);
   if (pollEnabled_ && state_ == TransferState::AwaitRequest) consider(nextPollMs_);
+  if (AwaitingAnswer()) {
+    if (settings_.AnswerTimeoutMs > 0) consider(lastAnswerMs_ + settings_.AnswerTimeoutMs);
+    if (settings_.AnswerNoticeMs > 0 && !answerNoticeShown_)
+      consider(lastAnswerMs_ + settings_.AnswerNoticeMs);
+  }
   return wake;
+}
+
+// The read's own time-outs; after a Cancel the record has one read interval more to go on.
+std::int64_t TransferEngine::ReadDeadlineMs() const {
+  std::int64_t deadline = readStartMs_ + kReadTotalTimeoutMs +
+                          std::int64_t(kReadTimeoutPerByteMs) * (readingEntry_.PayloadLength + 1);
+  if (anyByteRead_) deadline = std::min(deadline, lastByteMs_ + kReadIntervalTimeoutMs);
+  if (cancelRequested_) {
+    const std::int64_t lastSign = anyByteRead_ ? std::max(lastByteMs_, cancelAtMs_) : cancelAtMs_;
+    deadline = std::min(deadline, lastSign + kReadIntervalTimeoutMs);
+  }
+  return deadline;
 }
 
 // ---- download ----
@@ -181,7 +210,15 @@ void TransferEngine::ReceiveHeader() {
   }
   const auto header = static_cast<std::uint8_t>(byte[0]);
   if (header == EndByte) {
-    ShowStatus(TransferDialogTexts(profile_).DownloadEnded);
+    // The instrument sends a refused record again before anything else, so an end byte in its
+    // place means that record is lost, whether the instrument gave up or the byte is damage.
+    const TransferTexts texts = TransferDialogTexts(profile_);
+    if (refusedRecord_ > 0) {
+      ShowStatus(WithRecordsToCheck(texts.EndedAfterRefusal));
+      BeginClose(TransferEnd::EndedAfterRefusal);
+      return;
+    }
+    ShowStatus(WithRecordsToCheck(texts.DownloadEnded));
     BeginClose(TransferEnd::InstrumentEnded);
     return;
   }
@@ -223,11 +260,14 @@ void TransferEngine::ContinuePayload() {
 }
 
 void TransferEngine::PayloadShort() {
+  Refuse(anyByteRead_ ? lastByteMs_ : readStartMs_);
+}
+
+// Cancelled while the instrument has stopped inside a record: the record is dropped and the
+// end byte is the answer, so the instrument is told even though it sends nothing more.
+void TransferEngine::GiveUpRecord() {
   reading_ = false;
-  SendByte(NakByte);
-  state_ = TransferState::AwaitHeader;
-  closingAllowed_ = true;
-  if (interruptRequested_) OnInterrupt();
+  EndWithEndByte(TransferEnd::Cancelled);
 }
 
 void TransferEngine::FinishPayload() {
@@ -235,23 +275,78 @@ void TransferEngine::FinishPayload() {
   const std::size_t length = std::size_t(readingEntry_.PayloadLength);
   const std::string payload = buffer_.substr(0, length);
   if (LinkChecksum(payload) != static_cast<std::uint8_t>(buffer_[length])) {
-    SendByte(NakByte);
-    closingAllowed_ = true;
-    state_ = TransferState::AwaitHeader;
-    if (interruptRequested_) OnInterrupt();
+    Refuse(lastByteMs_);
     return;
   }
-  records_.Append(readingEntry_.Type, payload, lines_);
+  const std::size_t line = lines_ ? lines_->size() : 0;
+  const RecordShape shape = records_.Append(readingEntry_.Type, payload, lines_);
   // The kind follows the records that were stored, so a header whose record never arrived
   // cannot turn a coordinate job into a listing.
   resultKind_ = IsCoordinateRecord(readingEntry_.Type) ? DocumentKind::CoordinateJob
                                                        : DocumentKind::ObservationListing;
   ++recordCount_;
+  refusedRecord_ = 0;
+  NoteStored(shape, payload, line);
   listener_.ShowCount(recordCount_);
   SendByte(AckByte);
   closingAllowed_ = true;
   state_ = TransferState::AwaitHeader;
-  if (interruptRequested_) OnInterrupt();
+  EndIfCancelled();
+}
+
+// A record that gained a byte on the line leaves its last bytes queued, and one of them read as
+// the next header could end the download (0xEE) or start a record that is not there. The
+// instrument sends nothing new before it has the answer, so whatever comes until the line is
+// quiet belongs to the refused record and is dropped before the answer goes out.
+void TransferEngine::Refuse(std::int64_t quietSinceMs) {
+  reading_ = false;
+  state_ = TransferState::Busy;
+  settling_ = true;
+  quietSinceMs_ = quietSinceMs;
+  DiscardNoise();
+  if (clock_.NowMs() >= quietSinceMs_ + kReadIntervalTimeoutMs) SendRefusal();
+}
+
+void TransferEngine::DiscardNoise() {
+  for (std::size_t waiting = port_.BytesWaiting(); waiting > 0; waiting = port_.BytesWaiting()) {
+    if (port_.Read(waiting).empty()) break;
+    quietSinceMs_ = clock_.NowMs();
+  }
+}
+
+void TransferEngine::SendRefusal() {
+  settling_ = false;
+  refusedRecord_ = recordCount_ + 1;
+  SendByte(NakByte);
+  closingAllowed_ = true;
+  state_ = TransferState::AwaitHeader;
+  EndIfCancelled();
+}
+
+// A resent record (its acknowledgement was lost) and a damaged one that passed the checksum
+// are stored as they came; the result names them so that they can be looked at.
+void TransferEngine::NoteStored(RecordShape shape, const std::string& payload, std::size_t line) {
+  const RecordType type = readingEntry_.Type;
+  if (IsCoordinateRecord(type) && haveStored_ && storedType_ == type && storedPayload_ == payload)
+    reports_.push_back(RecordReport{RecordReport::Kind::Repeats, recordCount_, line});
+  if (shape == RecordShape::Damaged)
+    reports_.push_back(RecordReport{RecordReport::Kind::Damaged, recordCount_, line});
+  haveStored_ = true;
+  storedType_ = type;
+  storedPayload_ = payload;
+}
+
+// The end's text, and below it the numbers of the records that were reported, each once.
+std::string TransferEngine::WithRecordsToCheck(const std::string& text) const {
+  if (reports_.empty()) return text;
+  std::string numbers;
+  int last = 0;
+  for (const RecordReport& report : reports_) {
+    if (report.Record == last) continue;
+    last = report.Record;
+    numbers += (numbers.empty() ? " " : ", ") + std::to_string(report.Record);
+  }
+  return text + "\n" + TransferDialogTexts(profile_).RecordsToCheck + numbers;
 }
 
 // ---- upload ----
@@ -273,9 +368,11 @@ void TransferEngine::ReceiveRequest() {
   std::string byte = port_.Read(1);
   const auto request = byte.empty() ? std::uint8_t(0) : static_cast<std::uint8_t>(byte[0]);
   if (!byte.empty() && request == ProceedByte) {
+    AnswerArrived();
     port_.Clear(true, true);
     SendRecord(false);
   } else if (!byte.empty() && request == ProceedTextByte) {
+    AnswerArrived();
     port_.Clear(true, true);
     SendRecord(true);
   } else {
@@ -321,6 +418,7 @@ void TransferEngine::ReceiveEcho() {
     return;
   }
   std::string byte = port_.Read(1);
+  if (!byte.empty()) AnswerArrived();
   if (!byte.empty() && static_cast<std::uint8_t>(byte[0]) == sentChecksum_) {
     port_.Clear(true, true);
     ++lineIndex_;
@@ -335,7 +433,7 @@ void TransferEngine::ReceiveEcho() {
     return;
   }
   SendByte(NakByte);
-  Pause(kNakPauseMs, AfterPause::CancelCheckThenPoll);
+  Pause(kNakPauseMs, AfterPause::PollAgain);
 }
 
 void TransferEngine::AfterConfirmedRecord() {
@@ -346,21 +444,60 @@ void TransferEngine::AfterConfirmedRecord() {
     Pause(settings_.MessagePauseMs, AfterPause::Close);
     return;
   }
-  CancelCheckThenPoll();
-}
-
-void TransferEngine::CancelCheckThenPoll() {
-  if (cancelRequested_) {
-    closingAllowed_ = true;
-    BeginClose(TransferEnd::Cancelled);
-    return;
-  }
   PollAgain();
 }
 
+// A Cancel seen here gets the end byte in place of the poll: the instrument waits for one or
+// the other.
 void TransferEngine::PollAgain() {
+  if (cancelRequested_) {
+    EndWithEndByte(TransferEnd::Cancelled);
+    return;
+  }
   SendByte(PollByte);
   state_ = TransferState::AwaitRequest;
+}
+
+void TransferEngine::EndIfCancelled() {
+  if (cancelRequested_ && !Closing()) EndWithEndByte(TransferEnd::Cancelled);
+}
+
+void TransferEngine::EndWithEndByte(TransferEnd end) {
+  SendByte(EndByte);
+  closingAllowed_ = true;
+  BeginClose(end);
+}
+
+// ---- the instrument's answers to an upload ----
+
+bool TransferEngine::AwaitingAnswer() const {
+  return settings_.Direction == TransferDirection::Upload && started_ && !Closing() &&
+         !pausing_ &&
+         (state_ == TransferState::AwaitRequest || state_ == TransferState::AwaitEcho);
+}
+
+void TransferEngine::AnswerArrived() {
+  lastAnswerMs_ = clock_.NowMs();
+  if (!answerNoticeShown_) return;
+  answerNoticeShown_ = false;
+  ShowStatus(TransferDialogTexts(profile_).Waiting);
+}
+
+// The poll stops for good at the first answer, so a poll, request or echo lost on the line
+// leaves both ends waiting: the user is told, and a time limit, where there is one, ends it.
+void TransferEngine::CheckAnswerTime(std::int64_t now) {
+  if (!AwaitingAnswer()) return;
+  // An answer already waiting for its notification is taken first.
+  if (settings_.AnswerTimeoutMs > 0 && now >= lastAnswerMs_ + settings_.AnswerTimeoutMs &&
+      port_.BytesWaiting() == 0) {
+    EndWithEndByte(TransferEnd::NoAnswer);
+    return;
+  }
+  if (settings_.AnswerNoticeMs > 0 && !answerNoticeShown_ &&
+      now >= lastAnswerMs_ + settings_.AnswerNoticeMs) {
+    answerNoticeShown_ = true;
+    ShowStatus(TransferDialogTexts(profile_).AwaitingInstrument);
+  }
 }
 
 // ---- pauses, closing ----
@@ -376,13 +513,11 @@ void TransferEngine::RunAfterPause(AfterPause next) {
   switch (next) {
     case AfterPause::None: break;
     case AfterPause::PollAgain: PollAgain(); break;
-    case AfterPause::CancelCheckThenPoll: CancelCheckThenPoll(); break;
     case AfterPause::AfterConfirmed: AfterConfirmedRecord(); break;
     case AfterPause::Close: BeginClose(end_.value_or(TransferEnd::Cancelled)); break;
   }
-  // A Cancel that came during the pause and found no check of its own closes the dialog now.
-  if (cancelRequested_ && closingAllowed_ && !pausing_ && !Closing())
-    BeginClose(TransferEnd::Cancelled);
+  // A Cancel that came during the pause and found no check of its own ends the dialogue now.
+  if (cancelRequested_ && !pausing_ && !Closing()) EndWithEndByte(TransferEnd::Cancelled);
 }
 
 void TransferEngine::ShowStatus(const std::string& text) {
@@ -395,6 +530,7 @@ void TransferEngine::BeginClose(TransferEnd end) {
   // A reason found earlier (the last record confirmed, a line error) stays the reason.
   if (!end_) end_ = end;
   reading_ = false;
+  settling_ = false;
   pausing_ = false;
   pollEnabled_ = false;
   state_ = TransferState::Busy;
@@ -406,8 +542,11 @@ void TransferEngine::Finish() {
   if (finished_) return;
   closing_ = false;
   finished_ = true;
-  listener_.TransferClosed(
-      TransferResult{resultKind_, end_.value_or(TransferEnd::Cancelled), recordCount_, lastStatus_});
+  TransferResult result{resultKind_, end_.value_or(TransferEnd::Cancelled), recordCount_,
+                        lastStatus_};
+  result.RefusedRecord = refusedRecord_;
+  result.Reports = reports_;
+  listener_.TransferClosed(result);
 }
 
 void TransferEngine::SendByte(std::uint8_t byte) { port_.Write(std::string(1, char(byte))); }

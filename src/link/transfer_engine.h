@@ -23,6 +23,12 @@ struct TransferSettings {
   DocumentKind InitialKind = DocumentKind::CoordinateJob;  // the main window's kind
   int ClosingPauseMs = 2000;  // every close waits this long (0 on the command line)
   int MessagePauseMs = 2000;  // the end of an upload and a line error show their text this long
+  // Upload: after this long without a request or an echo the status says that the dialogue
+  // waits for the instrument (0: never).
+  int AnswerNoticeMs = 10000;
+  // Upload: after this long without a request or an echo the upload ends (0: it waits until
+  // cancelled).
+  int AnswerTimeoutMs = 0;
 };
 
 // Protocol times in milliseconds.
@@ -48,10 +54,12 @@ class TransferEngine {
   void OnBytesArrived(std::size_t count);
   // The clock has reached NextWakeMs() (calling it early does no harm).
   void OnTimer();
-  // cancelButton: Cancel, and the close request that comes with it.
+  // cancelButton: Cancel, and the close request that comes with it. A dialogue that waits for
+  // the instrument tells it with the end byte at once; a record being read is finished first
+  // (or given up once the line has been quiet for the read interval) and then ended the same
+  // way, so the instrument is told even when it has stopped sending.
   void OnCancel();
-  // veltran-cli's Ctrl+C: like Cancel, but a transfer that waits for the instrument is told with
-  // the end byte at once, and a record being read is finished first and then ended the same way.
+  // veltran-cli's Ctrl+C and termination signals: the same as Cancel.
   void OnInterrupt();
   // ComPort1Error: the line failed (the port is already closed by the caller).
   void OnLineError();
@@ -64,6 +72,7 @@ class TransferEngine {
   TransferState State() const { return state_; }
   int RecordCount() const { return recordCount_; }
   DocumentKind ResultKind() const { return resultKind_; }
+  const std::vector<RecordReport>& Reports() const { return reports_; }
 
  private:
   // The dialogue's handlers.
@@ -74,19 +83,30 @@ class TransferEngine {
   void ReceiveEcho();
 
   // What runs when a pause is over.
-  enum class AfterPause { None, PollAgain, CancelCheckThenPoll, AfterConfirmed, Close };
+  enum class AfterPause { None, PollAgain, AfterConfirmed, Close };
 
   void Dispatch(std::size_t count);
   void DrainQueued();
   void ContinuePayload();
   void FinishPayload();
   void PayloadShort();
+  void GiveUpRecord();
+  void Refuse(std::int64_t quietSinceMs);
+  void DiscardNoise();
+  void SendRefusal();
+  void NoteStored(RecordShape shape, const std::string& payload, std::size_t line);
+  std::int64_t ReadDeadlineMs() const;
+  bool AwaitingAnswer() const;
+  void AnswerArrived();
+  void CheckAnswerTime(std::int64_t now);
+  void EndWithEndByte(TransferEnd end);
   void Pause(int ms, AfterPause next);
   void RunAfterPause(AfterPause next);
   void AfterConfirmedRecord();
-  void CancelCheckThenPoll();
   void PollAgain();
+  void EndIfCancelled();
   void ShowStatus(const std::string& text);
+  std::string WithRecordsToCheck(const std::string& text) const;
   void BeginClose(TransferEnd end);
   void Finish();
   void SendByte(std::uint8_t byte);
@@ -104,7 +124,6 @@ class TransferEngine {
   std::size_t pendingCount_ = 0;
   int recordCount_ = 0;
   bool cancelRequested_ = false;
-  bool interruptRequested_ = false;
   bool closingAllowed_ = false;
   DocumentKind resultKind_;
   std::size_t lineIndex_ = 0;
@@ -115,11 +134,28 @@ class TransferEngine {
   std::string buffer_;
   std::uint8_t sentChecksum_ = 0;
 
+  bool started_ = false;
   bool reading_ = false;
   RecordTypeEntry readingEntry_{};
   std::int64_t readStartMs_ = 0;
   std::int64_t lastByteMs_ = 0;
   bool anyByteRead_ = false;
+  std::int64_t cancelAtMs_ = 0;
+
+  // A refused record: what still arrives is dropped until the line is quiet, then 0xFF goes out.
+  bool settling_ = false;
+  std::int64_t quietSinceMs_ = 0;
+  int refusedRecord_ = 0;  // the number of a refused record that has not come again; 0 when none
+
+  // The record stored last, to tell a resent one (its acknowledgement was lost) when it comes.
+  bool haveStored_ = false;
+  RecordType storedType_ = RecordType::BinaryCoordinate;
+  std::string storedPayload_;
+  std::vector<RecordReport> reports_;
+
+  // Upload: when the instrument last answered, and whether the status says it is awaited.
+  std::int64_t lastAnswerMs_ = 0;
+  bool answerNoticeShown_ = false;
 
   bool pollEnabled_ = false;
   std::int64_t nextPollMs_ = 0;

@@ -30,12 +30,17 @@ class LinkClock {
   virtual std::int64_t NowMs() = 0;
 };
 
+// What the bytes of a stored record look like. An 8-bit sum lets about one damaged record in
+// 256 through, so a record whose fields cannot be what the instrument sends is told apart.
+enum class RecordShape { Sound, Damaged };
+
 // Turns received records into lines and job lines into the bytes that are sent.
 class TransferRecords {
  public:
   virtual ~TransferRecords() = default;
-  virtual void Append(RecordType type, const std::string& payload,
-                      std::vector<std::string>* lines) = 0;
+  // Appends what the record adds, whatever its shape; Damaged when its fields are impossible.
+  virtual RecordShape Append(RecordType type, const std::string& payload,
+                             std::vector<std::string>* lines) = 0;
   // False, with a message for the user, when the line cannot be sent without changing a value.
   [[nodiscard]] virtual bool Encode(const JobLine& line, bool textForm, std::string* bytes,
                                     std::string* error) = 0;
@@ -49,6 +54,21 @@ enum class TransferEnd {
   LineError,        // the port reported an error or the far end hung up
   PortNotOpened,    // the port could not be opened; nothing was sent
   RecordRefused,    // a job line cannot be sent without changing a value; the upload stopped
+  // The instrument sent its end byte while a record the PC had refused had not come again:
+  // that record is missing from the download.
+  EndedAfterRefusal,
+  NoAnswer,         // the instrument did not answer an upload within the time allowed
+};
+
+// A stored record worth a look: kept as received, but named in the result.
+struct RecordReport {
+  enum class Kind {
+    Repeats,  // the same bytes as the record stored just before it (a lost acknowledgement)
+    Damaged,  // fields no instrument sends, in a record whose checksum matched
+  };
+  Kind What;
+  int Record;        // its number among the records stored, from 1
+  std::size_t Line;  // where its line stands in the job's lines as received (before any Sort)
 };
 
 struct TransferResult {
@@ -56,6 +76,8 @@ struct TransferResult {
   TransferEnd End;
   int RecordCount;    // records stored (download) or confirmed (upload)
   std::string Message;  // UTF-8; the status text shown last, empty when none was shown
+  int RefusedRecord = 0;  // EndedAfterRefusal: the number the missing record would have had
+  std::vector<RecordReport> Reports = {};  // in the order of the records
 };
 
 // What the dialogue shows and when it is over.

@@ -12,6 +12,9 @@ TransferTexts TransferDialogTexts(const EditionProfile& p) {
   t.DownloadEnded = Text(p, TextId::DownloadEnded);
   t.UploadEnded = Text(p, TextId::UploadEnded);
   t.LineError = Text(p, TextId::LineError);
+  t.EndedAfterRefusal = Text(p, TextId::DownloadEndedAfterRefusal);
+  t.AwaitingInstrument = Text(p, TextId::AwaitingInstrument);
+  t.RecordsToCheck = Text(p, TextId::RecordsToCheck);
   t.PortWarningText = Text(p, TextId::PortWarning);
   t.PortWarningCaption = Text(p, TextId::WarningCaption);
   return t;

@@ -11,6 +11,9 @@ struct TransferTexts {
   const char* DownloadEnded;   // the instrument sent its end byte
   const char* UploadEnded;     // the last record was confirmed
   const char* LineError;
+  const char* EndedAfterRefusal;   // the instrument ended while a refused record was missing
+  const char* AwaitingInstrument;  // an upload has had no answer for a while
+  const char* RecordsToCheck;      // followed by the numbers of repeated and damaged records
   const char* PortWarningText;     // Chinese edition only: the port cannot be opened
   const char* PortWarningCaption;
 };

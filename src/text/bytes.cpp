@@ -21,6 +21,24 @@ std::string TrimRightBytes(const std::string& text) {
 
 std::string TrimBytes(const std::string& text) { return TrimLeftBytes(TrimRightBytes(text)); }
 
+bool OpensGbkPair(const std::string& text, std::size_t at) {
+  if (at + 1 >= text.size()) return false;
+  const unsigned char lead = static_cast<unsigned char>(text[at]);
+  const unsigned char trail = static_cast<unsigned char>(text[at + 1]);
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+std::string CutBytesKeepingCharacters(const std::string& text, std::size_t width) {
+  if (text.size() <= width) return text;
+  std::size_t end = 0;
+  while (end < width) {
+    const std::size_t next = end + (OpensGbkPair(text, end) ? 2 : 1);
+    if (next > width) break;
+    end = next;
+  }
+  return text.substr(0, end);
+}
+
 std::string UpperAscii(const std::string& text) {
   std::string out = text;
   for (std::size_t i = 0; i < out.size(); ++i) {

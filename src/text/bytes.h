@@ -11,6 +11,15 @@ std::string TrimRightBytes(const std::string& text);
 // ASCII upper-casing only; GBK lead and trail bytes are left alone.
 std::string UpperAscii(const std::string& text);
 
+// Whether text[at] opens a two-byte GBK character: a lead byte 0x81-0xFE followed by a trail
+// byte 0x40-0xFE other than 0x7F. A lead byte without such a trail is a byte of its own.
+bool OpensGbkPair(const std::string& text, std::size_t at);
+
+// The text cut to at most `width` bytes without splitting a two-byte character: characters are
+// counted from the start, and one whose second byte would fall beyond the width is left out
+// whole, so the result may be one byte shorter than the width.
+std::string CutBytesKeepingCharacters(const std::string& text, std::size_t width);
+
 // The two conversions are the core's only use of a system code page (gbk_iconv.cpp).
 
 // Converts a UTF-8 text of the program (labels, titles) into the document code page, GBK.

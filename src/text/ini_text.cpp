@@ -24,61 +24,90 @@ std::vector<LineSpan> Lines(const std::string& s) {
   return out;
 }
 
-// [begin, end) of the section's header and body; npos when absent.
-std::pair<std::size_t, std::size_t> SectionRange(const std::vector<LineSpan>& lines,
-                                                 const std::string& section, std::size_t size) {
-  const std::string header = "[" + section + "]";
+unsigned char LowerAscii(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+bool OpensSection(const std::string& line, const std::string& section) {
+  return SameIniName(TrimBytes(line), "[" + section + "]");
+}
+
+struct SectionSpan {
+  std::size_t header;  // index of the header line; npos when the section is absent
+  std::size_t end;     // byte offset where the section's last key line ends
+};
+
+// The first section of that name.
+SectionSpan FindSection(const std::vector<LineSpan>& lines, const std::string& section,
+                        std::size_t size) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (TrimBytes(lines[i].text) != header) continue;
+    if (!OpensSection(lines[i].text, section)) continue;
     std::size_t j = i + 1;
     while (j < lines.size() && !IsIniSectionHeader(lines[j].text)) ++j;
     // Blank lines before the next section belong to the file's layout, not to this section.
     std::size_t k = j;
     while (k > i + 1 && TrimBytes(lines[k - 1].text).empty()) --k;
-    return {lines[i].begin, k < lines.size() ? lines[k].begin : size};
+    return {i, k < lines.size() ? lines[k].begin : size};
   }
   return {std::string::npos, std::string::npos};
 }
 
 }  // namespace
 
+bool IniNameLess::operator()(const std::string& a, const std::string& b) const {
+  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char x = LowerAscii(a[i]), y = LowerAscii(b[i]);
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
+}
+
+bool SameIniName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
+
 bool IsIniSectionHeader(const std::string& line) {
   const std::string t = TrimBytes(line);
   return t.size() >= 2 && t.front() == '[' && t.back() == ']';
 }
 
-std::map<std::string, std::string> ReadIniSection(const std::string& fileText,
-                                                  const std::string& section) {
-  std::map<std::string, std::string> out;
-  auto lines = Lines(fileText);
-  const std::string header = "[" + section + "]";
-  bool inside = false;
-  for (const LineSpan& l : lines) {
-    if (IsIniSectionHeader(l.text)) {
-      inside = TrimBytes(l.text) == header;
-      continue;
-    }
-    if (!inside) continue;
-    std::size_t eq = l.text.find('=');
+IniKeys ReadIniSection(const std::string& fileText, const std::string& section) {
+  IniKeys out;
+  const std::vector<LineSpan> lines = Lines(fileText);
+  const SectionSpan span = FindSection(lines, section, fileText.size());
+  if (span.header == std::string::npos) return out;
+  for (std::size_t i = span.header + 1; i < lines.size() && lines[i].begin < span.end; ++i) {
+    const std::string& text = lines[i].text;
+    const std::size_t eq = text.find('=');
     if (eq == std::string::npos) continue;
-    out[TrimBytes(l.text.substr(0, eq))] = l.text.substr(eq + 1);
+    out.emplace(TrimBytes(text.substr(0, eq)), text.substr(eq + 1));
   }
   return out;
 }
 
 std::string ReplaceIniSection(const std::string& fileText, const std::string& section,
                               const std::vector<std::pair<std::string, std::string>>& keys) {
-  std::string block = "[" + section + "]\r\n";
-  for (const auto& kv : keys) block += kv.first + "=" + kv.second + "\r\n";
-  auto lines = Lines(fileText);
-  auto range = SectionRange(lines, section, fileText.size());
-  if (range.first == std::string::npos) {
+  std::string body;
+  for (const auto& kv : keys) body += kv.first + "=" + kv.second + "\r\n";
+  const std::vector<LineSpan> lines = Lines(fileText);
+  const SectionSpan span = FindSection(lines, section, fileText.size());
+  if (span.header == std::string::npos) {
     std::string out = fileText;
     if (!out.empty() && out.back() != '\n' && out.back() != '\r') out += "\r\n";
-    return out + block;
+    return out + "[" + section + "]\r\n" + body;
   }
-  // Keep the tail that followed the old section's last key (blank lines, next sections).
-  return fileText.substr(0, range.first) + block + fileText.substr(range.second);
+  // The header line stays as it was written, whatever its letter case; so does the tail that
+  // followed the old section's last key (blank lines, next sections).
+  const LineSpan& header = lines[span.header];
+  std::string head = fileText.substr(0, header.end);
+  if (header.end == header.begin + header.text.size()) head += "\r\n";  // a header with no line end
+  const std::size_t tail = span.end > header.end ? span.end : header.end;
+  return head + body + fileText.substr(tail);
 }
 
 std::string CommparaDirectory(const std::string& programDir) {

@@ -10,13 +10,22 @@
 // A line that opens a section: "[...]" once blanks around it are trimmed.
 bool IsIniSectionHeader(const std::string& line);
 
-// Key/value pairs of [section] (keys compared exactly, values untrimmed after '='); empty when
-// the section is absent.
-std::map<std::string, std::string> ReadIniSection(const std::string& fileText,
-                                                  const std::string& section);
+// As in a Windows INI file, section and key names compare without regard to ASCII case.
+struct IniNameLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+bool SameIniName(const std::string& a, const std::string& b);
 
-// Returns fileText with [section] replaced by the given keys in order; every byte outside that
-// section stays as it was. A missing section is appended at the end (after a CR LF if needed).
+using IniKeys = std::map<std::string, std::string, IniNameLess>;
+
+// Key/value pairs of the first [section] of the file (values untrimmed after '='; of a key
+// written twice, the first); empty when the section is absent. A later section of the same
+// name is not read, as it is not written.
+IniKeys ReadIniSection(const std::string& fileText, const std::string& section);
+
+// Returns fileText with the keys of the first [section] replaced by the given keys in order; its
+// header line and every byte outside the section stay as they were. A missing section is
+// appended at the end (after a CR LF if needed).
 std::string ReplaceIniSection(const std::string& fileText, const std::string& section,
                               const std::vector<std::pair<std::string, std::string>>& keys);
 

@@ -26,4 +26,27 @@ TEST(UploadCommand, JobThatCannotBeReadIsNamedInTheSharedWords) {
   fs::remove_all(dir);
 }
 
+// --idle belongs to the download and --timeout to the upload; both take whole seconds.
+TEST(LinkCommands, TimeOptionsAreRefusedWhereTheyDoNotBelongOrAreNoSeconds) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"upload", "--port", "/dev/null", "--idle", "5", "job.BDT"},
+       "veltran-cli: upload: unknown option '--idle'\n"},
+      {{"download", "--port", "/dev/null", "--timeout", "5", "out.BDT"},
+       "veltran-cli: download: unknown option '--timeout'\n"},
+      {{"upload", "--port", "/dev/null", "--timeout", "0", "job.BDT"},
+       "veltran-cli: upload: --timeout needs a number of seconds, not '0'\n"},
+      {{"upload", "--port", "/dev/null", "--timeout=1.5", "job.BDT"},
+       "veltran-cli: upload: --timeout needs a number of seconds, not '1.5'\n"},
+  };
+  for (const Case& c : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli(c.args, EditionProfileFor(EditionId::English), out, err), 2);
+    EXPECT_EQ(err.str(), c.message);
+  }
+}
+
 }  // namespace

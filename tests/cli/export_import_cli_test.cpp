@@ -105,6 +105,64 @@ TEST_F(CliExchange, ExportUserLayoutComesFromTheSettingsFolder) {
   EXPECT_EQ(Get("mine.dat"), "1,50.000,1000.000,2000.000,A1,ROAD\r\n2,7,-5.5,6,B2\r\n");
 }
 
+struct UnreadableSettings {
+  const char* label;
+  const char* settings;  // under the test folder
+  void (*make)(const fs::path& settings);
+  const char* message;
+};
+
+void PrintTo(const UnreadableSettings& c, std::ostream* os) { *os << c.label; }
+
+class CliUserLayoutSettings : public CliExchange,
+                              public ::testing::WithParamInterface<UnreadableSettings> {};
+
+TEST_P(CliUserLayoutSettings, FailWithoutWritingTheFallbackLayout) {
+  const UnreadableSettings& c = GetParam();
+  Put("job.BDT", kJob);
+  Put("old.out", "previous");
+  c.make(dir_ / c.settings);
+  EXPECT_EQ(Run(Chinese(), {"export", "--format", "user", "--settings", Path(c.settings),
+                            Path("job.BDT"), Path("old.out")}),
+            1);
+  const std::string err = err_.str();
+  EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_EQ(Get("old.out"), "previous");
+  ASSERT_EQ(Run(Chinese(), {"export", "--format", "user", "--settings", Path(c.settings),
+                            Path("job.BDT"), Path("new.out")}),
+            1);
+  EXPECT_FALSE(fs::exists(dir_ / "new.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CliUserLayoutSettings,
+    ::testing::Values(
+        UnreadableSettings{"missingFolder", "none", [](const fs::path&) {},
+                           "the settings folder "},
+        UnreadableSettings{"fileForAFolder", "file",
+                           [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomically(p.string(), "x")); },
+                           "is not a folder"},
+        UnreadableSettings{"commparaIsAFolder", "settings",
+                           [](const fs::path& p) { fs::create_directories(p / "Commpara" / "keep"); },
+                           "Cannot open file "},
+        UnreadableSettings{"commparaLinksToItself", "settings",
+                           [](const fs::path& p) {
+                             fs::create_directories(p);
+                             fs::create_symlink(p / "Commpara", p / "Commpara");
+                           },
+                           "Cannot open file "}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(CliExchange, OtherFormatsDoNotReadTheSettings) {
+  Put("job.BDT", kJob);
+  ASSERT_EQ(Run(Chinese(), {"export", "--format", "csv", "--settings", Path("none"),
+                            Path("job.BDT"), Path("out.TXT")}),
+            0)
+      << err_.str();
+  EXPECT_EQ(Get("out.TXT"), "A1,ROAD,1000.000,2000.000,50.000\r\nB2,,-5.5,6,7\r\n");
+}
+
 struct Refusal {
   const char* label;
   EditionId edition;
@@ -185,6 +243,15 @@ TEST_F(CliExchange, ImportWritesWhatSaveWritesAfterTheImport) {
                                 MakeJobLine("P1", "", "1000.5", "7", "-3") + "\r\n" +
                                 MakeJobLine("P2", "K", "1", "2", "0") + "\r\n");
   EXPECT_EQ(out_.str(), "点号总数:5\n");
+}
+
+TEST_F(CliExchange, ImportCutsANameWithoutSplittingACharacter) {
+  // A测试测试 is 9 bytes (测 = B2 E2, 试 = CA D4): the name keeps A测试测, not half of 试.
+  Put("in.TXT", "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4,C,1,2,3\r\n");
+  ASSERT_EQ(Run(Chinese(), {"import", "--format", "csv", Path("in.TXT"), Path("out.BDT")}), 0)
+      << err_.str();
+  EXPECT_EQ(Get("out.BDT"), "A\xB2\xE2\xCA\xD4\xB2\xE2  C        1           2           3"
+                            "           \r\n");
 }
 
 TEST_F(CliExchange, ImportScs2002AndTheCapacityOfEachEdition) {

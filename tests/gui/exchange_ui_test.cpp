@@ -148,6 +148,16 @@ TEST_F(ExchangeUi, ExportThatCannotWriteSaysSoAndKeepsTheOldFile) {
   EXPECT_FALSE(fs::exists(Path("missing")));
 }
 
+TEST_F(ExchangeUi, ExportWithAnUnreadableCommparaSaysSoAndAsksNothing) {
+  // A folder where Commpara should be: it exists but cannot be read as a file.
+  fs::create_directories(Path("Commpara"));
+  ScriptedDialogs ui;
+  EXPECT_FALSE(ExportJobToFile(Chinese(), dir_.string(), {kSample}, ui.Seam()));
+  EXPECT_EQ(ui.Errors(), QStringList{"Cannot open file " + QPath("Commpara") + "."});
+  EXPECT_TRUE(ui.Of(FakeUi::Kind::Save).empty());
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 TEST_F(ExchangeUi, ImportGivesTheNewJobAndItsStatus) {
   ASSERT_TRUE(WriteFileAtomically(Path("in.pts"), "A1,2000.000,1000.000,50.000,ROAD\r\nB\r\n"));
   ScriptedDialogs ui;

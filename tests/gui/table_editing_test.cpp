@@ -13,11 +13,11 @@ class Typing : public WindowTest {};
 
 TEST_F(Typing, EachColumnTakesOnlyItsCharacters) {
   Start(EditionId::Chinese);
-  TypeAt(2, 1, "a 1.-5e");
-  EXPECT_EQ(Cell(2, 1), "1.-5");
   TypeAt(0, 2, "P.- 1");
   Type(QString::fromUtf8("点"));
   EXPECT_EQ(Cell(0, 2), "P1");
+  TypeAt(2, 1, "a 1.-5e");
+  EXPECT_EQ(Cell(2, 1), "1.-5");  // typed, but not a number: it could not be left like this
   EXPECT_TRUE(form->Document().Modified);
 }
 

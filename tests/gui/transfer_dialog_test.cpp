@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
+#include "../link/pty_line.h"
 #include "../link/sim_process.h"
 #include "app/port_settings_dialog.h"
 #include "app/transfer_dialog.h"
@@ -183,6 +187,147 @@ TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   EXPECT_TRUE(lines.empty());
   EXPECT_FALSE(ProcessHolds(sim.Path()));
+}
+
+// ---- an instrument the test plays byte by byte on a pty ----
+
+using Clock = std::chrono::steady_clock;
+
+long long MsBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
+}
+
+// Points as the instrument holds them: P1 and P2 (names in its code), coordinates packed.
+const std::string kP1 = BinaryPoint("1A 01", "00 00 10 00 00", "00 00 20 00 00", "00 00 01 00 00");
+const std::string kP2 = BinaryPoint("1A 02", "00 00 30 00 00", "00 00 40 00 00", "00 00 02 00 00");
+
+// Cancel must reach an instrument that has stopped sending: at once while the dialog waits for a
+// header, one read interval (200 ms) after the click while a record has stalled halfway.
+TEST(TransferDialogRun, CancelTellsASilentInstrumentWithTheEndByteWithinTheReadInterval) {
+  for (bool inRecord : {false, true}) {
+    SCOPED_TRACE(inRecord ? "inside a record" : "waiting for a header");
+    const std::string dir = Scratch();
+    PtyLine line;
+    PointCommparaAt(dir, line.Path());
+    std::vector<std::string> lines;
+    RawUnitState raw;
+    FakeUi ui;
+    ui.dialogs.push_back(ConfirmSettings);
+    TransferDialog dialog(EditionProfileFor(EditionId::English),
+                          Request(TransferDirection::Download, dir, &lines, &raw), ui);
+    std::atomic<bool> stalled{!inRecord};
+    Clock::time_point endByteAt{};
+    int endByte = -1;
+    std::thread instrument([&] {
+      if (inRecord) {
+        for (int tries = 0; tries < 100; ++tries) {  // until the dialog has opened the port
+          line.Write("\xAA");
+          if (line.ReadByte(150) == 0xBB) break;
+        }
+        line.Write(WithSum(kP1).substr(0, 16));
+        stalled = true;
+      }
+      endByte = line.ReadByte(10000);
+      endByteAt = Clock::now();
+    });
+    Clock::time_point clickedAt{};
+    QTimer click;
+    // Waiting for a header: by 500 ms the settings are confirmed and the port is open. Inside a
+    // record: clicked as soon as the instrument stalls, before the record's own time-out.
+    QTimer::singleShot(inRecord ? 0 : 500, &dialog, [&] { click.start(5); });
+    QObject::connect(&click, &QTimer::timeout, &dialog, [&] {
+      if (!stalled) return;
+      click.stop();
+      clickedAt = Clock::now();
+      dialog.cancelButton()->click();
+    });
+    dialog.exec();
+    const Clock::time_point closedAt = Clock::now();
+    instrument.join();
+    EXPECT_EQ(endByte, 0xEE);
+    const long long toEndByte = MsBetween(clickedAt, endByteAt);
+    if (inRecord) {
+      EXPECT_GE(toEndByte, 150);  // the record had its read interval to go on
+    }
+    EXPECT_LT(toEndByte, 200 + 300);  // 300 ms for a machine busy with other work
+    EXPECT_LT(MsBetween(clickedAt, closedAt), 200 + 300);
+    EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
+    EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(line.Drain(10), "");  // nothing after the end byte
+  }
+}
+
+// What the status label says when a download ends in a way worth a look.
+TEST(TransferDialogRun, EndTextNamesALostRefusedRecordAndRecordsToCheck) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> records;  // as sent, checksum included
+    std::vector<int> answers;
+    const char* status;
+    TransferEnd end;
+    std::size_t stored;
+  };
+  std::string wrongSum = WithSum(kP2);
+  wrongSum.back() = char(wrongSum.back() + 1);
+  const Case cases[] = {
+      {"end byte in place of a refused record", {WithSum(kP1), wrongSum}, {0x00, 0xFF},
+       "Transfer ended before a refused record came again.", TransferEnd::EndedAfterRefusal, 1},
+      {"a record sent twice", {WithSum(kP1), WithSum(kP1), WithSum(kP2)}, {0x00, 0x00, 0x00},
+       "Transfer terminated.\nRecords to check: 2", TransferEnd::InstrumentEnded, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string dir = Scratch();
+    PtyLine line;
+    PointCommparaAt(dir, line.Path());
+    std::vector<std::string> lines;
+    RawUnitState raw;
+    FakeUi ui;
+    ui.dialogs.push_back(ConfirmSettings);
+    TransferDialog dialog(EditionProfileFor(EditionId::English),
+                          Request(TransferDirection::Download, dir, &lines, &raw), ui);
+    std::vector<int> answers;
+    std::thread instrument([&] {
+      for (const std::string& record : c.records) answers.push_back(line.OfferRecord(0xAA, record));
+      line.Write("\xEE");
+    });
+    dialog.exec();
+    instrument.join();
+    EXPECT_EQ(answers, c.answers);
+    EXPECT_EQ(dialog.statusLabel()->text().toStdString(), c.status);
+    EXPECT_EQ(dialog.Result().End, c.end);
+    EXPECT_EQ(lines.size(), c.stored);
+  }
+}
+
+// The poll stops at the first answer; an instrument that never answers leaves the dialog waiting,
+// and it says so while Cancel stays available.
+TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
+  const std::string dir = Scratch();
+  PtyLine line;
+  PointCommparaAt(dir, line.Path());
+  std::vector<std::string> lines = {MakeJobLine("P1", "", "1", "2", "3")};
+  RawUnitState raw;
+  FakeUi ui;
+  ui.dialogs.push_back(ConfirmSettings);
+  TransferRequest request = Request(TransferDirection::Upload, dir, &lines, &raw);
+  request.AnswerNoticeMs = 300;
+  TransferDialog dialog(EditionProfileFor(EditionId::English), request, ui);
+  QString shown;
+  bool cancelEnabled = false;
+  QTimer::singleShot(1000, &dialog, [&] {
+    shown = dialog.statusLabel()->text();
+    cancelEnabled = dialog.cancelButton()->isEnabled();
+    dialog.cancelButton()->click();
+  });
+  dialog.exec();
+  EXPECT_EQ(shown.toStdString(), "Waiting for the instrument to answer...");
+  EXPECT_TRUE(cancelEnabled);
+  EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
+  const std::string sent = line.Drain(100);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent.substr(0, sent.size() - 1), std::string(sent.size() - 1, '\xAA'));
+  EXPECT_EQ(sent.back(), '\xEE');
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // veltran-cli download against veltran-sim over a pty pair: every record arrives once, in order,
 // whatever the instrument does wrong, and the port is closed at the end.
 #include "link_test_util.h"
+#include "pty_line.h"
 
 namespace {
 
@@ -155,15 +156,47 @@ TEST(DownloadLink, FeetConvertsInTheEnglishEditionOnlyAndIsRefusedElsewhere) {
   }
 }
 
-TEST(DownloadLink, OutputThatCannotBeCreatedIsNamedInTheSharedWords) {
+// Checked before the port is opened: the instrument is not asked for records that would be
+// acknowledged and then lost.
+TEST(DownloadLink, OutputThatCannotBeCreatedIsNamedInTheSharedWordsBeforeThePortOpens) {
   const std::string dir = ScratchDir();
-  Sim sim(dir, {"send", "--job", Fixture("points.BDT")});
-  const std::string out = dir + "/no-such-folder/out.BDT";
-  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
-                             {"download", "--port", sim.Path(), out});
-  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
-  EXPECT_EQ(run.Code, 1);
-  EXPECT_EQ(run.Err, "veltran-cli: download: Cannot create file " + out + "\n");
+  std::filesystem::create_directories(dir + "/a-folder.BDT");
+  for (const std::string& out : {dir + "/no-such-folder/out.BDT", dir + "/a-folder.BDT"}) {
+    PtyLine line;
+    CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                               {"download", "--port", line.Path(), out});
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_EQ(run.Err, "veltran-cli: download: Cannot create file " + out + "\n");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(line.Drain(100), "");
+  }
+}
+
+// Nothing arrived: an existing file keeps what it held.
+TEST(DownloadLink, NoRecordReceivedLeavesTheFileAsItWas) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> simArgs;
+    int simExit;
+  };
+  const Case cases[] = {{"end byte first", {"send"}, 0},
+                        {"line error before the first record",
+                         {"send", "--job", Fixture("points.BDT"), "--hangup", "0"}, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string dir = ScratchDir();
+    const std::string out = dir + "/out.BDT";
+    ASSERT_TRUE(WriteFileAtomically(out, "OLD 1 2 3\r\n"));
+    Sim sim(dir, c.simArgs);
+    CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                               {"download", "--port", sim.Path(), out});
+    EXPECT_EQ(sim.Wait(), c.simExit) << sim.Errors();
+    EXPECT_EQ(run.Code, 1);
+    EXPECT_NE(run.Err.find("no record received, " + out + " not written\n"), std::string::npos)
+        << run.Err;
+    EXPECT_EQ(FileText(out), "OLD 1 2 3\r\n");
+    EXPECT_FALSE(ProcessHolds(sim.Path()));
+  }
 }
 
 TEST(DownloadLink, PortThatCannotBeOpenedFailsWithoutAFile) {

@@ -1,6 +1,9 @@
 // veltran-cli upload against veltran-sim over a pty pair: the instrument ends up with every line
 // of the job once, in the form it asked for, whatever goes wrong on the way.
+#include <chrono>
+
 #include "link_test_util.h"
+#include "pty_line.h"
 
 namespace {
 
@@ -126,6 +129,41 @@ TEST(UploadLink, JobThatCannotBeSentAsItIsIsRefusedBeforeThePortOpens) {
                       {"upload", "--port", dir + "/no-such-port", empty});
   EXPECT_EQ(run.Code, 1);
   EXPECT_NE(run.Err.find("holds no complete record"), std::string::npos) << run.Err;
+}
+
+// The poll stops at the first answer, so a lost poll, request or echo would leave both ends
+// waiting for good: --timeout (60 s unless given) ends the upload and tells the instrument.
+TEST(UploadLink, SilentInstrumentEndsTheUploadAfterTheTimeLimit) {
+  PtyLine line;
+  const auto started = std::chrono::steady_clock::now();
+  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                             {"upload", "--port", line.Path(), "--timeout", "1",
+                              Fixture("points.BDT")});
+  const auto took = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Err,
+            "veltran-cli: upload: no answer from the instrument for 1 s after 0 of 4 records\n");
+  EXPECT_GE(took, std::chrono::milliseconds(1000));
+  EXPECT_LT(took, std::chrono::milliseconds(5000));
+  const std::string sent = line.Drain(10);
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent.substr(0, sent.size() - 1), std::string(sent.size() - 1, '\xAA'));
+  EXPECT_EQ(sent.back(), '\xEE');
+}
+
+TEST(UploadLink, EchoLateBeyondTheTimeLimitEndsTheUploadKeepingWhatWasConfirmed) {
+  const std::string dir = ScratchDir();
+  const std::string got = dir + "/got.BDT";
+  Sim sim(dir, {"receive", "--out", got, "--stall", "2500@2"});
+  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                             {"upload", "--port", sim.Path(), "--timeout", "1",
+                              Fixture("points.BDT")});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Err,
+            "veltran-cli: upload: no answer from the instrument for 1 s after 1 of 4 records\n");
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();  // the end byte was waiting for it
+  EXPECT_EQ(FileText(got), Job({{"P1", "", "100.000", "200.000", "10.000"}}));
+  EXPECT_FALSE(ProcessHolds(sim.Path()));
 }
 
 }  // namespace

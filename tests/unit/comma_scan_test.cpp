@@ -83,7 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"A", "C", "1", "2", "3"}},
         ScanCase{"trailingCrTrimmed", ParseCommaTextLine, "A,C,1,2,3\r", {"A", "C", "1", "2", "3"}},
         ScanCase{"gbkNameCountsBytes", ParseCommaTextLine, "\xB5\xE3\xBA\xC5\xD7\xDC\xCA\xFD\xB5\xE3,C,1,2,3",
-                 {"\xB5\xE3\xBA\xC5\xD7\xDC\xCA\xFD", "C", "1", "2", "3"}}),
+                 {"\xB5\xE3\xBA\xC5\xD7\xDC\xCA\xFD", "C", "1", "2", "3"}},
+        // A测试测试 is 9 bytes: the cut at 8 would fall inside the last 试 (CA D4).
+        ScanCase{"gbkNameCutKeepsCharacters", ParseCommaTextLine,
+                 "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4,C,1,2,3",
+                 {"A\xB2\xE2\xCA\xD4\xB2\xE2", "C", "1", "2", "3"}},
+        ScanCase{"gbkCodeCutKeepsCharacters", ParseCommaTextLine,
+                 "A,X \xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4,1,2,3",
+                 {"A", "X\xB2\xE2\xCA\xD4\xB2\xE2", "1", "2", "3"}},
+        ScanCase{"ptsCodeBeforeCommaKeepsCharacters", ParseTopconPtsLine,
+                 "A,2,1,3,ABCDEFG\x81\x61,",
+                 {"A", "ABCDEFG", "1", "2", "3"}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CommaScan, Sv300LineWithoutCommaFails) {

@@ -62,10 +62,12 @@ class FakeRecords : public TransferRecords {
  public:
   std::vector<std::string> encoded;  // "B:line" or "T:line"
   std::string refuseLine;            // a line that cannot be sent
+  std::string damagedPayload;        // a payload whose fields no instrument sends
 
-  void Append(RecordType type, const std::string& payload,
-              std::vector<std::string>* lines) override {
+  RecordShape Append(RecordType type, const std::string& payload,
+                     std::vector<std::string>* lines) override {
     lines->push_back(std::to_string(int(type)) + ":" + ToHex(payload));
+    return payload == damagedPayload ? RecordShape::Damaged : RecordShape::Sound;
   }
   bool Encode(const JobLine& line, bool textForm, std::string* bytes,
               std::string* error) override {

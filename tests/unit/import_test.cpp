@@ -153,6 +153,47 @@ TEST(Import, Scs2002OverlongNameAndCodeStayInTheirColumns) {
   ExpectRecord(SplitJobLine(r.Lines.at(0)), {"ABCDEFGH", "CODE LON", "1.000", "2.000", "3.000"});
 }
 
+struct Scs2002FieldCase {
+  const char* label;
+  std::string nameLine;
+  std::string codeLine;
+  const char* name;  // as the job line's columns 1-8 hold it, blanks included
+  const char* code;  // columns 10-17
+};
+
+void PrintTo(const Scs2002FieldCase& c, std::ostream* os) { *os << c.label; }
+
+class Scs2002NameAndCode : public ::testing::TestWithParam<Scs2002FieldCase> {};
+
+TEST_P(Scs2002NameAndCode, StayInTheirColumnsWithWholeCharacters) {
+  const Scs2002FieldCase& c = GetParam();
+  ImportResult r = ImportJobLines(
+      Chinese(), ExchangeFormat::Scs2002,
+      "1\r\n" + c.nameLine + "\r\n" + c.codeLine + "\r\n1\r\n2\r\n3\r\nE");
+  ASSERT_EQ(r.Status, ImportStatus::Imported);
+  const JobLine& line = r.Lines.at(0);
+  EXPECT_EQ(line.substr(0, 9), std::string(c.name) + " ");
+  EXPECT_EQ(line.substr(9, 9), std::string(c.code) + " ");
+  EXPECT_EQ(line.substr(18), "1.000       2.000       3.000       ");
+}
+
+// 测 = B2 E2, 试 = CA D4.
+INSTANTIATE_TEST_SUITE_P(
+    Fields, Scs2002NameAndCode,
+    ::testing::Values(
+        Scs2002FieldCase{"codeThatFitsKeepsItsBlanks", "A", " RD", "A       ", " RD     "},
+        Scs2002FieldCase{"codeOfEightBlanksKept", "A", "        ", "A       ", "        "},
+        Scs2002FieldCase{"longCodeLosesOuterBlanksBeforeTheCut", "A", "   ROADWAY1", "A       ",
+                         "ROADWAY1"},
+        Scs2002FieldCase{"eightBlanksAndRoad", "A", "        ROAD", "A       ", "ROAD    "},
+        Scs2002FieldCase{"longCodeInnerBlankStays", "A", "CODE LONGER", "A       ", "CODE LON"},
+        Scs2002FieldCase{"gbkNameCutKeepsCharacters", "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4",
+                         "C", "A\xB2\xE2\xCA\xD4\xB2\xE2 ", "C       "},
+        Scs2002FieldCase{"gbkCodeCutKeepsCharacters", "A",
+                         " A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4 ", "A       ",
+                         "A\xB2\xE2\xCA\xD4\xB2\xE2 "}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 struct RefusedCase {
   const char* label;
   std::vector<std::string> lines;

@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "NAME0001", "CODE0001", "00000000001", "00000000002", "00000000003"},
         // Control bytes are trimmed, GBK bytes are not.
         ExtractCase{"controlAndGbk", std::string("\t\xB2\xE2\x01") + "    ", "\xB2\xE2", "", "",
-                    "", ""}),
+                    "", ""},
+        // A测试测试 and X测试测试 (9 bytes) run into the separator column: the 试 it cuts goes
+        // whole (测 = B2 E2, 试 = CA D4).
+        ExtractCase{"gbkCharacterAcrossTheSeparator",
+                    "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4X\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4"
+                    "1           2           3           ",
+                    "A\xB2\xE2\xCA\xD4\xB2\xE2", "X\xB2\xE2\xCA\xD4\xB2\xE2", "1", "2", "3"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(JobLine, RoundTripTrimsEachField) {

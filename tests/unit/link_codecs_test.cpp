@@ -137,6 +137,35 @@ TEST(NameField, EncodesCharsetPadsAndReplaces) {
   EXPECT_EQ(ToHex(EncodeNameField(Early(), "a+%")), "25 4A 4A FF FF FF FF FF");
 }
 
+struct NameFieldCase {
+  const char* label;
+  const char* text;   // hex, GBK
+  const char* field;  // hex, instrument code
+};
+
+void PrintTo(const NameFieldCase& c, std::ostream* os) { *os << c.label; }
+
+class NameFieldGbk : public ::testing::TestWithParam<NameFieldCase> {};
+
+TEST_P(NameFieldGbk, TwoByteCharactersGoOutAsTwoHashes) {
+  for (const EditionProfile* p : AllEditionProfiles())
+    EXPECT_EQ(ToHex(EncodeNameField(*p, Hex(GetParam().text))), ToHex(Hex(GetParam().field)))
+        << p->DirName;
+}
+
+// 测 = B2 E2, 试 = CA D4, 乤 = 81 61 (its second byte is the letter a, code 25).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NameFieldGbk,
+    ::testing::Values(
+        NameFieldCase{"secondByteALetter", "81 61", "4A 4A FF FF FF FF FF FF"},
+        NameFieldCase{"letterAfterTheCharacter", "81 61 61", "4A 4A 25 FF FF FF FF FF"},
+        NameFieldCase{"secondByteAnUpperCaseLetter", "41 B2 41", "0B 4A 4A FF FF FF FF FF"},
+        NameFieldCase{"leadByteBeforeAnAsciiDigitIsAByteOfItsOwn", "41 81 31", "0B 4A 01 FF FF FF FF FF"},
+        NameFieldCase{"characterAcrossTheEighthByteLeftOut", "41 B2E2 CAD4 B2E2 CAD4",
+                      "0B 4A 4A 4A 4A 4A 4A FF"},
+        NameFieldCase{"fourCharactersFill", "B2E2 CAD4 B2E2 CAD4", "4A 4A 4A 4A 4A 4A 4A 4A"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(FeetConversion, TwoDecimalsInFeetThreeInMetres) {
   EXPECT_EQ(MetresToFeetText("100.000"), "328.08");
   EXPECT_EQ(FeetToMetresText("328.08"), "99.999");

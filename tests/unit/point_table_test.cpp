@@ -158,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LeaveCase{"longNameCut", 0, "ABCDEFGHIJ", "ABCDEFGH", LeaveCheck::Allowed},
         LeaveCase{"longCodeTrimmedThenCut", 1, "  ABCDEFGHIJ ", "ABCDEFGH", LeaveCheck::Allowed},
+        // A + 测试测试 is 9 bytes: the cut at 8 would halve the last 测 (B2 E2), so it goes whole.
+        LeaveCase{"longGbkNameKeepsWholeCharacters", 0, "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4",
+                  "A\xB2\xE2\xCA\xD4\xB2\xE2", LeaveCheck::Allowed},
         LeaveCase{"shortNameKeepsBlanks", 0, "  AB  ", "  AB  ", LeaveCheck::Allowed},
         LeaveCase{"upperBound", 2, "10000000", "10000000", LeaveCheck::Allowed},
         LeaveCase{"overUpperBound", 2, "10000000.5", "10000000.5", LeaveCheck::OutOfRange},
@@ -167,13 +170,29 @@ INSTANTIATE_TEST_SUITE_P(
         LeaveCase{"loneMinus", 3, "-", "0", LeaveCheck::Allowed},
         LeaveCase{"lonePoint", 3, ".", "0", LeaveCheck::Allowed},
         LeaveCase{"leadingZeros", 4, "007", "7", LeaveCheck::Allowed},
-        LeaveCase{"secondPointStops", 2, "1.2.3", "1.2", LeaveCheck::Allowed},
+        LeaveCase{"signAndPoint", 2, "-.", "0", LeaveCheck::Allowed},
+        LeaveCase{"pointWithoutFraction", 2, "5.", "5", LeaveCheck::Allowed},
+        LeaveCase{"pointWithoutInteger", 2, "-.25", "-0.25", LeaveCheck::Allowed},
         LeaveCase{"blanksAroundNumber", 2, " 5.50 ", "5.5", LeaveCheck::Allowed},
         LeaveCase{"emptyStaysEmpty", 2, "", "", LeaveCheck::Allowed},
         LeaveCase{"blankStaysBlank", 3, "   ", "   ", LeaveCheck::Allowed},
         LeaveCase{"pastedExponent", 4, "1e3", "1000", LeaveCheck::Allowed},
         LeaveCase{"pastedHugeExponent", 2, "1E8", "1E8", LeaveCheck::OutOfRange},
-        LeaveCase{"pastedWords", 2, "abc", "0", LeaveCheck::Allowed}),
+        // Text that is not a number as a whole is refused and kept as typed, never cut back to
+        // the number it begins with (or to 0).
+        LeaveCase{"secondPoint", 2, "1.2.3", "1.2.3", LeaveCheck::NotANumber},
+        LeaveCase{"decimalComma", 3, "3456032,166", "3456032,166", LeaveCheck::NotANumber},
+        LeaveCase{"axisLetterFirst", 2, "N512165.55", "N512165.55", LeaveCheck::NotANumber},
+        LeaveCase{"doubleMinus", 4, "--1", "--1", LeaveCheck::NotANumber},
+        LeaveCase{"minusInside", 4, "12-3", "12-3", LeaveCheck::NotANumber},
+        LeaveCase{"twoSignsNoDigit", 4, "--", "--", LeaveCheck::NotANumber},
+        LeaveCase{"exponentThenLetter", 3, "1e5x", "1e5x", LeaveCheck::NotANumber},
+        LeaveCase{"exponentWithoutDigits", 3, "1e", "1e", LeaveCheck::NotANumber},
+        LeaveCase{"blankInside", 2, "1 2", "1 2", LeaveCheck::NotANumber},
+        LeaveCase{"pastedWords", 2, "abc", "abc", LeaveCheck::NotANumber},
+        LeaveCase{"outOfRangeAndNotANumber", 2, "99999999x", "99999999x", LeaveCheck::NotANumber},
+        // Names and codes are not numbers and need not be.
+        LeaveCase{"nameWithPoint", 0, "1.2.3", "1.2.3", LeaveCheck::Allowed}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FindPointRow, IgnoresCaseAndWrapsPastTheLastRow) {

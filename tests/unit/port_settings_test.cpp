@@ -58,6 +58,65 @@ TEST(PortSettings, LoadTakesWhatIsThereAndLeavesTheRest) {
   EXPECT_EQ(s.Port, "ttyS0");
 }
 
+struct CommparaCase {
+  const char* label;
+  std::string text;
+  const char* loadedPort;  // loaded over the port ttyS0 at 1200 baud
+  int loadedBaud;
+  std::string stored;      // after storing ttyUSB1 at 9600 baud
+};
+
+void PrintTo(const CommparaCase& c, std::ostream* os) { *os << c.label; }
+
+class CommparaAsIni : public ::testing::TestWithParam<CommparaCase> {};
+
+TEST_P(CommparaAsIni, LoadsAndStoresTheFirstSectionWhateverItsCase) {
+  const CommparaCase& c = GetParam();
+  PortSettings loaded = DefaultPortSettings(Chinese(), "ttyS0");
+  LoadPortSettings(c.text, &loaded);
+  EXPECT_EQ(loaded.Port, c.loadedPort);
+  EXPECT_EQ(loaded.BaudRate, c.loadedBaud);
+
+  PortSettings chosen = DefaultPortSettings(Chinese(), "ttyUSB1");
+  chosen.BaudRate = 9600;
+  const std::string stored = StorePortSettings(c.text, chosen);
+  EXPECT_EQ(stored, c.stored);
+  PortSettings back = DefaultPortSettings(Chinese(), "ttyS0");
+  LoadPortSettings(stored, &back);
+  EXPECT_EQ(back.Port, "ttyUSB1");
+  EXPECT_EQ(back.BaudRate, 9600);
+}
+
+const std::string kStoredKeys =
+    "Port=ttyUSB1\r\nBaudRate=9600\r\nStopBits=1\r\nDataBits=8\r\nParity=None\r\n"
+    "FlowControl=None\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CommparaAsIni,
+    ::testing::Values(
+        CommparaCase{"lowerCaseSection", "[comport1]\r\nPort=ttyUSB0\r\nBaudRate=4800\r\n",
+                     "ttyUSB0", 4800, "[comport1]\r\n" + kStoredKeys},
+        CommparaCase{"mixedCaseKeys", "[ComPort1]\r\nPORT=ttyUSB0\r\nbaudRate=4800\r\n", "ttyUSB0",
+                     4800, "[ComPort1]\r\n" + kStoredKeys},
+        CommparaCase{"duplicateSectionFirstIsReadAndWritten",
+                     "[ComPort1]\r\nPort=first\r\n[UserDefFormat1]\r\nDefName=x\r\n"
+                     "[COMPORT1]\r\nPort=second\r\nBaudRate=4800\r\n",
+                     "first", 1200,
+                     "[ComPort1]\r\n" + kStoredKeys +
+                         "[UserDefFormat1]\r\nDefName=x\r\n[COMPORT1]\r\nPort=second\r\n"
+                         "BaudRate=4800\r\n"},
+        CommparaCase{"duplicateSectionEmptyFirst",
+                     "[ComPort1]\r\n\r\n[ComPort1]\r\nPort=second\r\n", "ttyS0", 1200,
+                     "[ComPort1]\r\n" + kStoredKeys + "\r\n[ComPort1]\r\nPort=second\r\n"},
+        CommparaCase{"keyWrittenTwiceFirstCounts", "[ComPort1]\r\nPort=first\r\nport=second\r\n",
+                     "first", 1200, "[ComPort1]\r\n" + kStoredKeys},
+        CommparaCase{"headerWithoutLineEnd", "[UserDefFormat1]\r\nDefName=x\r\n[comPort1]",
+                     "ttyS0", 1200, "[UserDefFormat1]\r\nDefName=x\r\n[comPort1]\r\n" + kStoredKeys},
+        CommparaCase{"headerAndLineEndsKeptAsWritten",
+                     "  [ComPort1]  \n Port = ttyUSB0\n\n[Other]\nA=1\n", "ttyUSB0", 1200,
+                     "  [ComPort1]  \n" + kStoredKeys + "\n[Other]\nA=1\n"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST(PortSettings, CustomBaudRateIsWrittenOnlyForARateOutsideTheList) {
   PortSettings s = DefaultPortSettings(Chinese(), "ttyS0");
   s.BaudRate = 230400;

@@ -137,11 +137,16 @@ TEST(DownloadEngine, EndByteFirstEndsWithTheEndTextAndKeepsTheKind) {
   }
 }
 
-TEST(DownloadEngine, WrongChecksumIsRefusedAndTheRepeatIsStoredOnce) {
+TEST(DownloadEngine, WrongChecksumIsRefusedOnceTheLineIsQuietAndTheRepeatIsStoredOnce) {
   DownloadRig rig;
   rig.Feed(Hex("AA"));
   rig.Feed(Record(32, 1, +1));
-  EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "FF"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB"}));
+  EXPECT_FALSE(rig.engine.ClosingAllowed());
+  rig.Advance(199);
+  EXPECT_TRUE(rig.port.Take().empty());
+  rig.Advance(1);
+  EXPECT_EQ(rig.port.Take(), Log({"FF"}));
   EXPECT_TRUE(rig.lines.empty());
   EXPECT_TRUE(rig.listener.counts.empty());
   EXPECT_EQ(rig.engine.State(), TransferState::AwaitHeader);
@@ -230,10 +235,12 @@ TEST(DownloadEngine, HeaderOfARefusedRecordDoesNotChangeTheKind) {
   rig.Feed(Record(32));
   rig.Feed(Hex("A0"));
   rig.Feed(Record(56, 1, +3));
+  rig.Advance(200);
   rig.Feed(Hex("EE"));
   rig.Advance(2000);
   ASSERT_TRUE(rig.listener.result);
   EXPECT_EQ(rig.listener.result->Kind, DocumentKind::CoordinateJob);
+  EXPECT_EQ(rig.listener.result->End, TransferEnd::EndedAfterRefusal);
 }
 
 TEST(DownloadEngine, BytesQueuedBehindARecordAreHandledAfterTheAnswer) {
@@ -247,12 +254,15 @@ TEST(DownloadEngine, BytesQueuedBehindARecordAreHandledAfterTheAnswer) {
   EXPECT_EQ(rig.listener.result->End, TransferEnd::InstrumentEnded);
 }
 
-TEST(DownloadEngine, CancelWhileWaitingForAHeaderClosesAfterThePauseWithoutEndByte) {
+// The instrument that has gone quiet is told at once; the closing pause follows as on every
+// close.
+TEST(DownloadEngine, CancelWhileWaitingForAHeaderSendsTheEndByteAtOnceAndCloses) {
   DownloadRig rig;
   rig.Feed(Hex("AA"));
   rig.Feed(Record(32));
   rig.port.Take();
   rig.engine.OnCancel();
+  EXPECT_EQ(rig.port.Take(), Log({"EE"}));
   rig.Feed(Hex("AA"));  // too late: the dialog is closing
   rig.Advance(1999);
   EXPECT_FALSE(rig.listener.result);
@@ -264,16 +274,21 @@ TEST(DownloadEngine, CancelWhileWaitingForAHeaderClosesAfterThePauseWithoutEndBy
   EXPECT_EQ(rig.lines.size(), 1u);  // what was stored stays
 }
 
-TEST(DownloadEngine, CancelDuringARecordIsRefusedAndTheNextHeaderGetsTheEndByte) {
+TEST(DownloadEngine, CancelDuringARecordThatGoesOnFinishesItThenSendsTheEndByte) {
   DownloadRig rig;
   rig.Feed(Hex("AA"));
+  const std::string record = Record(32);
+  rig.Feed(record.substr(0, 10));
   rig.engine.OnCancel();
-  rig.Advance(100);
+  EXPECT_FALSE(rig.engine.ClosingAllowed());
+  rig.Advance(150);
+  rig.Feed(record.substr(10, 10));
+  rig.Advance(150);  // 300 ms after the click, but the line never was quiet for 200 ms
   EXPECT_FALSE(rig.listener.result);
-  rig.Feed(Record(32));
-  EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00"}));
-  rig.Feed(Hex("AF"));
-  EXPECT_EQ(rig.port.Take(), Log({"EE"}));
+  rig.Feed(record.substr(20));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00", "EE"}));
+  rig.Feed(Hex("AF"));  // nothing more is answered
+  EXPECT_TRUE(rig.port.Take().empty());
   rig.Advance(2000);
   ASSERT_TRUE(rig.listener.result);
   EXPECT_EQ(rig.listener.result->End, TransferEnd::Cancelled);
@@ -324,6 +339,195 @@ TEST(DownloadEngine, CommandLineClosesWithoutPausesAndItsInterruptSendsTheEndByt
   busy.Advance(0);
   ASSERT_TRUE(busy.listener.result);
   EXPECT_EQ(busy.listener.result->RecordCount, 1);
+}
+
+
+// ---- what a byte fault on the line must not do ----
+
+// A 32-byte payload of zeros whose last byte (it carries no field) is `last`: its checksum is
+// `last` too.
+std::string ZerosEndingIn(std::uint8_t last) { return std::string(31, '\0') + char(last); }
+
+// One byte too many inside a record: the engine takes the first 33 bytes as payload and sum, so
+// the record's real checksum byte is left over. Read as a header it would end the download
+// (0xEE) or start a record the instrument is not sending; it must go with the refused record.
+TEST(DownloadEngine, ByteLeftBehindARefusedRecordIsNeverTakenAsAHeader) {
+  for (std::uint8_t leftover : {0xEE, 0xAA, 0xA0, 0x55}) {
+    SCOPED_TRACE(ToHex(std::string(1, char(leftover))));
+    DownloadRig rig;
+    const std::string payload = ZerosEndingIn(leftover);
+    std::string wire = payload + char(leftover);
+    wire.insert(5, 1, '\x11');  // read as payload: 0x11 and zeros, sum 0x11; read as sum: `leftover`
+    rig.Feed(Hex("AA"));
+    rig.Feed(wire);
+    EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB"}));
+    rig.Advance(200);
+    EXPECT_EQ(rig.port.Take(), Log({"FF"}));
+    EXPECT_TRUE(rig.lines.empty());
+    EXPECT_FALSE(rig.listener.result);
+    // The instrument sends the record again after the refusal.
+    rig.Feed(Hex("AA"));
+    rig.Feed(payload + char(leftover));
+    EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00"}));
+    EXPECT_EQ(rig.lines, Log({"0:" + ToHex(payload)}));
+    rig.Feed(Hex("EE"));
+    rig.Advance(2000);
+    ASSERT_TRUE(rig.listener.result);
+    EXPECT_EQ(rig.listener.result->End, TransferEnd::InstrumentEnded);
+    EXPECT_EQ(rig.listener.result->RecordCount, 1);
+  }
+}
+
+TEST(DownloadEngine, BytesThatKeepComingAfterARefusedRecordPutTheRefusalOff) {
+  DownloadRig rig;
+  const std::string payload = ZerosEndingIn(0xEE);
+  std::string wire = payload;
+  wire.insert(5, 1, '\x11');
+  rig.Feed(Hex("AA"));
+  rig.Feed(wire);  // 33 bytes: a complete record with a wrong sum
+  rig.port.Take();
+  rig.Advance(150);
+  rig.Feed(Hex("EE"));  // the real sum, late
+  rig.Advance(199);
+  EXPECT_TRUE(rig.port.Take().empty());
+  rig.Advance(1);
+  EXPECT_EQ(rig.port.Take(), Log({"FF"}));
+  EXPECT_EQ(rig.engine.State(), TransferState::AwaitHeader);
+  EXPECT_FALSE(rig.listener.result);
+}
+
+// The instrument answers a refusal with the same record: an end byte in its place means the
+// record is lost (the instrument gave up, or its header was damaged into 0xEE).
+TEST(DownloadEngine, EndByteWhileARefusedRecordIsMissingEndsAsAFailure) {
+  struct Refusal {
+    const char* label;
+    std::string bytes;  // after the header of record 2
+  };
+  const Refusal refusals[] = {{"wrong sum", Record(32, 7, +1)},
+                              {"cut short", Record(32, 7).substr(0, 20)}};
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    for (const Refusal& r : refusals) {
+      SCOPED_TRACE(std::string(p->DirName) + ", " + r.label);
+      DownloadRig rig(*p);
+      rig.Feed(Hex("AA"));
+      rig.Feed(Record(32));
+      rig.Feed(Hex("AA"));
+      rig.Feed(r.bytes);
+      rig.Advance(200);
+      EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00", "clear i", "BB", "FF"}));
+      rig.Feed(Hex("EE"));
+      EXPECT_EQ(rig.listener.statuses,
+                Log({p->Id == EditionId::Chinese
+                         ? "被拒收的记录尚未重发，传输就已结束!"
+                         : "Transfer ended before a refused record came again."}));
+      rig.Advance(2000);
+      ASSERT_TRUE(rig.listener.result);
+      EXPECT_EQ(rig.listener.result->End, TransferEnd::EndedAfterRefusal);
+      EXPECT_EQ(rig.listener.result->RefusedRecord, 2);
+      EXPECT_EQ(rig.listener.result->RecordCount, 1);
+      EXPECT_EQ(rig.lines.size(), 1u);
+    }
+  }
+}
+
+// A lost acknowledgement makes the instrument send a stored record again, and a damaged record
+// can pass the 8-bit sum: both are stored as they came and named in the result.
+TEST(DownloadEngine, RepeatedAndDamagedRecordsAreStoredAndReported) {
+  using K = RecordReport::Kind;
+  struct Sent {
+    const char* header;
+    int first;  // the payload's first byte; equal `first` and header give equal records
+  };
+  struct Case {
+    const char* label;
+    std::vector<Sent> records;
+    int damagedFirst;  // the first byte of the payload the records seam calls damaged; 0: none
+    std::vector<std::pair<K, int>> reports;
+    const char* toCheck;  // the record numbers under the end text; empty: no line for them
+  };
+  const Case cases[] = {
+      {"binary record sent twice", {{"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}}, "2"},
+      {"text record sent twice", {{"AA", 1}, {"06", 2}, {"06", 2}}, 0, {{K::Repeats, 3}}, "3"},
+      {"three times", {{"AA", 1}, {"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}, {K::Repeats, 3}},
+       "2, 3"},
+      {"not just before it", {{"AA", 1}, {"AA", 2}, {"AA", 1}}, 0, {}, ""},
+      {"same bytes, other type", {{"AA", 1}, {"06", 1}}, 0, {}, ""},
+      {"observations may repeat", {{"A1", 1}, {"A1", 1}}, 0, {}, ""},
+      {"damaged", {{"AA", 1}, {"AA", 2}, {"AA", 3}}, 2, {{K::Damaged, 2}}, "2"},
+      {"damaged twice in a row", {{"AA", 5}, {"AA", 5}}, 5,
+       {{K::Damaged, 1}, {K::Repeats, 2}, {K::Damaged, 2}}, "1, 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    DownloadRig rig;
+    if (c.damagedFirst) rig.records.damagedPayload = Record(32, c.damagedFirst).substr(0, 32);
+    for (const Sent& r : c.records) {
+      RecordTypeEntry e{};
+      ASSERT_TRUE(LookupRecordType(Chinese(), std::uint8_t(Hex(r.header)[0]), &e));
+      rig.Feed(Hex(r.header));
+      rig.Feed(Record(e.PayloadLength, r.first));
+      EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00"}));
+    }
+    EXPECT_EQ(rig.lines.size(), c.records.size());
+    rig.Feed(Hex("EE"));
+    rig.Advance(2000);
+    ASSERT_TRUE(rig.listener.result);
+    EXPECT_EQ(rig.listener.result->End, TransferEnd::InstrumentEnded);
+    EXPECT_EQ(rig.listener.result->RecordCount, int(c.records.size()));
+    std::vector<std::pair<K, int>> got;
+    for (const RecordReport& r : rig.listener.result->Reports) {
+      got.emplace_back(r.What, r.Record);
+      EXPECT_EQ(r.Line, std::size_t(r.Record - 1));  // every record here adds one line
+    }
+    EXPECT_EQ(got, c.reports);
+    EXPECT_EQ(rig.listener.statuses,
+              Log({*c.toCheck ? std::string("数据转输终止!\n请核对记录: ") + c.toCheck
+                              : std::string("数据转输终止!")}));
+  }
+}
+
+// ---- Cancel while the instrument is silent ----
+
+TEST(DownloadEngine, CancelWhileTheInstrumentStallsInsideARecordEndsWithinTheReadInterval) {
+  struct Stall {
+    const char* label;
+    std::size_t bytesBefore;  // of the record, before it stops
+  };
+  for (const Stall& stall : {Stall{"before its first byte", 0}, Stall{"halfway", 16}}) {
+    SCOPED_TRACE(stall.label);
+    DownloadRig rig;
+    rig.Feed(Hex("AA"));
+    rig.Advance(50);
+    if (stall.bytesBefore) rig.Feed(Record(32).substr(0, stall.bytesBefore));
+    rig.port.Take();
+    rig.engine.OnCancel();
+    rig.Advance(199);
+    EXPECT_TRUE(rig.port.Take().empty());
+    rig.Advance(1);
+    EXPECT_EQ(rig.port.Take(), Log({"EE"}));  // in place of an answer to the record
+    EXPECT_TRUE(rig.engine.ClosingAllowed());
+    rig.Feed(Record(32).substr(stall.bytesBefore));  // the instrument wakes up too late
+    EXPECT_TRUE(rig.port.Take().empty());
+    rig.Advance(2000);
+    ASSERT_TRUE(rig.listener.result);
+    EXPECT_EQ(rig.listener.result->End, TransferEnd::Cancelled);
+    EXPECT_EQ(rig.listener.result->RecordCount, 0);
+    EXPECT_TRUE(rig.lines.empty());
+  }
+}
+
+TEST(DownloadEngine, CancelWhileARefusalWaitsForQuietSendsTheRefusalThenTheEndByte) {
+  DownloadRig rig;
+  rig.Feed(Hex("AA"));
+  rig.Feed(Record(32, 1, +1));
+  rig.port.Take();
+  rig.engine.OnCancel();
+  EXPECT_TRUE(rig.port.Take().empty());
+  rig.Advance(200);
+  EXPECT_EQ(rig.port.Take(), Log({"FF", "EE"}));
+  rig.Advance(2000);
+  ASSERT_TRUE(rig.listener.result);
+  EXPECT_EQ(rig.listener.result->End, TransferEnd::Cancelled);
 }
 
 }  // namespace

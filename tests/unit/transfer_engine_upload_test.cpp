@@ -157,9 +157,9 @@ TEST(UploadEngine, EarlyEnglishPausesAfterEachConfirmedRecordBeforeItGoesOn) {
   EXPECT_EQ(rig.listener.statuses, Log({"Transfer terminated."}));
 }
 
-TEST(UploadEngine, CancelAfterAnEchoClosesWithoutEndByte) {
+TEST(UploadEngine, CancelAfterAnEchoSendsTheEndByteInPlaceOfThePoll) {
   // Confirmed record (seen during the early English pause) and refused record (seen during
-  // the pause after 0xFF): the dialog closes, nothing more is sent.
+  // the pause after 0xFF): the instrument, waiting for the next poll, gets the end byte.
   UploadRig confirmed(Early(), {"A 1", "B 2"});
   confirmed.Request(0xBB);
   confirmed.Echo();
@@ -169,7 +169,11 @@ TEST(UploadEngine, CancelAfterAnEchoClosesWithoutEndByte) {
   refused.Echo(+5);
   refused.engine.OnCancel();
   for (UploadRig* rig : {&confirmed, &refused}) {
-    rig->Advance(2099);  // the 100 ms pause runs out first, then the closing pause
+    rig->Advance(99);
+    EXPECT_TRUE(rig->port.Take().empty());
+    rig->Advance(1);  // the 100 ms pause runs out first, then the closing pause
+    EXPECT_EQ(rig->port.Take(), Log({"EE"}));
+    rig->Advance(1999);
     EXPECT_FALSE(rig->listener.result);
     rig->Advance(1);
     ASSERT_TRUE(rig->listener.result);
@@ -195,13 +199,13 @@ TEST(UploadEngine, CancelDuringAPauseIsSeenOnlyAfterWhatFollowsThePause) {
   EXPECT_EQ(last.listener.result->End, TransferEnd::AllSent);
   EXPECT_EQ(last.listener.result->RecordCount, 1);
 
-  // Several bytes for a request: 0xFF, the pause, 0xAA; the click then closes the dialog.
+  // Several bytes for a request: 0xFF, the pause, then the end byte where the poll would go.
   UploadRig several;
   several.Feed(Hex("BB BB"));
   several.port.Take();
   several.engine.OnCancel();
   several.Advance(100);
-  EXPECT_EQ(several.port.Take(), Log({"AA"}));
+  EXPECT_EQ(several.port.Take(), Log({"EE"}));
   several.Advance(1999);
   EXPECT_FALSE(several.listener.result);
   several.Advance(1);
@@ -210,23 +214,29 @@ TEST(UploadEngine, CancelDuringAPauseIsSeenOnlyAfterWhatFollowsThePause) {
   EXPECT_TRUE(several.port.Take().empty());
 }
 
-TEST(UploadEngine, CancelWhilePollingClosesTheInterruptAlsoSendsTheEndByte) {
-  UploadRig window;
-  window.Advance(100);
-  window.port.Take();
-  window.engine.OnCancel();
-  window.Advance(2000);
-  ASSERT_TRUE(window.listener.result);
-  EXPECT_TRUE(window.port.Take().empty());
-
-  UploadRig cli;
-  cli.Advance(100);
-  cli.port.Take();
-  cli.engine.OnInterrupt();
-  EXPECT_EQ(cli.port.Take(), Log({"EE"}));
-  cli.Advance(2000);
-  ASSERT_TRUE(cli.listener.result);
-  EXPECT_EQ(cli.listener.result->End, TransferEnd::Cancelled);
+// The window's Cancel and the command line's interrupt alike: an instrument that does not
+// answer, whether to a poll or with an echo, is told with the end byte at once.
+TEST(UploadEngine, CancelWhileWaitingForTheInstrumentSendsTheEndByteAtOnce) {
+  for (bool echoDue : {false, true}) {
+    for (bool interrupt : {false, true}) {
+      SCOPED_TRACE(std::string(echoDue ? "echo due" : "polling") + (interrupt ? ", interrupt" : ""));
+      UploadRig rig;
+      rig.Advance(100);
+      if (echoDue) rig.Request(0xBB);
+      rig.port.Take();
+      if (interrupt) {
+        rig.engine.OnInterrupt();
+      } else {
+        rig.engine.OnCancel();
+      }
+      EXPECT_EQ(rig.port.Take(), Log({"EE"}));
+      rig.Advance(2000);
+      EXPECT_TRUE(rig.port.Take().empty());  // no more polls
+      ASSERT_TRUE(rig.listener.result);
+      EXPECT_EQ(rig.listener.result->End, TransferEnd::Cancelled);
+      EXPECT_EQ(rig.listener.result->RecordCount, 0);
+    }
+  }
 }
 
 TEST(UploadEngine, LineThatCannotBeSentStopsTheUploadWithItsMessage) {
@@ -262,6 +272,100 @@ TEST(UploadEngine, HangUpAfterTheLastRecordStillEndsAsSent) {
   rig.Advance(4000);
   ASSERT_TRUE(rig.listener.result);
   EXPECT_EQ(rig.listener.result->End, TransferEnd::AllSent);
+}
+
+
+// ---- an instrument that stops answering ----
+
+TransferSettings UploadWithLimit(int timeoutMs) {
+  TransferSettings s = Upload();
+  s.AnswerTimeoutMs = timeoutMs;
+  return s;
+}
+
+// The poll stops at the first answer, so a poll lost after a confirmed record leaves both ends
+// waiting. The window says so after 10 s and goes on waiting for a Cancel.
+TEST(UploadEngine, SilenceOfTenSecondsIsShownAndAnAnswerTakesTheNoticeBack) {
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    SCOPED_TRACE(p->DirName);
+    UploadRig rig(*p);
+    rig.Request(0xBB);
+    rig.Echo();  // confirmed; the poll that follows (after the early English pause) is lost
+    rig.Advance(100);
+    rig.port.Take();
+    rig.Advance(9899);
+    EXPECT_TRUE(rig.listener.statuses.empty());
+    rig.Advance(1);
+    const bool chinese = p->Id == EditionId::Chinese;
+    EXPECT_EQ(rig.listener.statuses,
+              Log({chinese ? "正在等待全站仪应答..." : "Waiting for the instrument to answer..."}));
+    EXPECT_TRUE(rig.port.Take().empty());  // the poll rule stays: no poll goes out again
+    rig.Advance(600000);
+    EXPECT_FALSE(rig.listener.result);
+    EXPECT_EQ(rig.listener.statuses.size(), 1u);
+    rig.Request(0xBB);  // the instrument asks after all
+    EXPECT_EQ(rig.listener.statuses.back(),
+              chinese ? "正在与全站仪转输数据，请稍候..." : "Transferring the data.Please wait...");
+    EXPECT_EQ(rig.engine.State(), TransferState::AwaitEcho);
+    rig.engine.OnCancel();  // Cancel stays available
+    EXPECT_EQ(rig.port.Take(), Log({"EE"}));
+  }
+}
+
+TEST(UploadEngine, TimeLimitWithoutARequestOrAnEchoEndsTheUploadWithTheEndByte) {
+  struct Case {
+    const char* label;
+    int confirmedBefore;  // records confirmed before the instrument goes quiet
+    bool requestAnswered; // the instrument asked for the next record and sent no echo
+  };
+  const Case cases[] = {{"never answers a poll", 0, false},
+                        {"poll lost after a record", 1, false},
+                        {"echo lost", 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    UploadRig rig(Chinese(), kThreeLines, UploadWithLimit(60000));
+    for (int i = 0; i < c.confirmedBefore; ++i) {
+      rig.Request(0xBB);
+      rig.Echo();
+    }
+    if (c.requestAnswered) rig.Request(0xB7);
+    rig.port.Take();
+    rig.Advance(59999);
+    EXPECT_FALSE(rig.listener.result);
+    Log sent = rig.port.Take();
+    if (c.confirmedBefore == 0) {
+      // Polls every 100 ms all along, as before any answer.
+      EXPECT_EQ(sent.size(), 2u * 599u);
+    } else {
+      EXPECT_TRUE(sent.empty());
+    }
+    rig.Advance(1);
+    EXPECT_EQ(rig.port.Take(), Log({"EE"}));
+    rig.Advance(2000);
+    ASSERT_TRUE(rig.listener.result);
+    EXPECT_EQ(rig.listener.result->End, TransferEnd::NoAnswer);
+    EXPECT_EQ(rig.listener.result->RecordCount, c.confirmedBefore);
+  }
+}
+
+// Every request and every echo, right or wrong, shows the instrument is there.
+TEST(UploadEngine, TimeLimitCountsFromTheLastRequestOrEcho) {
+  UploadRig rig(Chinese(), kThreeLines, UploadWithLimit(1000));
+  rig.Advance(900);
+  rig.Request(0xBB);
+  rig.Advance(900);
+  rig.Echo(+1);  // wrong: refused, offered again after the pause
+  rig.Advance(900);
+  EXPECT_FALSE(rig.listener.result);
+  rig.Request(0xBB);
+  rig.Advance(999);
+  EXPECT_FALSE(rig.listener.result);
+  rig.port.Take();
+  rig.Advance(1);
+  EXPECT_EQ(rig.port.Take(), Log({"EE"}));
+  rig.Advance(2000);
+  ASSERT_TRUE(rig.listener.result);
+  EXPECT_EQ(rig.listener.result->End, TransferEnd::NoAnswer);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "exchange/exchange_formats.h"
 #include "exchange/user_format.h"
 #include "text/bytes.h"
 #include "text/files.h"
@@ -61,6 +62,18 @@ TEST(UserDefSection, ReadsTheStoredForm) {
   // Blanks around the lines are not part of the keys or the section line.
   ASSERT_TRUE(ParseUserDefFormat("  [UserDefFormat1] \nDefName=n\n DefFileExt=e \n\tDefOrderWord=012340 \n", &def));
   EXPECT_EQ(def.DefFileExt, "e");
+}
+
+TEST(UserDefSection, ExtensionCutKeepsWholeCharacters) {
+  // 3 bytes of x测 (78 B2 E2) and of 测试 (B2 E2 CA D4): the second takes only 测.
+  const struct {
+    std::string stored, ext;
+  } cases[] = {{"x\xB2\xE2", "x\xB2\xE2"}, {"\xB2\xE2\xCA\xD4", "\xB2\xE2"}, {"ab\xB2\xE2", "ab"}};
+  for (const auto& c : cases) {
+    UserFormat def;
+    ASSERT_TRUE(ParseUserDefFormat(Section("n", c.stored, "012340"), &def));
+    EXPECT_EQ(def.DefFileExt, c.ext) << c.stored;
+  }
 }
 
 struct InvalidCase {
@@ -174,6 +187,22 @@ TEST_F(CommparaFile, CommparaThatCannotBeLookedAtIsLeftAlone) {
   std::filesystem::create_symlink(CommparaPath(dir_), CommparaPath(dir_));
   EXPECT_FALSE(StoreUserDefFormat(dir_, Def({0, 1, 2, 3, 4}, 0)));
   EXPECT_TRUE(std::filesystem::is_symlink(CommparaPath(dir_)));
+}
+
+TEST_F(CommparaFile, TheExportTellsAnUnreadableCommparaFromAMissingOne) {
+  const EditionProfile& chinese = EditionProfileFor(EditionId::Chinese);
+  UserFormat def;
+  ASSERT_TRUE(ReadExportUserDefFormat(chinese, dir_, &def));  // no Commpara: the fallback
+  EXPECT_EQ(def, ExportFallbackUserDefFormat(chinese));
+  ASSERT_TRUE(StoreUserDefFormat(dir_, Def({3, 1, 2, 0, 4}, 1)));
+  ASSERT_TRUE(ReadExportUserDefFormat(chinese, dir_, &def));
+  EXPECT_EQ(def, Def({3, 1, 2, 0, 4}, 1));
+  std::filesystem::remove(CommparaPath(dir_));
+  std::filesystem::create_directories(CommparaPath(dir_) + "/keep");
+  EXPECT_FALSE(ReadExportUserDefFormat(chinese, dir_, &def));
+  // An edition without the layout reads nothing.
+  const EditionProfile& early = EditionProfileFor(EditionId::EarlyEnglish);
+  EXPECT_TRUE(ReadExportUserDefFormat(early, dir_, &def));
 }
 
 TEST_F(CommparaFile, UnwritableFolderFailsWithoutAFile) {
