@@ -1,6 +1,7 @@
 // Reading job files: a full job of 1999 records beside files far larger than a job (56 MB and
-// 1 GB of job lines), which Open and Import read only as far as the edition's capacity; and, for
-// comparison, the whole-file read a listing still takes. Each benchmark reports its peak memory.
+// 1 GB of job lines), which Open and Import read only as far as the edition's capacity; the
+// SCS2002 check, which reads to the end; and, for comparison, the whole-file read a listing still
+// takes. Each benchmark reports its peak memory.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -143,6 +144,20 @@ void BM_ImportPoints1Gigabyte(benchmark::State& state) {
   memory.Report(state);
 }
 BENCHMARK(BM_ImportPoints1Gigabyte)->Unit(benchmark::kMillisecond);
+
+// An SCS2002 file is checked by its line count and last line, so its import reads to the end;
+// it keeps no more lines than a job takes, so only the time grows with the file.
+void BM_ImportScs2002Check1Gigabyte(benchmark::State& state) {
+  const std::string path = Files().JobFile("1gb.BDT", 1024 * kMegabyte);
+  PeakMemory memory;
+  for (auto _ : state) {
+    const ImportResult result = ImportJobFile(EditionProfileFor(EditionId::Chinese),
+                                              ExchangeFormat::Scs2002, path);
+    if (result.Status != ImportStatus::NotScs2002) state.SkipWithError("not refused");
+  }
+  memory.Report(state);
+}
+BENCHMARK(BM_ImportScs2002Check1Gigabyte)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The whole-file read and split that Open did before it stopped at the capacity, and that a
 // listing still takes: time and memory grow with the file.
