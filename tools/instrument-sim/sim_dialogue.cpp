@@ -1,5 +1,7 @@
 #include "sim_dialogue.h"
 
+#include <chrono>
+#include <cstdio>
 #include <iostream>
 
 #include "link/record_codecs.h"
@@ -11,6 +13,18 @@ namespace {
 constexpr int kAnswerTimeoutMs = 30000;  // longer than the program's longest read time-out
 constexpr int kMaxTries = 100;
 
+// On a noisy line answers get lost, and the instrument does not wait for them that long: the
+// program answers a record at most 200 ms after its last byte.
+constexpr int kNoisyAnswerTimeoutMs = 1000;
+// ... nor for the rest of an upload record: after this long it answers what it has.
+constexpr int kNoisyRecordGapMs = 250;
+// After its end byte the instrument stays on the line a while: the program may not have heard it.
+constexpr int kNoisyLingerMs = 10000;
+
+int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimOptions& o);
+int ReceiveRecords(SimLine& line, const SimOptions& o);
+int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o);
+
 const std::string kNoise = "\x55\x13\x7E\x55";
 
 std::string Byte(unsigned char b) { return std::string(1, char(b)); }
@@ -21,13 +35,70 @@ int HangUp(SimLine& line, int k) {
   return 5;
 }
 
+void ReportFaults(const SimFaults& f) {
+  std::cerr << "veltran-sim: faults: sent " << f.Sent().Changed << " changed, " << f.Sent().Lost
+            << " lost, " << f.Sent().Doubled << " doubled; received " << f.Received().Changed
+            << " changed, " << f.Received().Lost << " lost, " << f.Received().Doubled
+            << " doubled; " << f.Pauses() << " pauses\n";
+}
+
+// Waits until the program lets go of the line, ends the transfer, or the time is up.
+void Linger(SimLine& line, int ms) {
+  line.LetGoOfProgramEnd();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          until - std::chrono::steady_clock::now())
+                          .count();
+    unsigned char b = 0;
+    if (left <= 0 || line.Gone()) return;
+    if (line.ReadByte(&b, int(left)) && b == EndByte) return;
+  }
+}
+
+// A noisy upload: the instrument keeps each record as it is confirmed, in the job file too, so
+// that what it holds is there whenever it is stopped.
+class Journal {
+ public:
+  explicit Journal(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+  ~Journal() {
+    if (file_) std::fclose(file_);
+  }
+  bool Open() const { return file_ != nullptr; }
+  void Add(const std::string& line) {
+    if (!file_) return;
+    std::fwrite(line.data(), 1, line.size(), file_);
+    std::fwrite("\r\n", 1, 2, file_);
+    std::fflush(file_);
+  }
+
+ private:
+  std::FILE* file_;
+};
+
 }  // namespace
 
 int RunSend(SimLine& line, const std::vector<SimRecord>& records, const SimOptions& o) {
+  const int code = SendRecords(line, records, o);
+  if (o.Faults) ReportFaults(*o.Faults);
+  return code;
+}
+
+int RunReceive(SimLine& line, const SimOptions& o) {
+  if (!o.Faults) return ReceiveRecords(line, o);
+  const int code = ReceiveOnNoisyLine(line, o);
+  ReportFaults(*o.Faults);
+  return code;
+}
+
+namespace {
+
+int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimOptions& o) {
   if (o.HangUpAfter == 0) {
     SleepMs(o.RetryMs);
     return HangUp(line, 0);
   }
+  const int answerMs = o.Faults ? kNoisyAnswerTimeoutMs : kAnswerTimeoutMs;
   for (std::size_t i = 0; i < records.size(); ++i) {
     const int k = int(i) + 1;
     const SimRecord& r = records[i];
@@ -39,6 +110,7 @@ int RunSend(SimLine& line, const std::vector<SimRecord>& records, const SimOptio
         std::cerr << "veltran-sim: no answer to record " << k << "\n";
         return 4;
       }
+      if (o.Faults) o.Faults->BeginTry(k, tries);
       if (o.Noise) {
         line.Write(kNoise);
         SleepMs(20);
@@ -60,6 +132,7 @@ int RunSend(SimLine& line, const std::vector<SimRecord>& records, const SimOptio
           return 3;
         }
         if (b != ProceedByte) continue;
+        if (o.Faults) line.LetGoOfProgramEnd();  // the program has the line open
         std::string bytes = whole;
         const bool play = !faultPlayed;
         if (play && o.BadSum == k) {
@@ -79,7 +152,7 @@ int RunSend(SimLine& line, const std::vector<SimRecord>& records, const SimOptio
           line.Write(bytes);
         }
       }
-      if (!line.ReadByte(&b, kAnswerTimeoutMs)) continue;
+      if (!line.ReadByte(&b, answerMs)) continue;
       if (b == AckByte) {
         stored = true;
       } else if (b == EndByte) {
@@ -87,16 +160,25 @@ int RunSend(SimLine& line, const std::vector<SimRecord>& records, const SimOptio
       }
       if (o.Verbose)
         std::cerr << "veltran-sim: record " << k << (stored ? " stored" : " refused") << "\n";
+      if (!stored && o.GiveUp == k) {
+        std::cerr << "veltran-sim: record " << k << " refused, not sent again\n";
+        break;
+      }
     }
     if (o.HangUpAfter == k) return HangUp(line, k);
   }
+  if (o.Faults) o.Faults->BeginTry(int(records.size()) + 1, 0);
   line.Write(Byte(EndByte));
-  SleepMs(50);  // let the end byte reach the program before the line may close
+  if (o.Faults) {
+    Linger(line, kNoisyLingerMs);
+  } else {
+    SleepMs(50);  // let the end byte reach the program before the line may close
+  }
   std::cerr << "veltran-sim: sent " << records.size() << " records\n";
   return 0;
 }
 
-int RunReceive(SimLine& line, const SimOptions& o) {
+int ReceiveRecords(SimLine& line, const SimOptions& o) {
   std::vector<std::string> lines;
   int requests = 0;
   bool echoFaultPlayed = false, stallPlayed = false;
@@ -153,3 +235,80 @@ int RunReceive(SimLine& line, const SimOptions& o) {
   std::cerr << "veltran-sim: received " << lines.size() << " records\n";
   return 0;
 }
+
+// The upload on a noisy line. The instrument answers a record that comes short with the sum of
+// what arrived (the rest of its buffer NUL), and it never waits for a record again: a record whose
+// confirmation does not come, or comes changed, is dropped, and a poll in its place is taken as
+// the next poll.
+int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
+  SimFaults& faults = *o.Faults;
+  Journal journal(o.OutPath);
+  if (!journal.Open()) {
+    std::cerr << "veltran-sim: cannot write " << o.OutPath << "\n";
+    return 1;
+  }
+  std::vector<std::string> lines;
+  int requests = 0, exchange = 0, dropped = 0;
+  bool echoFaultPlayed = false, stallPlayed = false, pollTaken = false;
+  for (int previousK = 0;;) {
+    const int k = int(lines.size()) + 1;
+    if (k != previousK) exchange = 0;
+    previousK = k;
+    faults.BeginTry(k, exchange++);
+    unsigned char b = 0;
+    if (!pollTaken) {
+      if (!line.ReadByte(&b, o.TimeoutMs)) {
+        std::cerr << (line.Gone() ? "veltran-sim: the line is gone after "
+                                  : "veltran-sim: the program stopped talking after ")
+                  << lines.size() << " records\n";
+        return 4;
+      }
+      line.LetGoOfProgramEnd();  // the program has the line open
+      if (b == EndByte) break;
+      if (b != PollByte) continue;
+    }
+    pollTaken = false;
+    if (o.HangUpAfter == 0) return HangUp(line, 0);
+    const bool text = o.Ask == SimForm::Text || (o.Ask == SimForm::Alternate && requests % 2 == 1);
+    ++requests;
+    line.Write(Byte(text ? ProceedTextByte : ProceedByte));
+    const std::size_t want = text ? 49 : 32;
+    std::string record = line.ReadBytes(want, kNoisyRecordGapMs);
+    if (record.empty()) continue;  // the program did not hear the answer
+    record.resize(want, '\0');
+    unsigned char sum = LinkChecksum(record);
+    if (o.BadEcho == k && !echoFaultPlayed) {
+      echoFaultPlayed = true;
+      sum = static_cast<unsigned char>(sum + 1);
+    }
+    if (o.StallRecord == k && !stallPlayed) {
+      stallPlayed = true;
+      SleepMs(o.StallMs);
+    }
+    line.Write(Byte(sum));
+    const bool answered = line.ReadByte(&b, kNoisyAnswerTimeoutMs);
+    if (answered && b == AckByte) {
+      lines.push_back(JobLineFromUpload(*o.Profile, record));
+      journal.Add(lines.back());
+      if (o.Verbose) std::cerr << "veltran-sim: record " << k << " confirmed\n";
+      if (o.HangUpAfter == k) return HangUp(line, k);
+      continue;
+    }
+    if (answered && b == NakByte) continue;
+    ++dropped;
+    const bool changed = answered && b != EndByte && b != PollByte;
+    std::cerr << "veltran-sim: record " << k << " dropped: "
+              << (changed ? "its confirmation came changed" : "no confirmation came") << "\n";
+    if (answered && b == EndByte) break;
+    if (answered && b == PollByte) pollTaken = true;
+  }
+  if (!WriteFileAtomically(o.OutPath, JoinLinesCrLf(lines))) {
+    std::cerr << "veltran-sim: cannot write " << o.OutPath << "\n";
+    return 1;
+  }
+  std::cerr << "veltran-sim: received " << lines.size() << " records, dropped " << dropped
+            << " without confirmation\n";
+  return 0;
+}
+
+}  // namespace

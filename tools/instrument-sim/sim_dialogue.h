@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
+#include "sim_faults.h"
 #include "sim_line.h"
 #include "sim_records.h"
 
@@ -20,6 +21,9 @@ struct SimOptions {
   bool Noise = false;
   int StallMs = 0, StallRecord = 0;
   int HangUpAfter = -1;
+  int GiveUp = 0;  // send: record K, once refused, is not sent again
+  // Random faults of the line and of the instrument's patience (none: the line is clean).
+  SimFaults* Faults = nullptr;
 };
 
 // Exit codes of both: 0 done, 3 the program ended the transfer, 4 the program stopped

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -77,6 +78,10 @@ bool SimLine::OpenPty(std::string* error) {
 }
 
 bool SimLine::ReadByte(unsigned char* byte, int timeoutMs) {
+  return faults_ ? ReadFaultyByte(byte, timeoutMs) : ReadRawByte(byte, timeoutMs);
+}
+
+bool SimLine::ReadRawByte(unsigned char* byte, int timeoutMs) {
   if (fd_ < 0) return false;
   pollfd p{fd_, POLLIN, 0};
   int r = poll(&p, 1, timeoutMs);
@@ -90,8 +95,34 @@ bool SimLine::ReadByte(unsigned char* byte, int timeoutMs) {
   return false;
 }
 
+// A lost byte never arrives: the wait goes on for the rest of the time-out.
+bool SimLine::ReadFaultyByte(unsigned char* byte, int timeoutMs) {
+  if (!doubled_.empty()) {
+    *byte = static_cast<unsigned char>(doubled_[0]);
+    doubled_.erase(0, 1);
+    return true;
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    if (!ReadRawByte(byte, int(std::max<long long>(left, 0)))) return false;
+    switch (faults_->OnReceived(byte)) {
+      case SimFaults::Hit::Lose: continue;
+      case SimFaults::Hit::Double: doubled_.assign(1, char(*byte)); return true;
+      default: return true;
+    }
+  }
+}
+
 std::string SimLine::ReadBytes(std::size_t n, int gapMs) {
   std::string out;
+  if (faults_) {
+    unsigned char b = 0;
+    while (out.size() < n && ReadFaultyByte(&b, gapMs)) out += char(b);
+    return out;
+  }
   while (out.size() < n && fd_ >= 0) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, gapMs) <= 0) break;
@@ -107,6 +138,14 @@ std::string SimLine::ReadBytes(std::size_t n, int gapMs) {
 }
 
 void SimLine::Write(const std::string& bytes) {
+  if (faults_) {
+    WriteFaulty(bytes);
+  } else {
+    WriteRaw(bytes);
+  }
+}
+
+void SimLine::WriteRaw(const std::string& bytes) {
   if (fd_ < 0) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -124,10 +163,35 @@ void SimLine::Write(const std::string& bytes) {
   }
 }
 
-void SimLine::Discard() {
-  unsigned char b = 0;
-  while (ReadByte(&b, 0)) {
+// The bytes between two pauses go out in one write.
+void SimLine::WriteFaulty(const std::string& bytes) {
+  std::string run;
+  for (char c : bytes) {
+    if (const int pause = faults_->PauseBeforeSentMs(); pause > 0) {
+      WriteRaw(run);
+      run.clear();
+      SleepMs(pause);
+    }
+    auto b = static_cast<unsigned char>(c);
+    switch (faults_->OnSent(&b)) {
+      case SimFaults::Hit::Lose: break;
+      case SimFaults::Hit::Double: run += char(b); run += char(b); break;
+      default: run += char(b); break;
+    }
   }
+  WriteRaw(run);
+}
+
+void SimLine::Discard() {
+  doubled_.clear();
+  unsigned char b = 0;
+  while (ReadRawByte(&b, 0)) {
+  }
+}
+
+void SimLine::LetGoOfProgramEnd() {
+  if (slaveFd_ >= 0) close(slaveFd_);
+  slaveFd_ = -1;
 }
 
 void SimLine::HangUp() {

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "sim_faults.h"
+
 class SimLine {
  public:
   ~SimLine();
@@ -22,11 +24,24 @@ class SimLine {
   void HangUp();        // closes the line: the program sees its far end gone
   bool Gone() const { return gone_; }
 
+  // From now on every byte read or written goes through `faults` (kept by the caller).
+  void SetFaults(SimFaults* faults) { faults_ = faults; }
+  // The sim's own hold on the program's end of a pty: once the program holds that end open, the
+  // sim may let go, and then sees the line gone when the program closes its port.
+  void LetGoOfProgramEnd();
+
  private:
+  bool ReadRawByte(unsigned char* byte, int timeoutMs);
+  bool ReadFaultyByte(unsigned char* byte, int timeoutMs);
+  void WriteRaw(const std::string& bytes);
+  void WriteFaulty(const std::string& bytes);
+
   int fd_ = -1;
   int slaveFd_ = -1;  // kept open so that the program may open and close the slave freely
   bool gone_ = false;
   std::string slavePath_;
+  SimFaults* faults_ = nullptr;
+  std::string doubled_;  // a received byte that the line doubled, read next
 };
 
 void SleepMs(int ms);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,46 @@ const char kUsage[] =
     "  --bad-sum K     send a wrong checksum          --bad-echo K   echo a wrong sum\n"
     "  --cut K         leave the checksum byte off    --noise        noise before every header\n"
     "  --together K    header and payload at once     --stall MS@K   stop MS ms inside record K\n"
-    "  --hangup K      close the line after record K is through (0: before the first)\n";
+    "  --hangup K      close the line after record K is through (0: before the first)\n"
+    "  --give-up K     send: after the first refusal of record K go on, never send it again\n"
+    "  --faults RATE [--seed N]\n"
+    "                  a noisy line: each byte sent or received is hit with chance RATE\n"
+    "                  (0.002: one in 500); half of the hits change one bit, a quarter lose\n"
+    "                  the byte, a quarter double it; now and then (RATE/8 a byte) the\n"
+    "                  instrument pauses 20-300 ms before a byte it sends. The same seed\n"
+    "                  (default 1) plays the same faults on the same tries of the same\n"
+    "                  records. The instrument is less patient then: sending, it waits 1 s\n"
+    "                  for the answer to a record before it sends the record again, and stays\n"
+    "                  on the line up to 10 s after its end byte; receiving, it answers a\n"
+    "                  record that stops short (250 ms without a byte) with the sum of what\n"
+    "                  came, the rest NUL, drops a record whose confirmation is lost or\n"
+    "                  changed (never asking for it again; stderr names it), and keeps the\n"
+    "                  job file up to date as records are confirmed.\n";
+
+// A chance between 0 and 1 written with a point, whatever the locale.
+[[nodiscard]] bool ReadRate(const std::string& text, double* value) {
+  if (text.empty() || text.size() > 20) return false;
+  double v = 0, scale = 1;
+  bool point = false, digit = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+      if (point) {
+        scale /= 10;
+        v += (c - '0') * scale;
+      } else {
+        v = v * 10 + (c - '0');
+      }
+    } else {
+      return false;
+    }
+  }
+  if (!digit || v > 1) return false;
+  *value = v;
+  return true;
+}
 
 [[nodiscard]] bool ReadInt(const std::string& text, int* value) {
   if (text.empty()) return false;
@@ -56,6 +96,8 @@ int main(int argc, char** argv) {
   std::vector<std::pair<std::string, SimForm>> jobs;
   std::vector<std::string> fixtures;
   SimForm form = SimForm::Binary;
+  double faultRate = -1;
+  int seed = 1;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -126,6 +168,13 @@ int main(int argc, char** argv) {
         return Usage("--stall needs MS@K");
     } else if (a == "--hangup") {
       if (!number(&o.HangUpAfter)) return Usage("--hangup needs a record number");
+    } else if (a == "--give-up") {
+      if (!number(&o.GiveUp)) return Usage("--give-up needs a record number");
+    } else if (a == "--faults") {
+      if (!next(&v) || !ReadRate(v, &faultRate))
+        return Usage("--faults needs a chance from 0 to 1");
+    } else if (a == "--seed") {
+      if (!number(&seed)) return Usage("--seed needs a number");
     } else {
       return Usage("unknown argument " + a);
     }
@@ -150,6 +199,12 @@ int main(int argc, char** argv) {
   }
   if (command == "receive" && o.OutPath.empty()) return Usage("receive needs --out JOB.BDT");
 
+  std::unique_ptr<SimFaults> faults;
+  if (faultRate >= 0) {
+    faults = std::make_unique<SimFaults>(faultRate, std::uint64_t(seed));
+    o.Faults = faults.get();
+  }
+
   SimLine line;
   std::string error;
   if (pty ? !line.OpenPty(&error) : !line.OpenDevice(device, baud, &error)) {
@@ -166,5 +221,6 @@ int main(int argc, char** argv) {
       }
     }
   }
+  line.SetFaults(o.Faults);
   return command == "send" ? RunSend(line, records, o) : RunReceive(line, o);
 }
