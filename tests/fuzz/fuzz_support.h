@@ -51,17 +51,30 @@ inline std::string Escaped(const std::string& bytes) {
   return out;
 }
 
-// The context of a failed check: labels and values in pairs, or one value alone.
+// The context of a failed check: labels and values in pairs, after one value alone when their
+// number is odd.
 inline void Report() {}
 
-inline void Report(const std::string& value) {
+inline void ReportValue(const std::string& value) {
   std::fprintf(stderr, "  \"%s\"\n", Escaped(value).c_str());
 }
 
+inline void ReportPairs() {}
+
 template <typename... Rest>
-void Report(const std::string& label, const std::string& value, const Rest&... rest) {
+void ReportPairs(const std::string& label, const std::string& value, const Rest&... rest) {
   std::fprintf(stderr, "  %s: \"%s\"\n", label.c_str(), Escaped(value).c_str());
-  Report(rest...);
+  ReportPairs(rest...);
+}
+
+template <typename First, typename... Rest>
+void Report(const First& first, const Rest&... rest) {
+  if constexpr (sizeof...(Rest) % 2 == 0) {
+    ReportValue(first);
+    ReportPairs(rest...);
+  } else {
+    ReportPairs(first, rest...);
+  }
 }
 
 // Bytes 0x00-0x20 are blanks and control characters wherever the core trims.
@@ -99,7 +112,10 @@ inline std::vector<std::string> RecordFields(const PointRecord& r) {
 
 // The "0.000"-style pattern by its rule: the value's 15 significant digits (as printf gives them),
 // rounded half away from zero to `decimals` places; no minus sign when every digit is zero.
+// A value that is no number is shown as the general form shows it (INF, -INF, NAN).
 inline std::string ReferenceFixed(double value, int decimals) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   std::string digits = "0";
   int pointAfter = 1;  // number of digits before the point
   if (value != 0.0) {

@@ -174,12 +174,124 @@ def capture_replay():
     write("capture_replay", "cut", framed(0xAA, binary_coordinate("P1", "", 1, 2, 3))[:20])
 
 
+def raw_payloads():
+    """Raw records of every sub-type, 42 bytes each."""
+    def text(t, width):
+        return t.encode("latin-1")[:width].ljust(width, b"\0")
+    name, code = text("P1", 9), text("TREE", 9)
+    height = struct.pack(">f", 1.5)
+    coords = struct.pack(">ih", 100, 0) + struct.pack(">ih", -12, -340) + struct.pack(">ih", 0, -5)
+    angles = struct.pack(">I", 163815) + struct.pack(">I", 324000)
+    records = [
+        b"\x00" + name + code + height + coords,
+        b"\x01" + name + code + height + struct.pack(">f", 123.45) + angles,
+        b"\x02" + name + text("", 9) + height + struct.pack(">f", 0) + angles,
+        b"\x03" + text("STN1", 9) + code + struct.pack(">f", 1.45) + coords,
+        b"\x04" + name + text("IGNORED", 9) + coords,
+        b"\x05" + name + code + height + struct.pack(">f", 0) + angles,
+        b"\x81" + text(" GTS-700", 10) + text("1.2", 4) + text("S1234567", 8),
+        b"\x82" + text("  JOB1  ", 8),
+        bytes([0x83, 1, 1, 0, 0]) + struct.pack(">hhhbB", 68, 2992, 5, -100, 1) + struct.pack(">f", 1.02),
+        bytes([0x83, 0, 2, 5, 3]) + struct.pack(">hhhbB", 31, 760, -7, 99, 7) + struct.pack(">f", 0.97),
+        bytes([0x83, 7, 9, 1, 1]) + struct.pack(">hhhbB", 0, 0, 0, 0, 0) + struct.pack(">f", float("nan")),
+        b"\x00" + name + code + struct.pack(">f", float("inf")) + coords,
+        b"\x06" + name,
+    ]
+    return [r.ljust(42, b"\0") for r in records]
+
+
+def raw_records():
+    payloads = raw_payloads()
+    for edition in range(3):
+        write("raw_records", "all_subtypes_%d" % edition, b"".join(payloads) + bytes([edition]))
+    for i, payload in enumerate(payloads):
+        write("raw_records", "record%02d" % i, payload + b"\x00")
+    for h, p in rec_records("raw.rec"):
+        write("raw_records", "fixture_%02x" % p[0], p + b"\x01")
+
+
+def transfer_engine():
+    """Event scripts: a setup byte (edition, direction, window kind, pauses, port failure), the
+    unit, an upload's lines, then events (see fuzz_transfer_engine.cpp)."""
+    def setup(edition, upload=False, listing=False, closing=True, message=True, fails=False):
+        return bytes([edition | upload << 2 | listing << 3 | closing << 4 | message << 5 |
+                      (0xC0 if fails else 0)])
+
+    def record(type_index, payload, good=True, delivery=0):
+        return bytes([3, type_index]) + payload + bytes([(1 if good else 0) | delivery << 1])
+
+    unit = struct.pack(">BBBBBhhhbB", 0x83, 1, 1, 0, 0, 68, 2992, 5, 0, 1) + struct.pack(">f", 1.0)
+    binary = binary_coordinate("P1", "TREE", 100, 200, 10)
+    text = text_coordinate("P2,ROAD,1,2,3")
+    end = b"\x09\x02"
+    download = (record(0, binary) + record(2, text, delivery=1) + record(0, binary, good=False) +
+                record(0, binary, delivery=2) + record(7, unit.ljust(42, b"\0")) +
+                record(1, bytes(51), delivery=3) + b"\x06\x40" + record(2, text) + end)
+    for edition in range(3):
+        write("transfer_engine", "download_%d" % edition, setup(edition) + b"\x00" + download)
+    write("transfer_engine", "download_feet", setup(1, listing=True, closing=False) + b"\x01" +
+          record(0, binary) + b"\x00\x03\x01\x02\x03\x04" + b"\x08" + record(2, text) + b"\x09\x00")
+    write("transfer_engine", "download_line_error", setup(0) + b"\x00" + record(0, binary) +
+          b"\x01\x01\xaa\x02" + b"\x09\x01\x06\xff")
+
+    def ask(text_form):
+        return bytes([4, 1 if text_form else 0])
+
+    echo_ok, echo_bad = b"\x05\x00", b"\x05\x01"
+    poll = b"\x06\x19"  # 100 ms: the first poll goes out
+    three = bytes([3, 0, 1, 7])
+    pause = b"\x06\x32"  # 200 ms: past the pauses after an echo
+    upload = poll + ask(False) + echo_ok + pause + ask(True) + echo_bad + pause + ask(True) + echo_ok + \
+        pause + ask(False) + echo_ok + b"\x06\xff"
+    for edition in range(3):
+        write("transfer_engine", "upload_%d" % edition, setup(edition, upload=True) + b"\x00" + three + upload)
+    write("transfer_engine", "upload_feet", setup(1, upload=True) + b"\x01" + bytes([4, 3, 4, 5, 6]) + upload)
+    write("transfer_engine", "upload_refused", setup(2, upload=True, message=False) + b"\x00" +
+          bytes([2, 0, 2]) + poll + ask(False) + echo_ok + b"\x06\x19" + ask(False) + b"\x06\xff")
+    write("transfer_engine", "upload_cancel", setup(0, upload=True) + b"\x00" + bytes([2, 0, 5]) + poll +
+          ask(True) + b"\x08" + echo_ok + b"\x00\x01\xbb\xb7" + b"\x09\x00")
+    write("transfer_engine", "port_not_opened", setup(0, fails=True) + b"\x00\x00\x01\xaa")
+
+
+def commpara():
+    """Settings, layout, then the file's text (the settings and layout bytes are read from the
+    end of the input by the fuzzer's data provider, so any text works as a seed)."""
+    port = "[ComPort1]\r\nPort=ttyUSB0\r\nBaudRate=1200\r\nStopBits=1\r\nDataBits=8\r\n" \
+        "Parity=None\r\nFlowControl=None\r\n"
+    layout = "\r\n[UserDefFormat1]\r\nDefName=\xd7\xd4\xb6\xa8\xd2\xe51\r\nDefFileExt=dat\r\n" \
+        "DefOrderWord=312041\r\n"
+    write("commpara", "port_only", port)
+    write("commpara", "port_and_layout", port + layout)
+    write("commpara", "layout_first", layout + "\r\n" + port + "\r\n\r\n[Other]\nKey=1\rX=2")
+    write("commpara", "custom_baud", port.replace("1200", "Custom") + "CustomBaudRate=250000\r\n")
+    write("commpara", "stray_keys", "DefName=old\r\n  [ComPort1]  \r\n Port = /dev/pts/3 \r\n\r\n")
+    write("commpara", "empty", "")
+
+
+def record_codecs():
+    """A binary and a text coordinate record, then the fields of a line to upload (names end at
+    a backslash, the data provider's string end); choices are read from the end of the input."""
+    cases = [
+        (binary_coordinate("P1", "TREE", 100, 200, 10), text_coordinate("P2,ROAD,1,2,3"), b"p1\\x", b"tree\\x"),
+        (binary_coordinate("KZ12345", "", -999999.999, 9999999.999, -0.5), text_coordinate("A,B,1e9,-5,7 7"),
+         b"\xb2\xe2\\x", b"+*$\\x"),
+        (bytes(range(0x90, 0xB0)), b"\x01\x02,\x03" * 10, b"LONGNAME123\\x", b"\\x"),
+    ]
+    for i, (binary, text, name, code) in enumerate(cases):
+        tail = bytes([i, 1, 0x40, 0x8F, 0x40, 0x00, 0, 0, 0, 0, 2, 1, 3, i])
+        write("record_codecs", "case%d" % i, binary + text.ljust(53, b"\0")[:53] + name + code + b"12.3456" + tail)
+
+
 def main():
     numbers()
     comma_scan()
     import_()
     job_open()
     capture_replay()
+    raw_records()
+    transfer_engine()
+    commpara()
+    record_codecs()
 
 
 if __name__ == "__main__":
