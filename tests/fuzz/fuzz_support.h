@@ -1,0 +1,154 @@
+// Helpers shared by the fuzz targets: the check that stops a run when an invariant breaks, the
+// job line's column rule, and reference forms of the number patterns that the core writes.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "edition/edition_profile.h"
+#include "job/job_line.h"
+
+// Stops the run when an invariant does not hold: libFuzzer keeps the input as a crash.
+#define FUZZ_CHECK(cond, ...)                                                              \
+  do {                                                                                     \
+    if (!(cond)) {                                                                         \
+      std::fprintf(stderr, "invariant failed at %s:%d: %s\n", __FILE__, __LINE__, #cond); \
+      fuzz::Report(__VA_ARGS__);                                                           \
+      std::abort();                                                                        \
+    }                                                                                      \
+  } while (0)
+
+namespace fuzz {
+
+inline std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (!out.empty()) out += ' ';
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+// A byte string shown readably: printable ASCII as it is, every other byte as \xHH.
+inline std::string Escaped(const std::string& bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c >= 0x20 && c < 0x7F && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 15];
+    }
+  }
+  return out;
+}
+
+// The context of a failed check: labels and values in pairs, after one value alone when their
+// number is odd.
+inline void Report() {}
+
+inline void ReportValue(const std::string& value) {
+  std::fprintf(stderr, "  \"%s\"\n", Escaped(value).c_str());
+}
+
+inline void ReportPairs() {}
+
+template <typename... Rest>
+void ReportPairs(const std::string& label, const std::string& value, const Rest&... rest) {
+  std::fprintf(stderr, "  %s: \"%s\"\n", label.c_str(), Escaped(value).c_str());
+  ReportPairs(rest...);
+}
+
+template <typename First, typename... Rest>
+void Report(const First& first, const Rest&... rest) {
+  if constexpr (sizeof...(Rest) % 2 == 0) {
+    ReportValue(first);
+    ReportPairs(rest...);
+  } else {
+    ReportPairs(first, rest...);
+  }
+}
+
+// Bytes 0x00-0x20 are blanks and control characters wherever the core trims.
+inline bool IsTrimmedByte(char c) { return static_cast<unsigned char>(c) <= 0x20; }
+
+inline std::string Trim(const std::string& text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && IsTrimmedByte(text[b])) ++b;
+  while (e > b && IsTrimmedByte(text[e - 1])) --e;
+  return text.substr(b, e - b);
+}
+
+inline bool IsTrimmed(const std::string& text) { return Trim(text) == text; }
+
+// A job line whose five fields fit their widths: 54 bytes, blanks in the separator columns 9, 18,
+// 30, 42 and in column 54, each field left-justified in its columns.
+inline bool KeepsColumns(const JobLine& line) {
+  if (line.size() != 54) return false;
+  for (std::size_t column : {9u, 18u, 30u, 42u, 54u})
+    if (line[column - 1] != ' ') return false;
+  return true;
+}
+
+// The job line's fields by the column rule: name 1-8, code 10-17, N 19-29, E 31-41, Z 43-53.
+inline std::vector<std::string> ColumnFields(const JobLine& line) {
+  auto field = [&line](std::size_t column, std::size_t width) {
+    return column - 1 < line.size() ? Trim(line.substr(column - 1, width)) : std::string();
+  };
+  return {field(1, 8), field(10, 8), field(19, 11), field(31, 11), field(43, 11)};
+}
+
+inline std::vector<std::string> RecordFields(const PointRecord& r) {
+  return {r.Name, r.Code, r.N, r.E, r.Z};
+}
+
+// The "0.000"-style pattern by its rule: the value's 15 significant digits (as printf gives them),
+// rounded half away from zero to `decimals` places; no minus sign when every digit is zero.
+// A value that is no number is shown as the general form shows it (INF, -INF, NAN).
+inline std::string ReferenceFixed(double value, int decimals) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  std::string digits = "0";
+  int pointAfter = 1;  // number of digits before the point
+  if (value != 0.0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    digits = std::string(1, buf[0]) + std::string(buf + 2, 14);
+    pointAfter = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+  }
+  if (pointAfter <= 0) {
+    digits.insert(0, static_cast<std::size_t>(1 - pointAfter), '0');
+    pointAfter = 1;
+  }
+  if (static_cast<int>(digits.size()) < pointAfter + decimals + 1)
+    digits.append(static_cast<std::size_t>(pointAfter + decimals + 1) - digits.size(), '0');
+  const bool roundUp = digits[static_cast<std::size_t>(pointAfter + decimals)] >= '5';
+  std::string kept = digits.substr(0, static_cast<std::size_t>(pointAfter + decimals));
+  if (roundUp) {
+    std::size_t i = kept.size();
+    while (i > 0 && kept[i - 1] == '9') kept[--i] = '0';
+    if (i == 0) {
+      kept.insert(kept.begin(), '1');
+      ++pointAfter;
+    } else {
+      ++kept[i - 1];
+    }
+  }
+  std::string whole = kept.substr(0, static_cast<std::size_t>(pointAfter));
+  const std::size_t firstNonZero = whole.find_first_not_of('0');
+  whole = firstNonZero == std::string::npos ? "0" : whole.substr(firstNonZero);
+  std::string out = whole;
+  if (decimals > 0) out += "." + kept.substr(static_cast<std::size_t>(pointAfter));
+  if (value < 0 && out.find_first_not_of("0.") != std::string::npos) out.insert(0, "-");
+  return out;
+}
+
+}  // namespace fuzz
