@@ -79,11 +79,11 @@ void BM_ImportFromFile(benchmark::State& state, ExchangeFormat format) {
 
 using F = ExchangeFormat;
 
-#define VELTRAN_EXPORT_BENCH(fmt)                                                   \
-  BENCHMARK_CAPTURE(BM_Export, fmt, F::fmt)->Unit(benchmark::kMicrosecond);         \
+#define VELTRAN_EXPORT_BENCH(fmt)                                           \
+  BENCHMARK_CAPTURE(BM_Export, fmt, F::fmt)->Unit(benchmark::kMicrosecond); \
   BENCHMARK_CAPTURE(BM_ExportToFile, fmt, F::fmt)->Unit(benchmark::kMicrosecond)
-#define VELTRAN_IMPORT_BENCH(fmt)                                                   \
-  BENCHMARK_CAPTURE(BM_Import, fmt, F::fmt)->Unit(benchmark::kMicrosecond);         \
+#define VELTRAN_IMPORT_BENCH(fmt)                                           \
+  BENCHMARK_CAPTURE(BM_Import, fmt, F::fmt)->Unit(benchmark::kMicrosecond); \
   BENCHMARK_CAPTURE(BM_ImportFromFile, fmt, F::fmt)->Unit(benchmark::kMicrosecond)
 
 VELTRAN_EXPORT_BENCH(TopconPts);

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <filesystem>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <filesystem>
 
 #include "../tests/link/sim_process.h"
 #include "job/job_line.h"
@@ -117,7 +117,8 @@ void BM_Download1999(benchmark::State& state) {
     return;
   }
   std::vector<std::string> args = {"send", "--job", job, "--form", "alternate"};
-  if (state.range(0) > 0) args.insert(args.end(), {"--stall", std::to_string(state.range(0)) + "@1000"});
+  if (state.range(0) > 0)
+    args.insert(args.end(), {"--stall", std::to_string(state.range(0)) + "@1000"});
   const bool watch = state.range(1) != 0;
   for (auto _ : state) Report(state, Run(TransferDirection::Download, args, {}, watch), watch);
 }
@@ -125,7 +126,8 @@ void BM_Download1999(benchmark::State& state) {
 void BM_Upload1999(benchmark::State& state) {
   const std::string got = Scratch() + "/got.BDT";
   std::vector<std::string> args = {"receive", "--out", got, "--ask", "alternate"};
-  if (state.range(0) > 0) args.insert(args.end(), {"--stall", std::to_string(state.range(0)) + "@1000"});
+  if (state.range(0) > 0)
+    args.insert(args.end(), {"--stall", std::to_string(state.range(0)) + "@1000"});
   const bool watch = state.range(1) != 0;
   for (auto _ : state) Report(state, Run(TransferDirection::Upload, args, BigJob(), watch), watch);
 }
@@ -134,9 +136,17 @@ void BM_Upload1999(benchmark::State& state) {
 
 // Arguments: how long the instrument stalls inside record 1000 (0: never); whether the event
 // loop is watched.
-BENCHMARK(BM_Download1999)->Args({0, 0})->Args({0, 1})->Args({1500, 1})->Iterations(1)
+BENCHMARK(BM_Download1999)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1500, 1})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Upload1999)->Args({0, 0})->Args({0, 1})->Args({1500, 1})->Iterations(1)
+BENCHMARK(BM_Upload1999)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1500, 1})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -151,8 +151,8 @@ void BM_ImportScs2002Check1Gigabyte(benchmark::State& state) {
   const std::string path = Files().JobFile("1gb.BDT", 1024 * kMegabyte);
   PeakMemory memory;
   for (auto _ : state) {
-    const ImportResult result = ImportJobFile(EditionProfileFor(EditionId::Chinese),
-                                              ExchangeFormat::Scs2002, path);
+    const ImportResult result =
+        ImportJobFile(EditionProfileFor(EditionId::Chinese), ExchangeFormat::Scs2002, path);
     if (result.Status != ImportStatus::NotScs2002) state.SkipWithError("not refused");
   }
   memory.Report(state);

@@ -13,7 +13,8 @@ namespace {
 std::vector<std::string> FullJob() {
   std::vector<std::string> lines;
   for (int i = 1; i <= 1999; ++i)
-    lines.push_back(MakeJobLine("P" + std::to_string(i), "CODE", "3456120.250", "512340.125", "45.500"));
+    lines.push_back(
+        MakeJobLine("P" + std::to_string(i), "CODE", "3456120.250", "512340.125", "45.500"));
   return lines;
 }
 

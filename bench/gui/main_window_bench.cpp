@@ -12,10 +12,10 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "app/point_grid_view.h"
-#include "cold_start.h"
-#include "app/ui_services.h"
 #include "app/main_window.h"
+#include "app/point_grid_view.h"
+#include "app/ui_services.h"
+#include "cold_start.h"
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
 
@@ -26,7 +26,9 @@ namespace {
 class BenchUi : public UiServices {
  public:
   QString file;
-  Answer Ask(QWidget*, const QString&, const QString&, Icon, Buttons) override { return Answer::No; }
+  Answer Ask(QWidget*, const QString&, const QString&, Icon, Buttons) override {
+    return Answer::No;
+  }
   void ErrorBox(QWidget*, const QString&) override {}
   std::optional<FileChoice> OpenFileName(QWidget*, const FileDialogRequest&) override {
     return FileChoice{file, 0};
@@ -64,7 +66,8 @@ QString BigFile(const char* name, bool binary) {
     std::mt19937 random(7);
     std::string chunk;
     for (int i = 0; i < 1 << 20; ++i)
-      chunk += binary ? static_cast<char>(random() & 0xFF) : "HA 123.4500  VA 89.1234  SD 1234.567\r\n"[i % 38];
+      chunk += binary ? static_cast<char>(random() & 0xFF)
+                      : "HA 123.4500  VA 89.1234  SD 1234.567\r\n"[i % 38];
     for (int i = 0; i < 50; ++i) out << chunk;
   }
   return path;

@@ -36,7 +36,7 @@ class AboutBox : public QDialog {
   QLabel* picture_ = nullptr;
   QLabel* titleLabel_ = nullptr;
   QLabel* subtitleLabel_ = nullptr;
-  QLabel* seriesLabel_ = nullptr;   // Chinese edition only
+  QLabel* seriesLabel_ = nullptr;  // Chinese edition only
   QLabel* productLabel_ = nullptr;
   QLabel* versionLabel_ = nullptr;
   QTimer* closeTimer_ = nullptr;

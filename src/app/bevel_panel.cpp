@@ -6,7 +6,8 @@
 
 BevelPanel::BevelPanel(Bevel outer, Bevel inner, int bevelWidth, QWidget* parent)
     : QWidget(parent), outer_(outer), inner_(inner), width_(bevelWidth) {
-  const int margin = (outer != Bevel::None ? bevelWidth : 0) + (inner != Bevel::None ? bevelWidth : 0);
+  const int margin =
+      (outer != Bevel::None ? bevelWidth : 0) + (inner != Bevel::None ? bevelWidth : 0);
   setContentsMargins(margin, margin, margin, margin);
 }
 

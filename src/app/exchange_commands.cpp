@@ -49,10 +49,9 @@ std::vector<DialogFilter> ExchangeDialogFilters(const std::vector<FileFilter>& f
                                                 bool addExtension) {
   std::vector<DialogFilter> entries;
   for (const FileFilter& f : filters)
-    entries.push_back({GbkToQString(f.Description).toStdString(),
-                       GbkToQString(f.Pattern).toStdString(),
-                       addExtension ? GbkToQString(PatternExtension(f.Pattern)).toStdString()
-                                    : std::string()});
+    entries.push_back(
+        {GbkToQString(f.Description).toStdString(), GbkToQString(f.Pattern).toStdString(),
+         addExtension ? GbkToQString(PatternExtension(f.Pattern)).toStdString() : std::string()});
   return entries;
 }
 

@@ -2,10 +2,10 @@
 // their messages through the dialog seam and hand back what the window must show.
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <string>
 #include <vector>
+#include <QString>
 
 #include "edition/edition_profile.h"
 #include "exchange/exchange_formats.h"

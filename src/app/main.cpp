@@ -8,8 +8,8 @@
 
 #include "edition/current_edition.h"
 #include "job/job_document.h"
-#include "ui_services.h"
 #include "main_window.h"
+#include "ui_services.h"
 #include "veltran_version.h"
 
 namespace {

@@ -33,9 +33,13 @@ namespace {
 
 std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
-QString FromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString FromPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
 
-QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The menu's shortcuts come before the editing keys of the search box and the cell editor (on
 // X11, Ctrl+U, Ctrl+E and others are line-edit keys), except Ctrl+X, which still cuts text there.
@@ -132,7 +136,7 @@ void MainWindow::BuildControls() {
   pointGrid_->setObjectName(QStringLiteral("pointGrid"));
   const bool chinese = profile_.Texts == TextColumn::Chinese;
   pointGrid_->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 15)
-                               : ScreenFont(ScreenFace::TimesNewRoman, 16));
+                              : ScreenFont(ScreenFace::TimesNewRoman, 16));
   pointGrid_->horizontalHeader()->setFont(pointGrid_->font());
   pointGrid_->setFixedWidth(600);
   const int widths[kTableColumns] = {93, 93, 117, 128, 128};
@@ -140,12 +144,10 @@ void MainWindow::BuildControls() {
   pointGrid_->verticalHeader()->setMinimumSectionSize(10);
   pointGrid_->verticalHeader()->setDefaultSectionSize(22);
   pointGrid_->horizontalHeader()->setFixedHeight(22);
-  pointGrid_->SetHooks([this](int col, int r) { return CanLeaveCell(col, r); },
-                        [this](int key, Qt::KeyboardModifiers modifiers) {
-                          return GridKeyDown(key, modifiers);
-                        },
-                        [this](QChar ch) { return GridKeyAllowed(ch); },
-                        [this] { GridClicked(); });
+  pointGrid_->SetHooks(
+      [this](int col, int r) { return CanLeaveCell(col, r); },
+      [this](int key, Qt::KeyboardModifiers modifiers) { return GridKeyDown(key, modifiers); },
+      [this](QChar ch) { return GridKeyAllowed(ch); }, [this] { GridClicked(); });
   row->addWidget(pointGrid_, 0, Qt::AlignLeft);
 
   listingView_ = new ListingView(body);
@@ -154,8 +156,12 @@ void MainWindow::BuildControls() {
   listingView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   listingView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   switch (profile_.Texts) {
-    case TextColumn::Chinese: listingView_->setFont(ScreenFont(ScreenFace::TimesNewRoman, 14)); break;
-    case TextColumn::English: listingView_->setFont(ScreenFont(ScreenFace::TimesNewRoman, 15)); break;
+    case TextColumn::Chinese:
+      listingView_->setFont(ScreenFont(ScreenFace::TimesNewRoman, 14));
+      break;
+    case TextColumn::English:
+      listingView_->setFont(ScreenFont(ScreenFace::TimesNewRoman, 15));
+      break;
     case TextColumn::EarlyEnglish: listingView_->setFont(ScreenFont(ScreenFace::SongTi, 16)); break;
   }
   listingView_->hide();
@@ -211,11 +217,12 @@ void MainWindow::BuildToolBar() {
   searchBox_->setFixedWidth(120);
   const bool chinese = profile_.Texts == TextColumn::Chinese;
   searchBox_->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 18)
-                         : ScreenFont(ScreenFace::TimesNewRoman, 16));
+                              : ScreenFont(ScreenFace::TimesNewRoman, 16));
   const std::string searchHint = SearchBoxHint(profile_);
   searchBox_->setToolTip(Utf8(ShortHint(searchHint)));
   searchBox_->setStatusTip(Utf8(LongHint(searchHint)));
-  searchBox_->installEventFilter(new SearchBoxKeys(this, [this](int key) { SearchBoxKeyDown(key); }));
+  searchBox_->installEventFilter(
+      new SearchBoxKeys(this, [this](int key) { SearchBoxKeyDown(key); }));
   bar->addWidget(searchBox_);
   findButton_ = AddToolButton(ToolButtonId::Find, "find");
   separator();
@@ -224,10 +231,11 @@ void MainWindow::BuildToolBar() {
   bar->addStretch(1);
 
   const std::pair<QToolButton*, QString> names[] = {
-      {newButton_, "newButton"},     {saveButton_, "saveButton"},   {openButton_, "openButton"},
-      {printButton_, "printButton"}, {sortButton_, "sortButton"},   {deleteButton_, "deleteButton"},
-      {clearButton_, "clearButton"}, {findButton_, "findButton"},   {downloadButton_, "downloadButton"},
-      {uploadButton_, "uploadButton"}};
+      {newButton_, "newButton"},           {saveButton_, "saveButton"},
+      {openButton_, "openButton"},         {printButton_, "printButton"},
+      {sortButton_, "sortButton"},         {deleteButton_, "deleteButton"},
+      {clearButton_, "clearButton"},       {findButton_, "findButton"},
+      {downloadButton_, "downloadButton"}, {uploadButton_, "uploadButton"}};
   for (const auto& [button, name] : names) button->setObjectName(name);
 
   connect(newButton_, &QToolButton::clicked, this, [this] { NewJob(); });
@@ -244,7 +252,8 @@ QAction* MainWindow::AddMenuItem(QMenu* menu, MenuItemId id) {
   if (!item.Present) return nullptr;
   QAction* action = menu->addAction(Utf8(item.Caption));
   if (!item.Shortcut.empty())
-    action->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut), QKeySequence::PortableText));
+    action->setShortcut(
+        QKeySequence(QString::fromStdString(item.Shortcut), QKeySequence::PortableText));
   return action;
 }
 
@@ -296,8 +305,9 @@ void MainWindow::BuildMenus() {
   connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(); });
 
   // The tool buttons of Print, Download and Upload run their menu item and follow its state.
-  const std::pair<QToolButton*, QAction*> followers[] = {
-      {printButton_, printAction_}, {downloadButton_, downloadAction_}, {uploadButton_, uploadAction_}};
+  const std::pair<QToolButton*, QAction*> followers[] = {{printButton_, printAction_},
+                                                         {downloadButton_, downloadAction_},
+                                                         {uploadButton_, uploadAction_}};
   for (const auto& [button, action] : followers) {
     connect(button, &QToolButton::clicked, action, &QAction::trigger);
     connect(action, &QAction::enabledChanged, button, &QToolButton::setEnabled);
@@ -391,12 +401,13 @@ void MainWindow::UpdateCommandStates() {
   exportAction_->setEnabled(job && installed(ReplaceableCommand::Export));
   downloadAction_->setEnabled(installed(ReplaceableCommand::Download));
   uploadAction_->setEnabled(job && installed(ReplaceableCommand::Upload));
-  if (defineFormatAction_) defineFormatAction_->setEnabled(installed(ReplaceableCommand::DefineExportFormat));
+  if (defineFormatAction_)
+    defineFormatAction_->setEnabled(installed(ReplaceableCommand::DefineExportFormat));
   printButton_->setEnabled(printAction_->isEnabled());
   downloadButton_->setEnabled(downloadAction_->isEnabled());
   uploadButton_->setEnabled(uploadAction_->isEnabled());
-  for (QWidget* w : std::initializer_list<QWidget*>{searchBox_, sortButton_, deleteButton_, clearButton_,
-                                                    findButton_})
+  for (QWidget* w : std::initializer_list<QWidget*>{searchBox_, sortButton_, deleteButton_,
+                                                    clearButton_, findButton_})
     w->setEnabled(job);
 }
 
@@ -510,7 +521,8 @@ MainWindow::NewOutcome MainWindow::StartNew(bool forDownload) {
 
 void MainWindow::OpenJob() {
   if (!AskSaveChanges()) return;
-  auto choice = ui_.OpenFileName(this, FileRequest(OpenDialogTitle(profile_), OpenDialogFilter(profile_)));
+  auto choice =
+      ui_.OpenFileName(this, FileRequest(OpenDialogTitle(profile_), OpenDialogFilter(profile_)));
   if (!choice) return;
   RememberDirectory(choice->Path);
   const std::string path = ToPath(choice->Path);
@@ -549,8 +561,8 @@ bool MainWindow::SaveJob() {
 bool MainWindow::SaveJobAs() {
   if (!CommitCellEdit()) return false;
   session_.WriteBack();
-  UiServices::FileDialogRequest request = FileRequest(
-      SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
+  UiServices::FileDialogRequest request =
+      FileRequest(SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
   request.FileName = FromPath(session_.Document().JobName);
   auto choice = ui_.SaveFileName(this, request);
   if (!choice) return false;
@@ -574,7 +586,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 UiServices::FileDialogRequest MainWindow::FileRequest(const std::string& title,
-                                                  const std::string& filter) const {
+                                                      const std::string& filter) const {
   UiServices::FileDialogRequest request;
   request.Title = Utf8(title);
   request.Filters = ParseDialogFilter(filter);
@@ -629,7 +641,8 @@ void MainWindow::ClearAllRecords() {
 }
 
 void MainWindow::FindPoint() {
-  const std::optional<int> found = session_.FindPoint(CurrentRow(), QStringToGbk(searchBox_->text()));
+  const std::optional<int> found =
+      session_.FindPoint(CurrentRow(), QStringToGbk(searchBox_->text()));
   if (!found) return;
   const int row = *found;
   if (row == 0) {
@@ -676,10 +689,8 @@ bool MainWindow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Control:
     case Qt::Key_Alt:
     case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-      return false;
-    default:
-      break;
+    case Qt::Key_Meta: return false;
+    default: break;
   }
   if (IsMenuShortcut(key, modifiers)) return false;
   session_.KeyInTable();
@@ -703,11 +714,14 @@ bool MainWindow::IsMenuShortcut(int key, Qt::KeyboardModifiers modifiers) const 
 }
 
 bool MainWindow::GridKeyAllowed(QChar key) {
-  const unsigned char byte = key.unicode() < 0x80 ? static_cast<unsigned char>(key.unicode()) : 0x80;
+  const unsigned char byte =
+      key.unicode() < 0x80 ? static_cast<unsigned char>(key.unicode()) : 0x80;
   return KeyAllowedInColumn(CurrentCol(), byte);
 }
 
-void MainWindow::GridClicked() { WritePanel(2, RowPrefix(profile_) + std::to_string(CurrentRow())); }
+void MainWindow::GridClicked() {
+  WritePanel(2, RowPrefix(profile_) + std::to_string(CurrentRow()));
+}
 
 void MainWindow::SearchBoxKeyDown(int key) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) FindPoint();
@@ -742,5 +756,3 @@ int MainWindow::CurrentRow() const { return pointGrid_->CurrentRow(); }
 void MainWindow::WritePanel(int panel, const std::string& text) {
   panels_[static_cast<std::size_t>(panel)]->setText(Utf8(text));
 }
-
-

@@ -53,10 +53,10 @@ class MainWindow : public QMainWindow {
   bool InListingView() const { return listingShown_; }
 
   // ---- commands ----
-  bool NewJob();       // false: cancelled in the save-changes question
+  bool NewJob();  // false: cancelled in the save-changes question
   void OpenJob();
-  bool SaveJob();      // true when the job was written
-  bool SaveJobAs();    // true when the job was written
+  bool SaveJob();    // true when the job was written
+  bool SaveJobAs();  // true when the job was written
   void ExitProgram();
   void SortRecords();
   void DeleteRecord();
@@ -94,12 +94,13 @@ class MainWindow : public QMainWindow {
 
   // ---- events ----
   bool CanLeaveCell(int col, int row);
-  bool GridKeyDown(int key, Qt::KeyboardModifiers modifiers);  // true when the key was used up (Enter)
+  bool GridKeyDown(int key,
+                   Qt::KeyboardModifiers modifiers);  // true when the key was used up (Enter)
   bool IsMenuShortcut(int key, Qt::KeyboardModifiers modifiers) const;
   // Commits the cell being edited through the leave check before a command reads the table;
   // false when the check refused it (its message shown): the command must stop.
   bool CommitCellEdit();
-  bool GridKeyAllowed(QChar key);    // false: the character is discarded
+  bool GridKeyAllowed(QChar key);  // false: the character is discarded
   void GridClicked();
   void SearchBoxKeyDown(int key);
   void IdleRecount();
@@ -126,7 +127,8 @@ class MainWindow : public QMainWindow {
   int CurrentRow() const;
   void WritePanel(int panel, const std::string& text);
   void SetStatusPanels(bool single);
-  UiServices::FileDialogRequest FileRequest(const std::string& title, const std::string& filter) const;
+  UiServices::FileDialogRequest FileRequest(const std::string& title,
+                                            const std::string& filter) const;
   void RememberDirectory(const QString& path);
   void ShowError(const std::string& message);
 
@@ -138,8 +140,8 @@ class MainWindow : public QMainWindow {
   QString dialogDirectory_;
   std::map<ReplaceableCommand, std::function<void()>> installed_;
   std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
-  QString exportPath_;  // the file last chosen in the export dialog
-  QString importPath_;  // and in the import dialog
+  QString exportPath_;                      // the file last chosen in the export dialog
+  QString importPath_;                      // and in the import dialog
 
   // ---- controls ----
   BevelPanel* toolPanel_ = nullptr;

@@ -67,7 +67,8 @@ class CheckedSelectionModel : public QItemSelectionModel {
   CheckedSelectionModel(QAbstractItemModel* model, PointGridView* view)
       : QItemSelectionModel(model, view), view_(view) {}
 
-  void setCurrentIndex(const QModelIndex& index, QItemSelectionModel::SelectionFlags command) override {
+  void setCurrentIndex(const QModelIndex& index,
+                       QItemSelectionModel::SelectionFlags command) override {
     if (index.isValid() && currentIndex().isValid() && index != currentIndex() &&
         !view_->ConsumeApproval(index) && !view_->AllowLeaving(index)) {
       return;
@@ -236,8 +237,8 @@ void PointGridView::currentChanged(const QModelIndex& current, const QModelIndex
 bool PointGridView::FilterEditorKey(QKeyEvent* event) {
   if (keyDown_ && keyDown_(event->key(), event->modifiers())) return true;
   // Left and Right move the caret inside the text and the current cell at its ends.
-  if (auto* editor = CellEditor(); editor && !editor->hasSelectedText() &&
-      event->modifiers() == Qt::NoModifier &&
+  if (auto* editor = CellEditor();
+      editor && !editor->hasSelectedText() && event->modifiers() == Qt::NoModifier &&
       ((event->key() == Qt::Key_Left && editor->cursorPosition() == 0) ||
        (event->key() == Qt::Key_Right && editor->cursorPosition() == editor->text().size()))) {
     keyPressEvent(event);
@@ -246,7 +247,8 @@ bool PointGridView::FilterEditorKey(QKeyEvent* event) {
   return !TypedTextAllowed(event->text());
 }
 
-PointCellDelegate::PointCellDelegate(PointGridView* view) : QStyledItemDelegate(view), view_(view) {}
+PointCellDelegate::PointCellDelegate(PointGridView* view)
+    : QStyledItemDelegate(view), view_(view) {}
 
 QWidget* PointCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                          const QModelIndex&) const {

@@ -40,7 +40,8 @@ void SelectText(QComboBox* list, const QString& text) {
 void FillPortList(QComboBox* list, const std::string& currentPort) {
   list->clear();
   for (const SystemPort& p : SystemPorts()) {
-    QString shown = p.Description.isEmpty() ? p.Name : p.Name + QStringLiteral(" - ") + p.Description;
+    QString shown =
+        p.Description.isEmpty() ? p.Name : p.Name + QStringLiteral(" - ") + p.Description;
     list->addItem(shown, p.Name);
   }
   const QString current = QString::fromStdString(currentPort);
@@ -105,8 +106,8 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
     columns->addWidget(metreButton_);
     columns->addWidget(feetButton_);
     layout->addWidget(unitGroup_);
-    okButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Utf8(t.OkButton),
-                              this);
+    okButton_ =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Utf8(t.OkButton), this);
     okButton_->setObjectName("okButton");
     okButton_->setDefault(true);
     connect(okButton_, &QPushButton::clicked, this, &PortSettingsDialog::ConfirmAndClose);
@@ -132,16 +133,15 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
 }
 
 void PortSettingsDialog::LoadSettings() {
-  if (!LoadPortSettingsFile(commparaDir_, comPort_))
-    ReportLoadFailure(ui_, this, commparaDir_);
+  if (!LoadPortSettingsFile(commparaDir_, comPort_)) ReportLoadFailure(ui_, this, commparaDir_);
   FillPortList(portList_, comPort_->Port);
   baudList_->setCurrentIndex(SpeedListIndex(comPort_->BaudRate));
   if (unitGroup_) {
     const SettingsTexts t = SettingsDialogTexts(profile_);
     const bool feet = unit_ && *unit_ == CoordUnit::Feet;
     (feet ? feetButton_ : metreButton_)->setChecked(true);
-    unitGroup_->setTitle(Utf8(direction_ == TransferDirection::Upload ? t.UnitUpload
-                                                                       : t.UnitDownload));
+    unitGroup_->setTitle(
+        Utf8(direction_ == TransferDirection::Upload ? t.UnitUpload : t.UnitDownload));
   }
 }
 
@@ -150,8 +150,7 @@ void PortSettingsDialog::ChoiceChanged() {
 }
 
 void PortSettingsDialog::Store() {
-  if (!StorePortSettingsFile(commparaDir_, *comPort_))
-    ReportStoreFailure(ui_, this, commparaDir_);
+  if (!StorePortSettingsFile(commparaDir_, *comPort_)) ReportStoreFailure(ui_, this, commparaDir_);
 }
 
 void PortSettingsDialog::StoreAndClose() {

@@ -1,10 +1,10 @@
-// The communication settings before a transfer: PortSettingsDialog (Chinese and English editions) and the
-// early English edition's own port setup dialog. Both work on the transfer's PortSettings and
-// keep them in Commpara; the rules live in link/port_settings.h.
+// The communication settings before a transfer: PortSettingsDialog (Chinese and English editions)
+// and the early English edition's own port setup dialog. Both work on the transfer's PortSettings
+// and keep them in Commpara; the rules live in link/port_settings.h.
 #pragma once
 
-#include <QDialog>
 #include <string>
+#include <QDialog>
 
 #include "edition/edition_profile.h"
 #include "job/document_types.h"

@@ -1,7 +1,7 @@
 #include "app/print_command.h"
 
-#include <QPrinter>
 #include <exception>
+#include <QPrinter>
 
 #include "app/ui_services.h"
 #include "job/print_layout.h"
@@ -11,8 +11,8 @@ bool RunPrintCommand(UiServices& ui, QWidget* parent, QPrinter& printer,
                      const EditionProfile& profile, const QString& caption, DocumentKind kind,
                      const std::vector<std::string>& lines) {
   if (lines.empty()) return false;
-  printer.setDocName(QString::fromStdString(
-      PrintJobTitle(profile, kind, caption.toUtf8().toStdString())));
+  printer.setDocName(
+      QString::fromStdString(PrintJobTitle(profile, kind, caption.toUtf8().toStdString())));
   if (!ui.ExecPrintDialog(parent, printer)) return false;
   try {
     QtPrintCanvas canvas(printer, PrintoutFont());

@@ -2,9 +2,9 @@
 // and the printout on the printer chosen there.
 #pragma once
 
-#include <QString>
 #include <string>
 #include <vector>
+#include <QString>
 
 #include "edition/edition_profile.h"
 #include "job/document_types.h"

@@ -7,12 +7,8 @@ QFont ScreenFont(ScreenFace face, int pixelSize, bool bold) {
   QStringList families;
   QFont::Weight weight = bold ? QFont::Bold : QFont::Normal;
   switch (face) {
-    case ScreenFace::SongTi:
-      families = {QStringLiteral("SimSun"), cjk};
-      break;
-    case ScreenFace::HeiTi:
-      families = {QStringLiteral("SimHei"), cjk};
-      break;
+    case ScreenFace::SongTi: families = {QStringLiteral("SimSun"), cjk}; break;
+    case ScreenFace::HeiTi: families = {QStringLiteral("SimHei"), cjk}; break;
     case ScreenFace::TimesNewRoman:
       families = {QStringLiteral("Times New Roman"), QStringLiteral("Nimbus Roman"),
                   QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"), cjk};

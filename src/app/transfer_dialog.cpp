@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "port_settings_dialog.h"
-#include "ui_services.h"
 #include "link/document_records.h"
 #include "link/transfer_texts.h"
+#include "port_settings_dialog.h"
 #include "qtlink/port_list.h"
 #include "qtlink/transfer_driver.h"
 #include "rawconv/raw_records.h"
+#include "ui_services.h"
 
 namespace {
 
@@ -102,8 +102,8 @@ void TransferDialog::showEvent(QShowEvent* event) {
 void TransferDialog::StartWhenShown() {
   if (profile_.SettingsDialog != SettingsDialogKind::PortComponentSetup) {
     CoordUnit* unit = request_.Unit ? request_.Unit : &unit_;
-    PortSettingsDialog settings(profile_, &comPort_, request_.Direction, unit,
-                                request_.CommparaDir, ui_, this);
+    PortSettingsDialog settings(profile_, &comPort_, request_.Direction, unit, request_.CommparaDir,
+                                ui_, this);
     ui_.ExecDialog(settings);
     unit_ = *unit;
     portOpened_ = OpenPort(&openError_);

@@ -6,10 +6,10 @@
 // of its last record, an upload leaves it as it was).
 #pragma once
 
-#include <QDialog>
 #include <memory>
 #include <string>
 #include <vector>
+#include <QDialog>
 
 #include "edition/edition_profile.h"
 #include "job/document_types.h"
@@ -26,7 +26,7 @@ struct RawUnitState;
 struct TransferRequest {
   TransferDirection Direction = TransferDirection::Download;
   DocumentKind InitialKind = DocumentKind::CoordinateJob;
-  CoordUnit* Unit = nullptr;                 // null: metre
+  CoordUnit* Unit = nullptr;  // null: metre
   std::vector<std::string>* Lines = nullptr;
   RawUnitState* RawUnits = nullptr;
   std::string CommparaDir;
@@ -84,6 +84,6 @@ class TransferDialog : public QDialog {
   QString openError_;
   bool done_ = false;
   TransferResult result_{};
-  std::vector<std::string> ownLines_;         // when the caller passes no lines
+  std::vector<std::string> ownLines_;          // when the caller passes no lines
   std::unique_ptr<RawUnitState> ownRawUnits_;  // when the caller passes no raw units
 };

@@ -65,9 +65,7 @@ UiServices::Answer QtUiServices::Ask(QWidget* parent, const QString& text, const
   QMessageBox box(BoxIcon(icon), caption, text, QMessageBox::NoButton, parent);
   box.setTextFormat(Qt::PlainText);
   switch (buttons) {
-    case Buttons::Ok:
-      box.setStandardButtons(QMessageBox::Ok);
-      break;
+    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
     case Buttons::YesNo:
       box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
       box.setDefaultButton(QMessageBox::Yes);
@@ -84,12 +82,14 @@ UiServices::Answer QtUiServices::Ask(QWidget* parent, const QString& text, const
     default: break;
   }
   // Escape or the close box: Cancel where there is one, else the negative answer.
-  return buttons == Buttons::YesNo ? Answer::No : buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+  return buttons == Buttons::YesNo ? Answer::No
+         : buttons == Buttons::Ok  ? Answer::Ok
+                                   : Answer::Cancel;
 }
 
 void QtUiServices::ErrorBox(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text,
-                  QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), text, QMessageBox::Ok,
+                  parent);
   box.setTextFormat(Qt::PlainText);
   box.exec();
 }

@@ -27,13 +27,13 @@ class UiServices {
   struct FileDialogRequest {
     QString Title;
     std::vector<DialogFilter> Filters;
-    int FilterIndex = 0;      // preselected entry
-    QString Directory;        // where the dialog opens
-    QString FileName;         // preset name
+    int FilterIndex = 0;  // preselected entry
+    QString Directory;    // where the dialog opens
+    QString FileName;     // preset name
   };
   struct FileChoice {
-    QString Path;             // absolute path, extension added where the name had none
-    int FilterIndex = 0;      // the entry selected when the dialog closed
+    QString Path;         // absolute path, extension added where the name had none
+    int FilterIndex = 0;  // the entry selected when the dialog closed
   };
 
   virtual ~UiServices() = default;
@@ -45,8 +45,10 @@ class UiServices {
   virtual void ErrorBox(QWidget* parent, const QString& text) = 0;
   // Nothing when cancelled. The open dialog does not insist that the file exists; the save
   // dialog asks before overwriting.
-  virtual std::optional<FileChoice> OpenFileName(QWidget* parent, const FileDialogRequest& request) = 0;
-  virtual std::optional<FileChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
+  virtual std::optional<FileChoice> OpenFileName(QWidget* parent,
+                                                 const FileDialogRequest& request) = 0;
+  virtual std::optional<FileChoice> SaveFileName(QWidget* parent,
+                                                 const FileDialogRequest& request) = 0;
   // The About box, modal; `timed` closes it after 1.5 s as well as at a click.
   virtual void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) = 0;
   // The print dialog for `printer` (printer or PDF file, copies); false when cancelled.
@@ -71,8 +73,10 @@ class QtUiServices : public UiServices {
   Answer Ask(QWidget* parent, const QString& text, const QString& caption, Icon icon,
              Buttons buttons) override;
   void ErrorBox(QWidget* parent, const QString& text) override;
-  std::optional<FileChoice> OpenFileName(QWidget* parent, const FileDialogRequest& request) override;
-  std::optional<FileChoice> SaveFileName(QWidget* parent, const FileDialogRequest& request) override;
+  std::optional<FileChoice> OpenFileName(QWidget* parent,
+                                         const FileDialogRequest& request) override;
+  std::optional<FileChoice> SaveFileName(QWidget* parent,
+                                         const FileDialogRequest& request) override;
   void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) override;
   bool ExecPrintDialog(QWidget* parent, QPrinter& printer) override;
   int ExecDialog(QDialog& dialog) override;

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "app/gbk_text.h"
 #include "app/ui_services.h"
@@ -50,7 +50,8 @@ UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::str
   fieldLabel3_ = new QLabel(layoutGroup_);
   fieldLabel4_ = new QLabel(layoutGroup_);
   fieldLabel5_ = new QLabel(layoutGroup_);
-  const std::array<QLabel*, 5> labels{fieldLabel1_, fieldLabel2_, fieldLabel3_, fieldLabel4_, fieldLabel5_};
+  const std::array<QLabel*, 5> labels{fieldLabel1_, fieldLabel2_, fieldLabel3_, fieldLabel4_,
+                                      fieldLabel5_};
   fieldList1_ = new QComboBox(layoutGroup_);
   fieldList2_ = new QComboBox(layoutGroup_);
   fieldList3_ = new QComboBox(layoutGroup_);
@@ -71,7 +72,8 @@ UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::str
   extensionEdit_ = new QLineEdit(layoutGroup_);
   extensionEdit_->setMaxLength(kUserDefExtMaxChars);
   extensionEdit_->setValidator(new GbkByteLimit(kUserDefExtMaxChars, extensionEdit_));
-  extensionEdit_->setMaximumWidth(extensionEdit_->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")));
+  extensionEdit_->setMaximumWidth(
+      extensionEdit_->fontMetrics().horizontalAdvance(QStringLiteral("WWWWWW")));
   extensionLabel_->setBuddy(extensionEdit_);
   sequenceNumberBox_ = new QCheckBox(text(texts.SequenceCheckBox), layoutGroup_);
   grid->setRowMinimumHeight(2, 8);
@@ -81,9 +83,10 @@ UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::str
   grid->addWidget(extensionEdit_, 4, 1, 1, 4, Qt::AlignLeft);
   grid->addWidget(sequenceNumberBox_, 5, 1, 1, 4);
 
-  okButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), text(texts.OkButton), this);
+  okButton_ =
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), text(texts.OkButton), this);
   cancelButton_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton),
-                            text(texts.CancelButton), this);
+                                  text(texts.CancelButton), this);
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &UserFormatDialog::StoreAndClose);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,9 +2,9 @@
 // The main window's Tools entry creates it, shows it modally and destroys it.
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <string>
+#include <QDialog>
 
 #include "edition/edition_profile.h"
 #include "exchange/user_format.h"

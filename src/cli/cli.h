@@ -13,9 +13,15 @@ int RunCli(const std::vector<std::string>& args, const EditionProfile& profile, 
            std::ostream& err);
 
 // The commands, one per file. Each gets the arguments after its own name.
-int CliExport(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out, std::ostream& err);
-int CliImport(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out, std::ostream& err);
-int CliDownload(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out, std::ostream& err);
-int CliUpload(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out, std::ostream& err);
-int CliDecode(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out, std::ostream& err);
-int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out, std::ostream& err);
+int CliExport(const std::vector<std::string>& args, const EditionProfile& profile,
+              std::ostream& out, std::ostream& err);
+int CliImport(const std::vector<std::string>& args, const EditionProfile& profile,
+              std::ostream& out, std::ostream& err);
+int CliDownload(const std::vector<std::string>& args, const EditionProfile& profile,
+                std::ostream& out, std::ostream& err);
+int CliUpload(const std::vector<std::string>& args, const EditionProfile& profile,
+              std::ostream& out, std::ostream& err);
+int CliDecode(const std::vector<std::string>& args, const EditionProfile& profile,
+              std::ostream& out, std::ostream& err);
+int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
+             std::ostream& err);

@@ -16,8 +16,8 @@ const char kUsage[] = "veltran-cli: usage: decode [--feet] CAPTURE OUT";
 
 }  // namespace
 
-int CliDecode(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
-              std::ostream& err) {
+int CliDecode(const std::vector<std::string>& args, const EditionProfile& profile,
+              std::ostream& out, std::ostream& err) {
   CliOptions options;
   std::string reason;
   if (!ParseCliOptions(args, {}, {"--feet"}, &options, &reason)) {
@@ -46,15 +46,16 @@ int CliDecode(const std::vector<std::string>& args, const EditionProfile& profil
   const bool job = replay.Kind == DocumentKind::CoordinateJob;
   if (job && replay.Lines.size() > static_cast<std::size_t>(profile.MaxRecords))
     err << "veltran-cli: decode: a job holds " << profile.MaxRecords << " records; "
-        << replay.Lines.size() - static_cast<std::size_t>(profile.MaxRecords) << " more are not saved\n";
+        << replay.Lines.size() - static_cast<std::size_t>(profile.MaxRecords)
+        << " more are not saved\n";
   const std::vector<std::string> lines = SavedLinesAfterDownload(profile, replay);
   std::string error;
   if (!WriteDocumentFile(outPath, lines, &error)) {
     err << "veltran-cli: decode: " << error << "\n";
     return 1;
   }
-  out << replay.RecordCount << (replay.RecordCount == 1 ? " record" : " records") << " decoded: "
-      << (job ? "coordinate job of " : "observation listing of ") << lines.size()
+  out << replay.RecordCount << (replay.RecordCount == 1 ? " record" : " records")
+      << " decoded: " << (job ? "coordinate job of " : "observation listing of ") << lines.size()
       << (lines.size() == 1 ? " line" : " lines") << " written to " << outPath << "\n";
   return 0;
 }

@@ -6,19 +6,22 @@
 #include "cli/cli_link.h"
 #include "job/file_error_texts.h"
 #include "job/job_document.h"
-#include "job/point_table.h"
 #include "job/job_line.h"
+#include "job/point_table.h"
 #include "link/document_records.h"
 #include "text/bytes.h"
 
 namespace {
 
-std::string Records(int count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+std::string Records(int count) {
+  return std::to_string(count) + (count == 1 ? " record" : " records");
+}
 
 // "record 57 (P57)": the number tells the order of arrival, the point finds it in the sorted job.
 std::string ReportText(const RecordReport& report, const std::vector<std::string>& lines) {
   std::string record = "record " + std::to_string(report.Record);
-  if (report.Line < lines.size()) record += " (" + GbkToUtf8(SplitJobLine(lines[report.Line]).Name) + ")";
+  if (report.Line < lines.size())
+    record += " (" + GbkToUtf8(SplitJobLine(lines[report.Line]).Name) + ")";
   switch (report.What) {
     case RecordReport::Kind::Repeats:
       return record + " repeats record " + std::to_string(report.Record - 1);
@@ -29,8 +32,8 @@ std::string ReportText(const RecordReport& report, const std::vector<std::string
 }
 
 std::string RefusedText(const TransferResult& result) {
-  return "the instrument ended the transfer before record " +
-         std::to_string(result.RefusedRecord) + ", which was refused, came again";
+  return "the instrument ended the transfer before record " + std::to_string(result.RefusedRecord) +
+         ", which was refused, came again";
 }
 
 }  // namespace
@@ -91,13 +94,13 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
     return 1;
   }
   if (result.End == TransferEnd::LineError) {
-    err << "veltran-cli: download: communication error after " << count
-        << " records; those are in " << options.File << "\n";
+    err << "veltran-cli: download: communication error after " << count << " records; those are in "
+        << options.File << "\n";
     return 1;
   }
   if (result.End == TransferEnd::EndedAfterRefusal) {
-    err << "veltran-cli: download: " << RefusedText(result) << "; " << Records(count)
-        << " kept in " << options.File << "\n";
+    err << "veltran-cli: download: " << RefusedText(result) << "; " << Records(count) << " kept in "
+        << options.File << "\n";
     return 1;
   }
   if (run.Signal) {
@@ -111,8 +114,8 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
   }
   if (!result.Reports.empty()) {
     err << "veltran-cli: download: " << result.Reports.size()
-        << (result.Reports.size() == 1 ? " report" : " reports") << " above; check those records in "
-        << options.File << "\n";
+        << (result.Reports.size() == 1 ? " report" : " reports")
+        << " above; check those records in " << options.File << "\n";
     return kExitWithReports;
   }
   return 0;

@@ -55,7 +55,8 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   const std::string& outPath = options.Positional[1];
   // Only a file that opens as a coordinate job can be exported: a listing has no records.
   if (!IsJobFileName(jobPath)) {
-    err << "veltran-cli: " << jobPath << " is not a coordinate job (.BDT); only jobs are exported\n";
+    err << "veltran-cli: " << jobPath
+        << " is not a coordinate job (.BDT); only jobs are exported\n";
     return 2;
   }
 

@@ -14,12 +14,12 @@ const char kUsage[] = "usage: veltran-cli import --format FMT IN OUT.BDT";
 
 }  // namespace
 
-int CliImport(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
-              std::ostream& err) {
+int CliImport(const std::vector<std::string>& args, const EditionProfile& profile,
+              std::ostream& out, std::ostream& err) {
   CliOptions options;
   std::string reason;
-  if (!ParseCliOptions(args, {"--format"}, {}, &options, &reason) || options.Positional.size() != 2 ||
-      !options.Find("--format")) {
+  if (!ParseCliOptions(args, {"--format"}, {}, &options, &reason) ||
+      options.Positional.size() != 2 || !options.Find("--format")) {
     err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
     return 2;
   }

@@ -2,12 +2,12 @@
 // its own.
 #include "cli/cli_link.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 
 #include "cli/cli_interrupt.h"
 #include "cli/cli_options.h"
@@ -28,8 +28,8 @@ namespace {
 }  // namespace
 
 bool ParseLinkOptions(const std::string& command, const std::vector<std::string>& args,
-                      const EditionProfile& profile, TransferDirection direction,
-                      CliLinkOptions* o, std::ostream& err) {
+                      const EditionProfile& profile, TransferDirection direction, CliLinkOptions* o,
+                      std::ostream& err) {
   o->Port = DefaultPortSettings(profile, "");
   std::vector<std::string> valued = {"--port", "--baud"};
   valued.push_back(direction == TransferDirection::Download ? "--idle" : "--timeout");
@@ -133,8 +133,8 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
   if (direction == TransferDirection::Download)
     out << "waiting for records on " << options.Port.Port << " (Ctrl+C ends)" << std::endl;
   else
-    out << "offering " << lines->size() << " records on " << options.Port.Port
-        << " (Ctrl+C ends)" << std::endl;
+    out << "offering " << lines->size() << " records on " << options.Port.Port << " (Ctrl+C ends)"
+        << std::endl;
   if (options.IdleMs >= 0) idle.start(options.IdleMs);
   if (!driver.Finished()) loop.exec();
   return run;

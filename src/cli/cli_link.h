@@ -8,13 +8,13 @@
 
 #include "edition/edition_profile.h"
 #include "link/port_settings.h"
-#include "link/transfer_seams.h"
 #include "link/transfer_engine.h"
+#include "link/transfer_seams.h"
 
 // Exit codes of download and upload besides 0 (done), 1 (failure) and 2 (wrong arguments).
-constexpr int kExitWithReports = 3;  // download complete, but records were reported
-constexpr int kExitIdle = 4;         // download ended by --idle after some records
-constexpr int kExitSignalBase = 128; // ended by a signal: 128 + its number (130 for Ctrl+C)
+constexpr int kExitWithReports = 3;   // download complete, but records were reported
+constexpr int kExitIdle = 4;          // download ended by --idle after some records
+constexpr int kExitSignalBase = 128;  // ended by a signal: 128 + its number (130 for Ctrl+C)
 
 constexpr int kDefaultAnswerTimeoutMs = 60000;
 
@@ -38,9 +38,9 @@ bool OutputCanBeCreated(const std::string& path);
 
 struct ConsoleTransfer {
   TransferResult Result{};
-  int Signal = 0;            // the signal that ended it (SIGINT for Ctrl+C); 0 when none did
-  bool IdleEnded = false;    // download: ended by --idle
-  std::string OpenError;     // set when the port could not be opened
+  int Signal = 0;          // the signal that ended it (SIGINT for Ctrl+C); 0 when none did
+  bool IdleEnded = false;  // download: ended by --idle
+  std::string OpenError;   // set when the port could not be opened
 };
 
 // Runs the dialogue without pauses to read, printing the record count as it grows.

@@ -1,9 +1,9 @@
 // veltran-cli print: the printout of a job (.BDT) or a listing (any other file) as a PDF.
-#include <QGuiApplication>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <ostream>
+#include <QGuiApplication>
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
@@ -63,8 +63,8 @@ int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile
     return 1;
   }
 
-  const std::string title =
-      PrintJobTitle(profile, opened.Kind, JobFileCaption(profile, opened.Kind, FileNameOfPath(inPath)));
+  const std::string title = PrintJobTitle(
+      profile, opened.Kind, JobFileCaption(profile, opened.Kind, FileNameOfPath(inPath)));
   try {
     QtNotesDropped quiet;
     std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();

@@ -40,14 +40,14 @@ bool ListsFormat(const std::vector<ExchangeFormat>& formats, ExchangeFormat form
 // follow from those before them and are never set by a profile.
 struct EditionProfile {
   EditionId Id;
-  const char* DirName;              // build folder and command-line name: chinese, english, early-english
+  const char* DirName;  // build folder and command-line name: chinese, english, early-english
   TextColumn Texts = TextColumnOf(Id);
 
-  const char* VersionText;          // About box version label
+  const char* VersionText;  // About box version label
   AboutLayoutKind AboutLayout;
 
-  int TableRows;                    // point table rows, header row included
-  int MaxRecords = TableRows - 1;   // one record a row below the header
+  int TableRows;                   // point table rows, header row included
+  int MaxRecords = TableRows - 1;  // one record a row below the header
   bool ConfirmClear;
   bool WrapListing;
 
@@ -55,11 +55,11 @@ struct EditionProfile {
   std::vector<ExchangeFormat> ImportFormats;  // in filter order
   // The Tools menu and its dialog exist to define the user's export layout.
   bool HasUserFormat = ListsFormat(ExportFormats, ExchangeFormat::UserDefined);
-  const char* UserFormatShortcut;   // "" when the menu item has none
+  const char* UserFormatShortcut;  // "" when the menu item has none
   bool ExportWritesBackFirst;
 
   bool RawRecords;
-  double MilDivisor;                // seconds of arc per mil; 0 where raw records are absent
+  double MilDivisor;  // seconds of arc per mil; 0 where raw records are absent
   // The raw record is the last row of the record-type table.
   int RecordTypes = RawRecords ? 8 : 7;
   int InstrumentCharsetSize;

@@ -34,8 +34,8 @@ constexpr Row kRows[] = {
     {T::OutOfRangeMessage, "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!",
      "Over range！\nPlease input again.", "Over range！\nPlease input again."},
     {T::OutOfRangeCaption, "提示", "Warning", "Warning"},
-    {T::NotANumberMessage, "输入的坐标数据不是数字!\n请重新输入!", "Not a number！\nPlease input again.",
-     "Not a number！\nPlease input again."},
+    {T::NotANumberMessage, "输入的坐标数据不是数字!\n请重新输入!",
+     "Not a number！\nPlease input again.", "Not a number！\nPlease input again."},
     {T::NotFoundMessage, "当前文件中无此点号。", "No matched record found.", "No Found."},
     {T::NotFoundCaption, "提示", "Message", "Message"},
     {T::DeleteQuestion, "确定要删除该记录吗?", "Do you really want to delete this record?",
@@ -134,8 +134,8 @@ constexpr Row kRows[] = {
     {T::SetupParity, nullptr, nullptr, "Parity"},
     {T::SetupFlowControl, nullptr, nullptr, "Flow control"},
 
-    {T::FilterTopconPts, "拓普康 GTS700/600/800 Points(*.pts)", "Topcon GTS-700/600/800 Coords(*.pts)",
-     "Topcon GTS-700/600/800 Coords(*.pts)"},
+    {T::FilterTopconPts, "拓普康 GTS700/600/800 Points(*.pts)",
+     "Topcon GTS-700/600/800 Coords(*.pts)", "Topcon GTS-700/600/800 Coords(*.pts)"},
     {T::FilterScs2002, "SCS2002 坐标文件(*.dat)", nullptr, nullptr},
     {T::FilterSv300, "SV300坐标文件(*.dat)", nullptr, nullptr},
     {T::FilterCass5, "CASS5.X文件(*.DAT)", nullptr, nullptr},
@@ -163,7 +163,8 @@ constexpr Row kRows[] = {
     {T::UserFormatExtensionLabel, "文件扩展名", "File extension", nullptr},
     {T::UserFormatSequenceCheck, "添加序号", "Add sequence number", nullptr},
 
-    {T::PrintCoordinatesJobTitle, "打印全站仪坐标文件", "Printing coord. file", "Printing coord. file"},
+    {T::PrintCoordinatesJobTitle, "打印全站仪坐标文件", "Printing coord. file",
+     "Printing coord. file"},
     {T::PrintListingJobTitle, "打印文件", "Printing meas. file", "Printing meas. file"},
     {T::PrintBannerTitle, "全站仪坐标记录文件", "Coordinates      List", "Coordinates      List"},
 };

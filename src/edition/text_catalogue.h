@@ -11,8 +11,8 @@ enum class TextId {
   // Main window: caption suffixes, status bar, table header.
   CoordinateSuffix,
   ListingSuffix,
-  CountPrefix,        // Open, recount, table commands
-  PointCountPrefix,   // start-up with a file, import, Clear
+  CountPrefix,       // Open, recount, table commands
+  PointCountPrefix,  // start-up with a file, import, Clear
   RowPrefix,
   TableHeaderName,
   TableHeaderCode,
@@ -32,7 +32,7 @@ enum class TextId {
   DeleteCaption,
   ClearQuestion,
   ClearCaption,
-  WarningCaption,     // import errors, a port that cannot be opened
+  WarningCaption,  // import errors, a port that cannot be opened
 
   // Open and Save As dialogs.
   OpenDialogFilter,

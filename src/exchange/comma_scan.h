@@ -8,7 +8,7 @@
 
 // One row of the reader table.
 struct CommaReaderVariant {
-  std::array<int, 5> FieldOrder;      // for each line field 0-4: 0 name, 1 code, 2 N, 3 E, 4 Z
+  std::array<int, 5> FieldOrder;  // for each line field 0-4: 0 name, 1 code, 2 N, 3 E, 4 Z
   std::array<std::size_t, 5> FieldWidths;
   std::array<bool, 5> IsCoordinate;
   bool RangeTestOnLastField;
@@ -20,7 +20,8 @@ extern const CommaReaderVariant kCassReader;
 extern const CommaReaderVariant kCommaTextReader;
 
 // The five field texts in line order (not yet mapped to name, code, N, E, Z).
-std::array<std::string, 5> ScanCommaFields(const std::string& line, const CommaReaderVariant& variant);
+std::array<std::string, 5> ScanCommaFields(const std::string& line,
+                                           const CommaReaderVariant& variant);
 
 // The scanned fields put into name, code, N, E, Z order.
 PointRecord ScanCommaRecord(const std::string& line, const CommaReaderVariant& variant);

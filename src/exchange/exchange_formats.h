@@ -12,9 +12,10 @@
 // ---- Record writers: one job line in, one record's text out, without the final line end.
 
 std::string FormatTopconPtsLine(const JobLine& line);  // name,E,N,Z,code
-std::string FormatScs2002Record(const JobLine& line);  // name, code, N, E, Z: five lines, each + CR LF
-std::string FormatSv300Line(const JobLine& line);      // name,code,N,E,Z (the export adds the number)
-std::string FormatCassLine(const JobLine& line);       // name,code,E,N,Z
+std::string FormatScs2002Record(
+    const JobLine& line);                          // name, code, N, E, Z: five lines, each + CR LF
+std::string FormatSv300Line(const JobLine& line);  // name,code,N,E,Z (the export adds the number)
+std::string FormatCassLine(const JobLine& line);   // name,code,E,N,Z
 std::string FormatCommaTextLine(const JobLine& line);  // name,code,N,E,Z
 std::string FormatDxfEntities(const JobLine& line);    // a POINT and a TEXT entity, 24 lines
 
@@ -27,9 +28,9 @@ std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobL
 // ---- Import.
 
 enum class ImportStatus {
-  Imported,     // Lines holds the new job
-  NotScs2002,   // the SCS2002 check refused the file
-  Failed        // the file could not be read or a line could not be scanned; Detail says why
+  Imported,    // Lines holds the new job
+  NotScs2002,  // the SCS2002 check refused the file
+  Failed       // the file could not be read or a line could not be scanned; Detail says why
 };
 
 struct [[nodiscard]] ImportResult {
@@ -63,8 +64,7 @@ struct FileFilter {
 };
 
 // The export filter list in filter order, the user-defined entry last where the edition has it.
-std::vector<FileFilter> ExportFilters(const EditionProfile& profile,
-                                      const UserFormat& userFormat);
+std::vector<FileFilter> ExportFilters(const EditionProfile& profile, const UserFormat& userFormat);
 std::vector<FileFilter> ImportFilters(const EditionProfile& profile);
 
 // The filter list in its "description|pattern|..." form.
@@ -80,7 +80,6 @@ bool ExportAddsDefaultExtension(const EditionProfile& profile, const UserFormat&
 // must not be written then (the caller says CannotOpenFileText(CommparaPath(commparaDir))).
 [[nodiscard]] bool ReadExportUserDefFormat(const EditionProfile& profile,
                                            const std::string& commparaDir, UserFormat* def);
-
 
 // Texts of the export and import, UTF-8 (screen only).
 struct ExchangeTexts {

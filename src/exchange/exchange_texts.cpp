@@ -1,6 +1,6 @@
 // What the export and import dialogs show in each edition: filter lists, titles, messages.
-#include "exchange/exchange_formats.h"
 #include "edition/text_catalogue.h"
+#include "exchange/exchange_formats.h"
 #include "text/bytes.h"
 
 namespace {
@@ -34,8 +34,7 @@ std::vector<FileFilter> BuiltInFilters(const EditionProfile& profile,
 
 }  // namespace
 
-std::vector<FileFilter> ExportFilters(const EditionProfile& profile,
-                                      const UserFormat& userFormat) {
+std::vector<FileFilter> ExportFilters(const EditionProfile& profile, const UserFormat& userFormat) {
   std::vector<FileFilter> filters = BuiltInFilters(profile, profile.ExportFormats);
   if (EditionOffersExport(profile, ExchangeFormat::UserDefined)) {
     const std::string suffix = Utf8ToGbk(Text(profile, TextId::UserFormatFilterSuffix));

@@ -22,13 +22,10 @@ std::string Names(bool ExchangeFormatEntry::*way) {
 const std::vector<ExchangeFormatEntry>& ExchangeFormatTable() {
   static const std::vector<ExchangeFormatEntry> table{
       // format         name       exports imports pattern
-      {F::TopconPts,    "pts",     true,   true,   "*.pts"},
-      {F::Scs2002,      "scs2002", true,   true,   "*.dat"},
-      {F::Sv300,        "sv300",   true,   true,   "*.dat"},
-      {F::Cass5,        "cass",    true,   true,   "*.DAT"},
-      {F::CommaText,    "csv",     true,   true,   "*.TXT"},
-      {F::AutocadDxf,   "dxf",     true,   false,  "*.DXF"},
-      {F::UserDefined,  "user",    true,   false,  ""},
+      {F::TopconPts, "pts", true, true, "*.pts"}, {F::Scs2002, "scs2002", true, true, "*.dat"},
+      {F::Sv300, "sv300", true, true, "*.dat"},   {F::Cass5, "cass", true, true, "*.DAT"},
+      {F::CommaText, "csv", true, true, "*.TXT"}, {F::AutocadDxf, "dxf", true, false, "*.DXF"},
+      {F::UserDefined, "user", true, false, ""},
   };
   return table;
 }

@@ -11,7 +11,7 @@
 
 struct ExchangeFormatEntry {
   ExchangeFormat Format;
-  const char* Name;     // on the command line: "pts", "scs2002", ...
+  const char* Name;  // on the command line: "pts", "scs2002", ...
   bool Exports;
   bool Imports;
   const char* Pattern;  // "*.pts"; empty for the user-defined layout, whose extension is its own

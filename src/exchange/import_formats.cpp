@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "exchange/exchange_formats.h"
 #include "exchange/comma_scan.h"
+#include "exchange/exchange_formats.h"
 #include "job/file_error_texts.h"
 #include "text/bytes.h"
 #include "text/failure.h"

@@ -83,7 +83,11 @@ bool ParseUserDefFormat(const std::string& commparaText, UserFormat* def) {
 }
 
 std::string WithUserDefFormat(const std::string& commparaText, const UserFormat& def) {
-  enum class Where { BeforeAnySection, OldDefinition, OtherSection } where = Where::BeforeAnySection;
+  enum class Where {
+    BeforeAnySection,
+    OldDefinition,
+    OtherSection
+  } where = Where::BeforeAnySection;
   std::vector<std::string> kept;
   for (const std::string& line : SplitLines(commparaText)) {
     const std::string trimmed = TrimBytes(line);

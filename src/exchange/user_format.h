@@ -11,9 +11,10 @@
 // One user-defined layout. Texts are document bytes (GBK), as Commpara holds them.
 struct UserFormat {
   std::string DefName;
-  std::string DefFileExt;                  // at most 3 bytes, may be empty
-  std::array<int, 5> FieldOrder{0, 1, 2, 3, 4};  // per output position: 0 name, 1 N, 2 E, 3 Z, 4 code
-  int AddSequenceNumber = 0;               // 1: each line starts with its running number
+  std::string DefFileExt;  // at most 3 bytes, may be empty
+  std::array<int, 5> FieldOrder{0, 1, 2, 3,
+                                4};  // per output position: 0 name, 1 N, 2 E, 3 Z, 4 code
+  int AddSequenceNumber = 0;         // 1: each line starts with its running number
 };
 
 bool operator==(const UserFormat& a, const UserFormat& b);

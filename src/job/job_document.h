@@ -13,9 +13,9 @@ struct JobDocument {
   // The content: job lines of a coordinate job, free text of a listing (GBK bytes). Adding or
   // replacing lines sets Modified too; loading a whole file does not.
   std::vector<std::string> Lines;
-  std::string FilePath;           // system path (UTF-8); empty until the job has a file
-  std::string JobName = "Job1";   // "Job<counter>" while untitled, else the file name
-  bool Untitled = true;           // no file yet: Save acts as Save As
+  std::string FilePath;          // system path (UTF-8); empty until the job has a file
+  std::string JobName = "Job1";  // "Job<counter>" while untitled, else the file name
+  bool Untitled = true;          // no file yet: Save acts as Save As
   int JobCounter = 1;
   bool Modified = false;
   DocumentKind Kind = DocumentKind::CoordinateJob;

@@ -23,7 +23,8 @@ std::string Field(const JobLine& line, std::size_t column, std::size_t width) {
 
 JobLine MakeJobLine(const std::string& name, const std::string& code, const std::string& n,
                     const std::string& e, const std::string& z) {
-  return PadRight(name, 9) + PadRight(code, 9) + PadRight(n, 12) + PadRight(e, 12) + PadRight(z, 12);
+  return PadRight(name, 9) + PadRight(code, 9) + PadRight(n, 12) + PadRight(e, 12) +
+         PadRight(z, 12);
 }
 
 JobLine MakeJobLine(const PointRecord& r) { return MakeJobLine(r.Name, r.Code, r.N, r.E, r.Z); }

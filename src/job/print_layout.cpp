@@ -53,8 +53,8 @@ void DrawBanner(PrintCanvas& canvas, const EditionProfile& profile, const PageGr
 std::string PrintStarLine() { return std::string(kBannerWidth, '*'); }
 
 std::string PrintTitleLine(const EditionProfile& profile, bool firstPage) {
-  std::string line = std::string(kBannerTitleIndent, ' ') +
-                     Utf8ToGbk(Text(profile, TextId::PrintBannerTitle));
+  std::string line =
+      std::string(kBannerTitleIndent, ' ') + Utf8ToGbk(Text(profile, TextId::PrintBannerTitle));
   line.resize(kBannerWidth, ' ');
   // The Chinese printout frames the title line of every page after the first with stars.
   if (!firstPage && profile.Texts == TextColumn::Chinese) line.front() = line.back() = '*';

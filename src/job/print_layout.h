@@ -53,6 +53,7 @@ void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
 // The lines as they stand, without wrapping. Prints nothing for no lines.
 void PrintListing(PrintCanvas& canvas, const std::vector<std::string>& lines);
 
-// Prints the document by its kind. An error while printing ends the print document and is passed on.
+// Prints the document by its kind. An error while printing ends the print document and is passed
+// on.
 void PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile, DocumentKind kind,
                         const std::vector<std::string>& lines);

@@ -47,11 +47,26 @@ std::string SaveDialogTitle(const EditionProfile& profile);
 // Main menu: captions keep their inner and trailing blanks; shortcut in Qt's portable form
 // ("Ctrl+N", "F9"), empty when the item has none.
 enum class MenuItemId {
-  Job, JobNew, JobOpen, JobSave, JobSaveAs, JobPrint, JobImport, JobExport, JobExit,
-  Record, SortRec, DelRec, ClearRec,
-  Comm, Receive, Send,
-  Tools, DefDataForm,
-  Help, HelpAbout,
+  Job,
+  JobNew,
+  JobOpen,
+  JobSave,
+  JobSaveAs,
+  JobPrint,
+  JobImport,
+  JobExport,
+  JobExit,
+  Record,
+  SortRec,
+  DelRec,
+  ClearRec,
+  Comm,
+  Receive,
+  Send,
+  Tools,
+  DefDataForm,
+  Help,
+  HelpAbout,
 };
 struct MenuItemText {
   bool Present;
@@ -73,10 +88,10 @@ std::string LongHint(const std::string& hint);
 
 // About box labels.
 struct AboutTexts {
-  std::string Maker;      // over the picture; empty without one
+  std::string Maker;  // over the picture; empty without one
   std::string Product;
-  std::string Title;      // first (or only) title line
-  std::string Subtitle;   // second title line; empty in the Chinese edition
+  std::string Title;     // first (or only) title line
+  std::string Subtitle;  // second title line; empty in the Chinese edition
   std::string Series;
   std::string Version;
 };

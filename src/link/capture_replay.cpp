@@ -20,8 +20,8 @@ std::string At(std::size_t offset) { return "byte " + std::to_string(offset) + "
 
 }  // namespace
 
-CaptureReplay ReplayCapture(const EditionProfile& profile, const std::string& capture, CoordUnit unit,
-                            RawUnitState& rawUnits) {
+CaptureReplay ReplayCapture(const EditionProfile& profile, const std::string& capture,
+                            CoordUnit unit, RawUnitState& rawUnits) {
   CaptureReplay replay;
   std::size_t pos = 0;
   std::size_t unknownStart = 0, unknownCount = 0;
@@ -49,8 +49,8 @@ CaptureReplay ReplayCapture(const EditionProfile& profile, const std::string& ca
     const std::size_t length = static_cast<std::size_t>(entry.PayloadLength);
     if (capture.size() - pos < length + 1) {
       replay.Notes.push_back(At(headerAt) + "record " + HexByte(header) + " cut short (" +
-                             std::to_string(capture.size() - pos) + " of " + std::to_string(length + 1) +
-                             " bytes); skipped");
+                             std::to_string(capture.size() - pos) + " of " +
+                             std::to_string(length + 1) + " bytes); skipped");
       pos = capture.size();
       break;
     }
@@ -65,19 +65,22 @@ CaptureReplay ReplayCapture(const EditionProfile& profile, const std::string& ca
     }
     AppendReceivedRecord(profile, entry.Type, payload, unit, rawUnits, &replay.Lines);
     // As in the download: a record that was refused does not decide the kind.
-    replay.Kind = IsCoordinateRecord(entry.Type) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
+    replay.Kind = IsCoordinateRecord(entry.Type) ? DocumentKind::CoordinateJob
+                                                 : DocumentKind::ObservationListing;
     ++replay.RecordCount;
   }
   flushUnknown();
   if (!ended) {
     replay.Notes.push_back("the capture ends without the end byte " + HexByte(EndByte));
   } else if (pos < capture.size()) {
-    replay.Notes.push_back(At(pos) + std::to_string(capture.size() - pos) + " bytes after the end byte ignored");
+    replay.Notes.push_back(At(pos) + std::to_string(capture.size() - pos) +
+                           " bytes after the end byte ignored");
   }
   return replay;
 }
 
-std::vector<std::string> SavedLinesAfterDownload(const EditionProfile& profile, const CaptureReplay& replay) {
+std::vector<std::string> SavedLinesAfterDownload(const EditionProfile& profile,
+                                                 const CaptureReplay& replay) {
   if (replay.Kind == DocumentKind::CoordinateJob) return LinesThroughTable(profile, replay.Lines);
   return replay.Lines;
 }

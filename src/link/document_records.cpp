@@ -9,7 +9,7 @@ RecordShape DocumentRecords::Append(RecordType type, const std::string& payload,
 }
 
 bool DocumentRecords::Encode(const JobLine& line, bool textForm, std::string* bytes,
-                                 std::string* error) {
+                             std::string* error) {
   return EncodeUploadRecord(profile_, line, textForm, unit_, bytes, error);
 }
 

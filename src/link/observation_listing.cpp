@@ -85,7 +85,8 @@ ListingLines AppendBinaryObservation(const EditionProfile& profile, const std::s
   });
 }
 
-ListingLines AppendCoordinateObservation(const EditionProfile& profile, const std::string& payload) {
+ListingLines AppendCoordinateObservation(const EditionProfile& profile,
+                                         const std::string& payload) {
   const TextFields f = ReadText(payload);
   const std::string n = Column(f.Text, 17, 27);
   const std::string e = Column(f.Text, 28, 38);
@@ -126,7 +127,8 @@ ListingLines AppendAngleObservation(const EditionProfile& profile, const std::st
   const std::string har = Column(f.Text, 25, 32);
   const std::string th = Column(f.Text, 33, 39);
   if (!EarlyBlock(profile))
-    return Block({"Pt.:" + f.Name + " Tgt.h:" + th + "m HAR:" + har + " ZA:" + za + " Code:" + f.Code});
+    return Block(
+        {"Pt.:" + f.Name + " Tgt.h:" + th + "m HAR:" + har + " ZA:" + za + " Code:" + f.Code});
   return Block({
       Gbk("  Pt.： ") + f.Name + "  (Ang. data)",
       Gbk("  Code： ") + f.Code,

@@ -34,7 +34,8 @@ std::string Trimmed(const std::string& s) {
 
 }  // namespace
 
-PortSettings DefaultPortSettings(const EditionProfile& profile, const std::string& firstSystemPort) {
+PortSettings DefaultPortSettings(const EditionProfile& profile,
+                                 const std::string& firstSystemPort) {
   PortSettings s;
   s.Port = firstSystemPort;
   s.BaudRate = profile.DefaultBaudRate;
@@ -42,8 +43,8 @@ PortSettings DefaultPortSettings(const EditionProfile& profile, const std::strin
 }
 
 const std::vector<std::string>& StoredBaudRateValues() {
-  static const std::vector<std::string> v{"Custom", "110",   "300",    "600",    "1200",  "2400",
-                                          "4800",   "9600",  "14400",  "19200",  "38400", "56000",
+  static const std::vector<std::string> v{"Custom", "110",    "300",    "600",   "1200",  "2400",
+                                          "4800",   "9600",   "14400",  "19200", "38400", "56000",
                                           "57600",  "115200", "128000", "256000"};
   return v;
 }

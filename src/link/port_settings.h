@@ -8,12 +8,12 @@
 #include "edition/edition_profile.h"
 
 struct PortSettings {
-  std::string Port;         // "ttyS0" as the system names it, or a device path such as /dev/pts/3
+  std::string Port;  // "ttyS0" as the system names it, or a device path such as /dev/pts/3
   int BaudRate = 1200;
-  std::string StopBits = "1";       // "1", "1.5", "2"
-  std::string DataBits = "8";       // "5".."8"
-  std::string Parity = "None";      // None, Odd, Even, Mark, Space
-  std::string FlowControl = "None"; // Hardware, Software, None, Custom
+  std::string StopBits = "1";        // "1", "1.5", "2"
+  std::string DataBits = "8";        // "5".."8"
+  std::string Parity = "None";       // None, Odd, Even, Mark, Space
+  std::string FlowControl = "None";  // Hardware, Software, None, Custom
 };
 
 // The fixed settings of a new transfer: the edition's speed, 8 data bits, no parity, 1 stop bit,

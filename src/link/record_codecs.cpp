@@ -19,18 +19,16 @@ struct CharCode {
 // The characters every edition knows come first; the early English set is the first 66 rows.
 const CharCode kCharset[] = {
     {'0', 0x00}, {'1', 0x01}, {'2', 0x02}, {'3', 0x03}, {'4', 0x04}, {'5', 0x05}, {'6', 0x06},
-    {'7', 0x07}, {'8', 0x08}, {'9', 0x09}, {'.', 0x0A},
-    {'A', 0x0B}, {'B', 0x0C}, {'C', 0x0D}, {'D', 0x0E}, {'E', 0x0F}, {'F', 0x10}, {'G', 0x11},
-    {'H', 0x12}, {'I', 0x13}, {'J', 0x14}, {'K', 0x15}, {'L', 0x16}, {'M', 0x17}, {'N', 0x18},
-    {'O', 0x19}, {'P', 0x1A}, {'Q', 0x1B}, {'R', 0x1C}, {'S', 0x1D}, {'T', 0x1E}, {'U', 0x1F},
-    {'V', 0x20}, {'W', 0x21}, {'X', 0x22}, {'Y', 0x23}, {'Z', 0x24},
-    {'a', 0x25}, {'b', 0x26}, {'c', 0x27}, {'d', 0x28}, {'e', 0x29}, {'f', 0x2A}, {'g', 0x2B},
-    {'h', 0x2C}, {'i', 0x2D}, {'j', 0x2E}, {'k', 0x2F}, {'l', 0x30}, {'m', 0x31}, {'n', 0x32},
-    {'o', 0x33}, {'p', 0x34}, {'q', 0x35}, {'r', 0x36}, {'s', 0x37}, {'t', 0x38}, {'u', 0x39},
-    {'v', 0x3A}, {'w', 0x3B}, {'x', 0x3C}, {'y', 0x3D}, {'z', 0x3E},
-    {'-', 0x3F}, {'#', 0x4A}, {' ', 0xFF},
-    {'+', 0x43}, {'*', 0x46}, {'$', 0x61}, {'&', 0x62}, {'@', 0x63}, {'!', 0x64}, {'_', 0x65},
-    {'/', 0x66}, {'%', 0x67},
+    {'7', 0x07}, {'8', 0x08}, {'9', 0x09}, {'.', 0x0A}, {'A', 0x0B}, {'B', 0x0C}, {'C', 0x0D},
+    {'D', 0x0E}, {'E', 0x0F}, {'F', 0x10}, {'G', 0x11}, {'H', 0x12}, {'I', 0x13}, {'J', 0x14},
+    {'K', 0x15}, {'L', 0x16}, {'M', 0x17}, {'N', 0x18}, {'O', 0x19}, {'P', 0x1A}, {'Q', 0x1B},
+    {'R', 0x1C}, {'S', 0x1D}, {'T', 0x1E}, {'U', 0x1F}, {'V', 0x20}, {'W', 0x21}, {'X', 0x22},
+    {'Y', 0x23}, {'Z', 0x24}, {'a', 0x25}, {'b', 0x26}, {'c', 0x27}, {'d', 0x28}, {'e', 0x29},
+    {'f', 0x2A}, {'g', 0x2B}, {'h', 0x2C}, {'i', 0x2D}, {'j', 0x2E}, {'k', 0x2F}, {'l', 0x30},
+    {'m', 0x31}, {'n', 0x32}, {'o', 0x33}, {'p', 0x34}, {'q', 0x35}, {'r', 0x36}, {'s', 0x37},
+    {'t', 0x38}, {'u', 0x39}, {'v', 0x3A}, {'w', 0x3B}, {'x', 0x3C}, {'y', 0x3D}, {'z', 0x3E},
+    {'-', 0x3F}, {'#', 0x4A}, {' ', 0xFF}, {'+', 0x43}, {'*', 0x46}, {'$', 0x61}, {'&', 0x62},
+    {'@', 0x63}, {'!', 0x64}, {'_', 0x65}, {'/', 0x66}, {'%', 0x67},
 };
 constexpr std::size_t kCharsetRows = sizeof kCharset / sizeof kCharset[0];
 constexpr std::uint8_t kHashCode = 0x4A;
@@ -90,7 +88,8 @@ std::string UploadError(const EditionProfile& profile, const std::string& name, 
   const std::string shown = GbkToUtf8(value);
   if (profile.Texts == TextColumn::Chinese) {
     return "点 " + pointName + " 的坐标 " + axis + "=" + shown +
-           (tooLong ? " 超过11个字符，无法发送。" : " 超出范围(-999999.999m~9999999.999m)，无法发送。");
+           (tooLong ? " 超过11个字符，无法发送。"
+                    : " 超出范围(-999999.999m~9999999.999m)，无法发送。");
   }
   return "Point " + pointName + ": " + axis + "=" + shown +
          (tooLong ? " is longer than 11 characters and cannot be sent."
@@ -272,12 +271,14 @@ bool EncodePackedCoordinate(const std::string& text, std::string* bytes) {
   digits += rounded.substr(0, point);
   digits += rounded.substr(point + 1);
   std::string out;
-  for (std::size_t i = 0; i < 10; i += 2) out += static_cast<char>(PackPair(digits[i], digits[i + 1]));
+  for (std::size_t i = 0; i < 10; i += 2)
+    out += static_cast<char>(PackPair(digits[i], digits[i + 1]));
   if (bytes) *bytes = out;
   return true;
 }
 
-JobLine DecodeBinaryCoordinate(const EditionProfile& profile, const std::string& payload, bool feet) {
+JobLine DecodeBinaryCoordinate(const EditionProfile& profile, const std::string& payload,
+                               bool feet) {
   auto slice = [&payload](std::size_t offset, std::size_t size) {
     return offset < payload.size() ? payload.substr(offset, size) : std::string();
   };

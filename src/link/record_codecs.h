@@ -46,7 +46,8 @@ std::string DecodePackedAngle(const EditionProfile& profile, const std::string& 
 [[nodiscard]] bool EncodePackedCoordinate(const std::string& text, std::string* bytes);
 
 // Coordinate records from the instrument, converted to feet when `feet` is set.
-JobLine DecodeBinaryCoordinate(const EditionProfile& profile, const std::string& payload, bool feet);
+JobLine DecodeBinaryCoordinate(const EditionProfile& profile, const std::string& payload,
+                               bool feet);
 JobLine DecodeTextCoordinate(const std::string& payload, bool feet);
 
 // Coordinate records for the instrument (metres on the link). False, with a message naming the

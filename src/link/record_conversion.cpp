@@ -1,8 +1,8 @@
 // What one received record adds to the document, and the bytes one job line goes out as.
 #include "link/record_conversion.h"
 
-#include "link/record_codecs.h"
 #include "link/observation_listing.h"
+#include "link/record_codecs.h"
 #include "rawconv/raw_records.h"
 #include "text/bytes.h"
 
@@ -20,16 +20,15 @@ void AppendAll(std::vector<std::string>* lines, const std::vector<std::string>& 
 
 }  // namespace
 
-void AppendReceivedRecord(const EditionProfile& profile, RecordType type, const std::string& payload,
-                          CoordUnit unit, RawUnitState& rawUnits, std::vector<std::string>* lines) {
+void AppendReceivedRecord(const EditionProfile& profile, RecordType type,
+                          const std::string& payload, CoordUnit unit, RawUnitState& rawUnits,
+                          std::vector<std::string>* lines) {
   const bool feet = FeetFlag(profile, unit);
   switch (type) {
     case RecordType::BinaryCoordinate:
       lines->push_back(DecodeBinaryCoordinate(profile, payload, feet));
       break;
-    case RecordType::TextCoordinate:
-      lines->push_back(DecodeTextCoordinate(payload, feet));
-      break;
+    case RecordType::TextCoordinate: lines->push_back(DecodeTextCoordinate(payload, feet)); break;
     case RecordType::BinaryObservation:
       AppendAll(lines, AppendBinaryObservation(profile, payload));
       break;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
-#include "job/job_line.h"
 #include "job/document_types.h"
+#include "job/job_line.h"
 #include "link/record_types.h"
 
 struct RawUnitState;  // the raw records' lasting display units, one per program run
@@ -16,8 +16,9 @@ struct RawUnitState;  // the raw records' lasting display units, one per program
 // Appends to `lines` what one received record adds: a job line for a coordinate record, listing
 // lines for an observation record, text lines for a raw record. `payload` is the record's payload
 // without its checksum byte. Feet apply only where the edition lets the user choose the unit.
-void AppendReceivedRecord(const EditionProfile& profile, RecordType type, const std::string& payload,
-                          CoordUnit unit, RawUnitState& rawUnits, std::vector<std::string>* lines);
+void AppendReceivedRecord(const EditionProfile& profile, RecordType type,
+                          const std::string& payload, CoordUnit unit, RawUnitState& rawUnits,
+                          std::vector<std::string>* lines);
 
 // False for a coordinate record whose fields no instrument sends (its checksum matched all the
 // same); observation records are taken as they come.

@@ -259,9 +259,7 @@ void TransferEngine::ContinuePayload() {
   if (buffer_.size() >= want) FinishPayload();
 }
 
-void TransferEngine::PayloadShort() {
-  Refuse(anyByteRead_ ? lastByteMs_ : readStartMs_);
-}
+void TransferEngine::PayloadShort() { Refuse(anyByteRead_ ? lastByteMs_ : readStartMs_); }
 
 // Cancelled while the instrument has stopped inside a record: the record is dropped and the
 // end byte is the answer, so the instrument is told even though it sends nothing more.
@@ -471,8 +469,7 @@ void TransferEngine::EndWithEndByte(TransferEnd end) {
 // ---- the instrument's answers to an upload ----
 
 bool TransferEngine::AwaitingAnswer() const {
-  return settings_.Direction == TransferDirection::Upload && started_ && !Closing() &&
-         !pausing_ &&
+  return settings_.Direction == TransferDirection::Upload && started_ && !Closing() && !pausing_ &&
          (state_ == TransferState::AwaitRequest || state_ == TransferState::AwaitEcho);
 }
 

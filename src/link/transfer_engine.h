@@ -11,8 +11,8 @@
 
 #include "edition/edition_profile.h"
 #include "job/document_types.h"
-#include "link/transfer_seams.h"
 #include "link/record_types.h"
+#include "link/transfer_seams.h"
 
 // Which handler a receive notification runs; Busy while a handler, a pause or a record read runs
 // and before the port is open.

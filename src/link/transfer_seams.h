@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "job/job_line.h"
 #include "job/document_types.h"
+#include "job/job_line.h"
 #include "link/record_types.h"
 
 // The open serial line. Nothing here blocks: Read returns what is waiting now.
@@ -57,7 +57,7 @@ enum class TransferEnd {
   // The instrument sent its end byte while a record the PC had refused had not come again:
   // that record is missing from the download.
   EndedAfterRefusal,
-  NoAnswer,         // the instrument did not answer an upload within the time allowed
+  NoAnswer,  // the instrument did not answer an upload within the time allowed
 };
 
 // A stored record worth a look: kept as received, but named in the result.
@@ -74,8 +74,8 @@ struct RecordReport {
 struct TransferResult {
   DocumentKind Kind;  // what the main window's document is now
   TransferEnd End;
-  int RecordCount;    // records stored (download) or confirmed (upload)
-  std::string Message;  // UTF-8; the status text shown last, empty when none was shown
+  int RecordCount;        // records stored (download) or confirmed (upload)
+  std::string Message;    // UTF-8; the status text shown last, empty when none was shown
   int RefusedRecord = 0;  // EndedAfterRefusal: the number the missing record would have had
   std::vector<RecordReport> Reports = {};  // in the order of the records
 };

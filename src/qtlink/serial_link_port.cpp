@@ -40,7 +40,8 @@ QSerialPort::FlowControl FlowOf(const std::string& v) {
 SerialLinkPort::SerialLinkPort(QObject* parent) : QObject(parent) {
   connect(&port_, &QSerialPort::readyRead, this, [this] {
     DropCleared();
-    if (!failed_ && port_.bytesAvailable() > 0) emit bytesArrived(std::size_t(port_.bytesAvailable()));
+    if (!failed_ && port_.bytesAvailable() > 0)
+      emit bytesArrived(std::size_t(port_.bytesAvailable()));
   });
   connect(&port_, &QSerialPort::errorOccurred, this, &SerialLinkPort::OnError);
 }
@@ -121,15 +122,14 @@ void SerialLinkPort::OnError(QSerialPort::SerialPortError error) {
     case QSerialPort::ReadError:
     case QSerialPort::ResourceError:
     case QSerialPort::WriteError:
-    case QSerialPort::UnknownError:
-      break;
-    default:
-      return;  // modem lines a pty lacks, time-outs of our own waits, errors of opening
+    case QSerialPort::UnknownError: break;
+    default: return;  // modem lines a pty lacks, time-outs of our own waits, errors of opening
   }
   if (failed_ || !port_.isOpen()) return;
   failed_ = true;
   const QString text = port_.errorString();
   // Closed at once: a port whose far end is gone reports errors in a tight loop.
   port_.close();
-  QMetaObject::invokeMethod(this, [this, text] { emit lineError(text); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, text] { emit lineError(text); }, Qt::QueuedConnection);
 }

@@ -3,8 +3,7 @@
 TransferDriver::TransferDriver(const EditionProfile& profile, const TransferSettings& settings,
                                TransferRecords& records, std::vector<std::string>* lines,
                                QObject* parent)
-    : QObject(parent),
-      engine_(profile, settings, port_, clock_, records, *this, lines) {
+    : QObject(parent), engine_(profile, settings, port_, clock_, records, *this, lines) {
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, [this] {

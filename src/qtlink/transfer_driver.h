@@ -3,10 +3,10 @@
 // signals. The event loop never waits inside the dialogue, so a window stays responsive.
 #pragma once
 
+#include <memory>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <memory>
 
 #include "link/transfer_engine.h"
 #include "qtlink/serial_link_port.h"

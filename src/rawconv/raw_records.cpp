@@ -20,7 +20,8 @@ std::uint32_t U32(const RawRecord& r, std::size_t at) {
 }
 
 std::int16_t I16(const RawRecord& r, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>((r.Bytes[at] << 8) | r.Bytes[at + 1]));
+  return static_cast<std::int16_t>(
+      static_cast<std::uint16_t>((r.Bytes[at] << 8) | r.Bytes[at + 1]));
 }
 
 float F32(const RawRecord& r, std::size_t at) {
@@ -57,13 +58,15 @@ std::string Zero3(int value) {
   return digits;
 }
 
-std::string Two(unsigned value) { return value < 10 ? "0" + std::to_string(value) : std::to_string(value); }
+std::string Two(unsigned value) {
+  return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
+}
 
 // The tail of a line with a code: a comma and the code, nothing when its first byte is NUL.
 std::string CodeTail(const RawRecord& r) { return r.Bytes[10] != 0 ? "," + Text(r, 10, 9) : ""; }
 
-[[nodiscard]] bool StationLike(const char* keyword, const RawRecord& r,
-                               const RawUnitState& units, std::string* line) {
+[[nodiscard]] bool StationLike(const char* keyword, const RawRecord& r, const RawUnitState& units,
+                               std::string* line) {
   std::string height;
   if (!FormatRawHeight(F32(r, 19), units, &height)) return false;
   *line = keyword + Text(r, 1, 9) + "," + height + "," + Coordinate(r, 23, units) + "," +
@@ -92,7 +95,8 @@ bool FormatRawHeight(float metres, const RawUnitState& units, std::string* text)
   return true;
 }
 
-std::string FormatRawCoordinate(std::int32_t whole, std::int16_t thousandths, const RawUnitState& units) {
+std::string FormatRawCoordinate(std::int32_t whole, std::int16_t thousandths,
+                                const RawUnitState& units) {
   if (units.Distance == RawDistanceUnit::Feet)
     return FixedC((whole + thousandths * 0.001) * kMetresToFeet, 2);
   if (whole != 0 || thousandths >= 0)
@@ -100,14 +104,12 @@ std::string FormatRawCoordinate(std::int32_t whole, std::int16_t thousandths, co
   return "-0." + Zero3(-static_cast<int>(thousandths));
 }
 
-std::string FormatRawAngle(const EditionProfile& profile, std::uint32_t seconds, const RawUnitState& units) {
+std::string FormatRawAngle(const EditionProfile& profile, std::uint32_t seconds,
+                           const RawUnitState& units) {
   switch (units.Angle) {
-    case RawAngleUnit::Gon:
-      return FixedC(seconds / 3240.0, 4);
-    case RawAngleUnit::Mil:
-      return FixedC(seconds / profile.MilDivisor, 3);
-    case RawAngleUnit::DegreesMinutesSeconds:
-      break;
+    case RawAngleUnit::Gon: return FixedC(seconds / 3240.0, 4);
+    case RawAngleUnit::Mil: return FixedC(seconds / profile.MilDivisor, 3);
+    case RawAngleUnit::DegreesMinutesSeconds: break;
   }
   const std::uint16_t degrees = static_cast<std::uint16_t>(seconds / 3600);
   return std::to_string(degrees) + "." + Two(seconds / 60 % 60) + Two(seconds % 60);
@@ -173,8 +175,8 @@ bool FormatBkbRecord(const EditionProfile& profile, const RawRecord& r, const Ra
 }
 
 std::string FormatPtRecord(const EditionProfile&, const RawRecord& r, const RawUnitState& units) {
-  return "PT:   " + Text(r, 1, 9) + "," + Coordinate(r, 19, units) + "," + Coordinate(r, 25, units) +
-         "," + Coordinate(r, 31, units);
+  return "PT:   " + Text(r, 1, 9) + "," + Coordinate(r, 19, units) + "," +
+         Coordinate(r, 25, units) + "," + Coordinate(r, 31, units);
 }
 
 std::string FormatInstRecord(const RawRecord& r) {
@@ -193,9 +195,10 @@ std::string FormatUnitRecord(const RawRecord& r, RawUnitState& units) {
   const int edmSelector = r.Bytes[12] <= 2 ? r.Bytes[12] : 0;
   const float scale = F32(r, 13);
   return "UNIT: " + std::to_string(static_cast<int>(units.Distance)) + "," +
-         std::to_string(static_cast<int>(units.Angle)) + "," + std::to_string(temperatureUnit) + "," +
-         std::to_string(pressureUnit) + "\r\nEDM:  " + FormatRawTemperature(I16(r, 5), temperatureUnit) +
-         "," + FormatRawPressure(I16(r, 7), pressureUnit) + "," + std::to_string(I16(r, 9)) + "," +
+         std::to_string(static_cast<int>(units.Angle)) + "," + std::to_string(temperatureUnit) +
+         "," + std::to_string(pressureUnit) +
+         "\r\nEDM:  " + FormatRawTemperature(I16(r, 5), temperatureUnit) + "," +
+         FormatRawPressure(I16(r, 7), pressureUnit) + "," + std::to_string(I16(r, 9)) + "," +
          std::to_string(edmSelector) + "," +
          std::to_string(edmOffset >= -99 && edmOffset <= 99 ? edmOffset : 0) + "," +
          FormatFixed(scale >= 0.98 && scale <= 1.02 ? scale : 1.0, 6);

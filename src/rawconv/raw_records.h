@@ -1,6 +1,6 @@
-// Raw observation records (link record type 7): the instrument's binary station, point, observation,
-// identification and unit records turned into keyword lines of comma-separated text, in the
-// display units that the instrument's last unit record chose.
+// Raw observation records (link record type 7): the instrument's binary station, point,
+// observation, identification and unit records turned into keyword lines of comma-separated text,
+// in the display units that the instrument's last unit record chose.
 #pragma once
 
 #include <array>
@@ -34,8 +34,10 @@ struct RawUnitState {
 // A height in the display unit. False when it holds no number (not finite, or not in feet): the
 // record that carries it adds no line.
 [[nodiscard]] bool FormatRawHeight(float metres, const RawUnitState& units, std::string* text);
-std::string FormatRawCoordinate(std::int32_t whole, std::int16_t thousandths, const RawUnitState& units);
-std::string FormatRawAngle(const EditionProfile& profile, std::uint32_t seconds, const RawUnitState& units);
+std::string FormatRawCoordinate(std::int32_t whole, std::int16_t thousandths,
+                                const RawUnitState& units);
+std::string FormatRawAngle(const EditionProfile& profile, std::uint32_t seconds,
+                           const RawUnitState& units);
 // Temperature in whole degrees Fahrenheit; unit 0 Celsius, 1 Fahrenheit.
 std::string FormatRawTemperature(int fahrenheit, int unit);
 // Pressure in hundredths of an inch of mercury; unit 0 hPa, 1 mmHg, 2 inHg.

@@ -196,7 +196,8 @@ bool WriteNamedTemporary(int folder, const std::string& bytes, const struct stat
   Descriptor file;
   for (int attempt = 0; attempt < kTemporaryNameAttempts && !file.Valid(); ++attempt) {
     *name = TemporaryName();
-    file = Descriptor(::openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    file =
+        Descriptor(::openat(folder, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
     if (!file.Valid() && errno != EEXIST) return false;
   }
   if (!file.Valid()) return false;

@@ -16,7 +16,8 @@ bool IsCSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 // of the first digit (value = 0.d1d2... * 10^(exp10+1), i.e. d1 stands at 10^exp10).
 void SignificantDigits(double value, std::string* digits, int* exp10) {
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+  auto res =
+      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
   std::string s(buf, res.ptr);
   // s = d.dddddddddddddde[+-]XX
   std::size_t e = s.find('e');
@@ -40,10 +41,16 @@ double LeadingNumber(const std::string& text, std::size_t* consumed) {
   }
   std::size_t mantissaStart = i;
   std::size_t intDigits = 0, fracDigits = 0;
-  while (i < n && IsDigit(text[i])) { ++i; ++intDigits; }
+  while (i < n && IsDigit(text[i])) {
+    ++i;
+    ++intDigits;
+  }
   if (i < n && text[i] == '.') {
     std::size_t j = i + 1;
-    while (j < n && IsDigit(text[j])) { ++j; ++fracDigits; }
+    while (j < n && IsDigit(text[j])) {
+      ++j;
+      ++fracDigits;
+    }
     if (intDigits + fracDigits > 0) i = j;
   }
   if (intDigits + fracDigits == 0) {
@@ -138,8 +145,12 @@ std::string FormatFixed(double value, int decimals) {
       kept = digits.substr(0, static_cast<std::size_t>(keep));
       if (roundUp) {
         int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
-        if (i >= 0) ++kept[static_cast<std::size_t>(i)]; else kept.insert(kept.begin(), '1');
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9')
+          kept[static_cast<std::size_t>(i--)] = '0';
+        if (i >= 0)
+          ++kept[static_cast<std::size_t>(i)];
+        else
+          kept.insert(kept.begin(), '1');
       }
     } else {
       kept = digits;

@@ -12,7 +12,8 @@ double LeadingNumber(const std::string& text);
 double LeadingNumber(const std::string& text, std::size_t* consumed);
 
 // General float-to-text: at most 15 significant digits, trailing zeros and an unneeded decimal
-// point removed (12.5, 7, -0.25); scientific form ("1E-6", "1.5E20") for very small or large values.
+// point removed (12.5, 7, -0.25); scientific form ("1E-6", "1.5E20") for very small or large
+// values.
 std::string FloatToStr(double value);
 
 // Fixed pattern with the given number of decimals ("0.000" is decimals = 3): at least one integer

@@ -101,29 +101,30 @@ std::vector<std::string> ListingLines(const EditionProfile& p, bool feet) {
   std::vector<std::string> lines = {
       feet ? MakeJobLine("P1", "TREE", "328.08", "656.17", "32.81")
            : MakeJobLine("P1", "TREE", "100.000", "200.000", "10.000"),
-      feet ? MakeJobLine("P2", "ROAD", "3.28", "6.56", "9.84") : MakeJobLine("P2", "ROAD", "1", "2", "3"),
+      feet ? MakeJobLine("P2", "ROAD", "3.28", "6.56", "9.84")
+           : MakeJobLine("P2", "ROAD", "1", "2", "3"),
   };
   if (chinese)
-    Append(&lines, Gbk({kSep, "  点号名： P1", "  标识符： ST", "  水平角： 123.4530 垂直角： 0.3015 斜距： 123.450m",
-                        "  测站坐标： N: 123.456m   E：-12.500m   Z：-0.500m", "  仪器高： 1.520m", "  棱镜高： 1.700m"}));
+    Append(&lines, Gbk({kSep, "  点号名： P1", "  标识符： ST",
+                        "  水平角： 123.4530 垂直角： 0.3015 斜距： 123.450m",
+                        "  测站坐标： N: 123.456m   E：-12.500m   Z：-0.500m", "  仪器高： 1.520m",
+                        "  棱镜高： 1.700m"}));
   else
     Append(&lines, Gbk({kSep, "  PT#：P1", "  ID：ST", "  HA：123.4530  VA： 0.3015  SD： 123.450m",
-                        "  Stn：N: 123.456m   E：-12.500m   Z：-0.500m", "  Ins Ht：1.520m", "  R Ht：1.700m"}));
-  Append(&lines, {kSep, "Pt.:P1 Tgt.h:1.500m N:1000.000m E:2000.000m Z:50.000m Code:CODE",
-                  kSep, "Pt.:P4 Tgt.h:m HAR:45.3015 ZA:90.0000 Sdist:123.450m Code:C4",
-                  kSep, "Pt.:P  6 Tgt.h:1m HAR:0.0015 ZA:90.0000 Code:C",
-                  "UNIT: 1,2,1,2", "EDM:  68,29.92,-30,1,-99,1.020000",
-                  "CRD:  P1,4.92,328.08,656.17,32.81,TREE",
-                  // 163815 s and 300000 s in mil: 6000 to the circle (Chinese), 6400 (English).
-                  chinese ? "DIST: P2,4.92,758.403,1388.889,405.04,CODE" : "DIST: P2,4.92,808.963,1481.481,405.04,CODE",
-                  "UNIT: 0,0,0,0", "EDM:  20,1013,12,0,0,1.000000",
-                  "ANG:  P2,1.500,45.3015,83.2000",
-                  "BKB:  B1,1.500,83.2000,45.3015,BS",
-                  "PT:   P3,-12.340,-0.005,0.000",
-                  "STN:  S1,1.520,1000.250,2000.000,50.005",
-                  "INST: GTS-700,V1.2,NoS1234500",
-                  "JOB:  JOB1",
-                  kSep, "Pt.:STN1 Ins.h:1.450m N0:100.000m E0:200.000m Z0:10.000m Code:S"});
+                        "  Stn：N: 123.456m   E：-12.500m   Z：-0.500m", "  Ins Ht：1.520m",
+                        "  R Ht：1.700m"}));
+  Append(&lines,
+         {kSep, "Pt.:P1 Tgt.h:1.500m N:1000.000m E:2000.000m Z:50.000m Code:CODE", kSep,
+          "Pt.:P4 Tgt.h:m HAR:45.3015 ZA:90.0000 Sdist:123.450m Code:C4", kSep,
+          "Pt.:P  6 Tgt.h:1m HAR:0.0015 ZA:90.0000 Code:C", "UNIT: 1,2,1,2",
+          "EDM:  68,29.92,-30,1,-99,1.020000", "CRD:  P1,4.92,328.08,656.17,32.81,TREE",
+          // 163815 s and 300000 s in mil: 6000 to the circle (Chinese), 6400 (English).
+          chinese ? "DIST: P2,4.92,758.403,1388.889,405.04,CODE"
+                  : "DIST: P2,4.92,808.963,1481.481,405.04,CODE",
+          "UNIT: 0,0,0,0", "EDM:  20,1013,12,0,0,1.000000", "ANG:  P2,1.500,45.3015,83.2000",
+          "BKB:  B1,1.500,83.2000,45.3015,BS", "PT:   P3,-12.340,-0.005,0.000",
+          "STN:  S1,1.520,1000.250,2000.000,50.005", "INST: GTS-700,V1.2,NoS1234500", "JOB:  JOB1",
+          kSep, "Pt.:STN1 Ins.h:1.450m N0:100.000m E0:200.000m Z0:10.000m Code:S"});
   return lines;
 }
 
@@ -135,7 +136,9 @@ TEST_F(DecodeCommand, ListingInTheChineseAndEnglishEditions) {
     ASSERT_EQ(Run(*p, {capture, out}), 0) << err_.str();
     ExpectLines(out, ListingLines(*p, false));
     EXPECT_NE(err_.str().find("record 0xA1 cut short"), std::string::npos) << err_.str();
-    EXPECT_NE(out_.str().find("18 records decoded: observation listing of 29 lines"), std::string::npos) << out_.str();
+    EXPECT_NE(out_.str().find("18 records decoded: observation listing of 29 lines"),
+              std::string::npos)
+        << out_.str();
   }
 }
 
@@ -152,18 +155,21 @@ TEST_F(DecodeCommand, ListingInTheEarlyEnglishEdition) {
   ASSERT_EQ(Run(Early(), {capture, out}), 0) << err_.str();
   std::vector<std::string> expected = {MakeJobLine("P1", "TREE", "100.000", "200.000", "10.000"),
                                        MakeJobLine("P2", "ROAD", "1", "2", "3")};
-  Append(&expected, Gbk({kSep, "  PT#：P1", "  ID：ST", "  HA：123°45′30″  VA： 0°30′15″  SD： 123.450m",
-                         "  Stn：N: 123.456m   E：-12.500m   Z：-0.500m", "  Ins Ht：1.520m", "  R Ht：1.700m",
-                         kSep, "  Pt.： P1  (Coord. data)", "  Code： CODE", "  N： 1000.000m  E： 2000.000m  Z： 50.000m",
-                         "  Tgt.h： 1.500m",
-                         kSep, "  Pt.： P4  (Dist. data)", "  Code： C4", "  Sdist： 123.450m  ZA： 90°00′00″ HAR： 45°30′15″",
-                         "  Tgt.h： m",
-                         kSep, "  Pt.： P  6  (Ang. data)", "  Code： C", "  ZA： 90°00′00″ HAR： 0°00′15″", "  Tgt.h： 1m",
-                         // The raw records' header 0xA8 is no header here: their bytes are skipped.
-                         kSep, "  *Pt.： STN1  (Stn. data)", "  Code： S", "  N0： 100.000m  E0： 200.000m  Z0： 10.000m",
-                         "  Instr.h： 1.450m"}));
+  Append(&expected,
+         Gbk({kSep, "  PT#：P1", "  ID：ST", "  HA：123°45′30″  VA： 0°30′15″  SD： 123.450m",
+              "  Stn：N: 123.456m   E：-12.500m   Z：-0.500m", "  Ins Ht：1.520m", "  R Ht：1.700m",
+              kSep, "  Pt.： P1  (Coord. data)", "  Code： CODE",
+              "  N： 1000.000m  E： 2000.000m  Z： 50.000m", "  Tgt.h： 1.500m", kSep,
+              "  Pt.： P4  (Dist. data)", "  Code： C4",
+              "  Sdist： 123.450m  ZA： 90°00′00″ HAR： 45°30′15″", "  Tgt.h： m", kSep,
+              "  Pt.： P  6  (Ang. data)", "  Code： C", "  ZA： 90°00′00″ HAR： 0°00′15″",
+              "  Tgt.h： 1m",
+              // The raw records' header 0xA8 is no header here: their bytes are skipped.
+              kSep, "  *Pt.： STN1  (Stn. data)", "  Code： S",
+              "  N0： 100.000m  E0： 200.000m  Z0： 10.000m", "  Instr.h： 1.450m"}));
   ExpectLines(out, expected);
-  EXPECT_NE(err_.str().find("484 bytes that are no record header skipped"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("484 bytes that are no record header skipped"), std::string::npos)
+      << err_.str();
 }
 
 std::vector<std::string> JobLines(const char* plusName) {
@@ -181,10 +187,15 @@ TEST_F(DecodeCommand, CoordinateJobIsSortedInEveryEdition) {
     const std::string out = Path(std::string(p->DirName) + ".BDT");
     ASSERT_EQ(Run(*p, {capture, out}), 0) << err_.str();
     ExpectLines(out, JobLines(p->InstrumentCharsetSize == 66 ? "a#b" : "a+b"));
-    EXPECT_NE(err_.str().find("byte 34: record 0xAA has a bad checksum (0x46, the sum is 0x45); skipped"),
-              std::string::npos) << err_.str();
-    EXPECT_NE(err_.str().find("byte 68: 1 byte that is no record header skipped"), std::string::npos) << err_.str();
-    EXPECT_NE(out_.str().find("6 records decoded: coordinate job of 5 lines"), std::string::npos) << out_.str();
+    EXPECT_NE(
+        err_.str().find("byte 34: record 0xAA has a bad checksum (0x46, the sum is 0x45); skipped"),
+        std::string::npos)
+        << err_.str();
+    EXPECT_NE(err_.str().find("byte 68: 1 byte that is no record header skipped"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_NE(out_.str().find("6 records decoded: coordinate job of 5 lines"), std::string::npos)
+        << out_.str();
   }
 }
 
@@ -205,7 +216,8 @@ TEST_F(DecodeCommand, FeetOnlyWhereTheEditionOffersIt) {
   ASSERT_TRUE(WriteFileAtomically(out, "old"));
   for (const EditionProfile* p : {&Chinese(), &Early()}) {
     EXPECT_EQ(Run(*p, {"--feet", capture, out}), 2);
-    EXPECT_EQ(err_.str(), std::string("veltran-cli: decode: --feet is not offered by the ") + p->DirName + " edition\n");
+    EXPECT_EQ(err_.str(), std::string("veltran-cli: decode: --feet is not offered by the ") +
+                              p->DirName + " edition\n");
     EXPECT_EQ(Written(out), "old");
   }
 }
@@ -223,7 +235,8 @@ TEST_F(DecodeCommand, FailuresLeaveNoOutputFile) {
   EXPECT_EQ(Run(Chinese(), {capture}), 2);
   EXPECT_EQ(Run(Chinese(), {"--metres", capture, out}), 2);
   EXPECT_FALSE(fs::exists(out));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "only the capture";
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1)
+      << "only the capture";
 }
 
 TEST_F(DecodeCommand, EmptyCaptureGivesAnEmptyJob) {

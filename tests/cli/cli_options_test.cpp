@@ -45,11 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"unknownLong", {"--metres", "a"}, "unknown option '--metres'", "", false, {}},
         OptionCase{"unknownJoined", {"--port=x"}, "unknown option '--port'", "", false, {}},
         OptionCase{"unknownShort", {"-f", "a"}, "unknown option '-f'", "", false, {}},
-        OptionCase{"missingValue", {"a", "--format"}, "option '--format' needs a value", "", false, {}},
-        OptionCase{"flagWithValue", {"--feet=yes"}, "option '--feet' takes no value", "", false, {}},
-        OptionCase{"valueTwice", {"--format", "csv", "--format=pts"}, "option '--format' given twice",
-                   "", false, {}},
-        OptionCase{"flagTwice", {"--feet", "--feet"}, "option '--feet' given twice", "", false, {}}),
+        OptionCase{
+            "missingValue", {"a", "--format"}, "option '--format' needs a value", "", false, {}},
+        OptionCase{
+            "flagWithValue", {"--feet=yes"}, "option '--feet' takes no value", "", false, {}},
+        OptionCase{"valueTwice",
+                   {"--format", "csv", "--format=pts"},
+                   "option '--format' given twice",
+                   "",
+                   false,
+                   {}},
+        OptionCase{
+            "flagTwice", {"--feet", "--feet"}, "option '--feet' given twice", "", false, {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CliOptions, FeetOnlyWhereTheEditionLetsTheUserChoose) {
@@ -57,8 +64,10 @@ TEST(CliOptions, FeetOnlyWhereTheEditionLetsTheUserChoose) {
     std::ostringstream err;
     const bool offered = p->CoordUnitChoice == CoordUnitChoiceKind::Selectable;
     EXPECT_EQ(FeetOptionAllowed("upload", *p, true, err), offered) << p->DirName;
-    EXPECT_EQ(err.str(), offered ? "" : std::string("veltran-cli: upload: --feet is not offered by the ") +
-                                            p->DirName + " edition\n");
+    EXPECT_EQ(err.str(), offered
+                             ? ""
+                             : std::string("veltran-cli: upload: --feet is not offered by the ") +
+                                   p->DirName + " edition\n");
     EXPECT_TRUE(FeetOptionAllowed("upload", *p, false, err));
   }
   EXPECT_TRUE(FeetOptionAllowed("decode", EditionProfileFor(EditionId::English), true, std::cerr));

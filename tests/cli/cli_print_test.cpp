@@ -41,8 +41,8 @@ class CliPrint : public ::testing::Test {
 
   // Runs the command; stderr is kept for the checks.
   int Print(const EditionProfile& p, const std::string& pdf, const std::string& in) {
-    const std::string cmd = "'" + Cli(p) + "' print --pdf '" + pdf + "' '" + in + "' 2>'" +
-                            Path("stderr") + "'";
+    const std::string cmd =
+        "'" + Cli(p) + "' print --pdf '" + pdf + "' '" + in + "' 2>'" + Path("stderr") + "'";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(ReadFileBytes(Path("stderr"), &stderr_));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -165,8 +165,8 @@ TEST_F(CliPrint, JobIsCutToTheEditionsCapacityAsOpenCutsIt) {
 TEST_F(CliPrint, ListingPrintsLinesAsTheyStand) {
   std::vector<std::string> lines;
   for (int i = 1; i <= 150; ++i)
-    lines.push_back(Utf8ToGbk("测站 S" + std::to_string(i) + "  HA: 123.4510  SD: " +
-                              std::to_string(i) + ".123"));
+    lines.push_back(Utf8ToGbk("测站 S" + std::to_string(i) +
+                              "  HA: 123.4510  SD: " + std::to_string(i) + ".123"));
   for (const EditionProfile* p : AllEditionProfiles()) {
     SCOPED_TRACE(p->DirName);
     // Open reads only ".BDT" and ".bdt" as a job; any other name is a listing.

@@ -18,7 +18,8 @@ TEST(UploadCommand, JobThatCannotBeReadIsNamedInTheSharedWords) {
   for (const std::string& job : {(dir / "missing.BDT").string(), (dir / "folder.BDT").string()}) {
     for (const EditionProfile* p : AllEditionProfiles()) {
       std::ostringstream out, err;
-      EXPECT_EQ(RunCli({"upload", "--port", (dir / "no-such-port").string(), job}, *p, out, err), 1);
+      EXPECT_EQ(RunCli({"upload", "--port", (dir / "no-such-port").string(), job}, *p, out, err),
+                1);
       EXPECT_EQ(err.str(), "veltran-cli: upload: Cannot open file " + job + "\n") << p->DirName;
       EXPECT_EQ(out.str(), "");
     }

@@ -56,7 +56,8 @@ class CliExchange : public ::testing::Test {
   // Only the files the test made itself: no temporary or partial output anywhere.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir_))
+      names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -137,21 +138,24 @@ TEST_P(CliUserLayoutSettings, FailWithoutWritingTheFallbackLayout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, CliUserLayoutSettings,
-    ::testing::Values(
-        UnreadableSettings{"missingFolder", "none", [](const fs::path&) {},
-                           "the settings folder "},
-        UnreadableSettings{"fileForAFolder", "file",
-                           [](const fs::path& p) { ASSERT_TRUE(WriteFileAtomically(p.string(), "x")); },
-                           "is not a folder"},
-        UnreadableSettings{"commparaIsAFolder", "settings",
-                           [](const fs::path& p) { fs::create_directories(p / "Commpara" / "keep"); },
-                           "Cannot open file "},
-        UnreadableSettings{"commparaLinksToItself", "settings",
-                           [](const fs::path& p) {
-                             fs::create_directories(p);
-                             fs::create_symlink(p / "Commpara", p / "Commpara");
-                           },
-                           "Cannot open file "}),
+    ::testing::Values(UnreadableSettings{"missingFolder", "none", [](const fs::path&) {},
+                                         "the settings folder "},
+                      UnreadableSettings{"fileForAFolder", "file",
+                                         [](const fs::path& p) {
+                                           ASSERT_TRUE(WriteFileAtomically(p.string(), "x"));
+                                         },
+                                         "is not a folder"},
+                      UnreadableSettings{"commparaIsAFolder", "settings",
+                                         [](const fs::path& p) {
+                                           fs::create_directories(p / "Commpara" / "keep");
+                                         },
+                                         "Cannot open file "},
+                      UnreadableSettings{"commparaLinksToItself", "settings",
+                                         [](const fs::path& p) {
+                                           fs::create_directories(p);
+                                           fs::create_symlink(p / "Commpara", p / "Commpara");
+                                         },
+                                         "Cannot open file "}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CliExchange, OtherFormatsDoNotReadTheSettings) {
@@ -189,48 +193,82 @@ TEST_P(CliRefusal, FailsWithOneLineAndLeavesTheOldOutputAlone) {
   EXPECT_NE(err.find(c.message), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_EQ(Get("old.out"), "previous");
-  EXPECT_EQ(Files(), (std::vector<std::string>{"bad.dat", "job.BDT", "job.txt", "nocomma.dat",
-                                               "old.out"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"bad.dat", "job.BDT", "job.txt", "nocomma.dat", "old.out"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, CliRefusal,
-    ::testing::Values(
-        Refusal{"scs2002NotInEnglish", EditionId::English,
-                {"export", "--format", "scs2002", "@job.BDT", "@old.out"}, 2,
-                "does not export the format 'scs2002'"},
-        Refusal{"dxfNotInEarlyEnglish", EditionId::EarlyEnglish,
-                {"export", "--format", "dxf", "@job.BDT", "@old.out"}, 2, "does not export"},
-        Refusal{"userNotInEarlyEnglish", EditionId::EarlyEnglish,
-                {"export", "--format", "user", "@job.BDT", "@old.out"}, 2, "does not export"},
-        Refusal{"unknownFormat", EditionId::Chinese,
-                {"export", "--format", "xls", "@job.BDT", "@old.out"}, 2,
-                "unknown format 'xls' (pts scs2002 sv300 cass csv dxf user)"},
-        Refusal{"listingIsNoJob", EditionId::Chinese,
-                {"export", "--format", "csv", "@job.txt", "@old.out"}, 2, "not a coordinate job"},
-        Refusal{"missingJob", EditionId::Chinese,
-                {"export", "--format", "csv", "@none.BDT", "@old.out"}, 1, "Cannot open file"},
-        Refusal{"exportIntoMissingFolder", EditionId::Chinese,
-                {"export", "--format", "csv", "@job.BDT", "@no/out.TXT"}, 1, "Cannot create file"},
-        Refusal{"missingOperand", EditionId::Chinese, {"export", "--format", "csv", "@job.BDT"}, 2,
-                "usage:"},
-        Refusal{"dxfIsExportOnly", EditionId::Chinese,
-                {"import", "--format", "dxf", "@job.txt", "@old.out"}, 2,
-                "unknown import format 'dxf' (pts scs2002 sv300 cass csv)"},
-        Refusal{"sv300NotInEnglish", EditionId::English,
-                {"import", "--format", "sv300", "@nocomma.dat", "@old.out"}, 2, "does not import"},
-        Refusal{"scs2002Check", EditionId::Chinese,
-                {"import", "--format", "scs2002", "@bad.dat", "@old.out"}, 1,
-                "数据格式不符，无法导入！"},
-        Refusal{"sv300LineWithoutComma", EditionId::Chinese,
-                {"import", "--format", "sv300", "@nocomma.dat", "@old.out"}, 1,
-                "导入错误！ Line 2 has no comma"},
-        Refusal{"missingInput", EditionId::EarlyEnglish,
-                {"import", "--format", "pts", "@none.pts", "@old.out"}, 1,
-                "Import Error！ Cannot open file"},
-        Refusal{"unknownOption", EditionId::Chinese,
-                {"import", "--format", "csv", "--feet", "@job.txt", "@old.out"}, 2,
-                "unknown option '--feet'"}),
+    ::testing::Values(Refusal{"scs2002NotInEnglish",
+                              EditionId::English,
+                              {"export", "--format", "scs2002", "@job.BDT", "@old.out"},
+                              2,
+                              "does not export the format 'scs2002'"},
+                      Refusal{"dxfNotInEarlyEnglish",
+                              EditionId::EarlyEnglish,
+                              {"export", "--format", "dxf", "@job.BDT", "@old.out"},
+                              2,
+                              "does not export"},
+                      Refusal{"userNotInEarlyEnglish",
+                              EditionId::EarlyEnglish,
+                              {"export", "--format", "user", "@job.BDT", "@old.out"},
+                              2,
+                              "does not export"},
+                      Refusal{"unknownFormat",
+                              EditionId::Chinese,
+                              {"export", "--format", "xls", "@job.BDT", "@old.out"},
+                              2,
+                              "unknown format 'xls' (pts scs2002 sv300 cass csv dxf user)"},
+                      Refusal{"listingIsNoJob",
+                              EditionId::Chinese,
+                              {"export", "--format", "csv", "@job.txt", "@old.out"},
+                              2,
+                              "not a coordinate job"},
+                      Refusal{"missingJob",
+                              EditionId::Chinese,
+                              {"export", "--format", "csv", "@none.BDT", "@old.out"},
+                              1,
+                              "Cannot open file"},
+                      Refusal{"exportIntoMissingFolder",
+                              EditionId::Chinese,
+                              {"export", "--format", "csv", "@job.BDT", "@no/out.TXT"},
+                              1,
+                              "Cannot create file"},
+                      Refusal{"missingOperand",
+                              EditionId::Chinese,
+                              {"export", "--format", "csv", "@job.BDT"},
+                              2,
+                              "usage:"},
+                      Refusal{"dxfIsExportOnly",
+                              EditionId::Chinese,
+                              {"import", "--format", "dxf", "@job.txt", "@old.out"},
+                              2,
+                              "unknown import format 'dxf' (pts scs2002 sv300 cass csv)"},
+                      Refusal{"sv300NotInEnglish",
+                              EditionId::English,
+                              {"import", "--format", "sv300", "@nocomma.dat", "@old.out"},
+                              2,
+                              "does not import"},
+                      Refusal{"scs2002Check",
+                              EditionId::Chinese,
+                              {"import", "--format", "scs2002", "@bad.dat", "@old.out"},
+                              1,
+                              "数据格式不符，无法导入！"},
+                      Refusal{"sv300LineWithoutComma",
+                              EditionId::Chinese,
+                              {"import", "--format", "sv300", "@nocomma.dat", "@old.out"},
+                              1,
+                              "导入错误！ Line 2 has no comma"},
+                      Refusal{"missingInput",
+                              EditionId::EarlyEnglish,
+                              {"import", "--format", "pts", "@none.pts", "@old.out"},
+                              1,
+                              "Import Error！ Cannot open file"},
+                      Refusal{"unknownOption",
+                              EditionId::Chinese,
+                              {"import", "--format", "csv", "--feet", "@job.txt", "@old.out"},
+                              2,
+                              "unknown option '--feet'"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(CliExchange, ImportWritesWhatSaveWritesAfterTheImport) {
@@ -250,8 +288,9 @@ TEST_F(CliExchange, ImportCutsANameWithoutSplittingACharacter) {
   Put("in.TXT", "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4,C,1,2,3\r\n");
   ASSERT_EQ(Run(Chinese(), {"import", "--format", "csv", Path("in.TXT"), Path("out.BDT")}), 0)
       << err_.str();
-  EXPECT_EQ(Get("out.BDT"), "A\xB2\xE2\xCA\xD4\xB2\xE2  C        1           2           3"
-                            "           \r\n");
+  EXPECT_EQ(Get("out.BDT"),
+            "A\xB2\xE2\xCA\xD4\xB2\xE2  C        1           2           3"
+            "           \r\n");
 }
 
 TEST_F(CliExchange, ImportScs2002AndTheCapacityOfEachEdition) {

@@ -28,10 +28,10 @@ struct KnownHeader {
 };
 
 const KnownHeader kHeaders[] = {
-    {0xAA, RecordType::BinaryCoordinate, 32},     {0xAF, RecordType::BinaryObservation, 51},
-    {0x06, RecordType::TextCoordinate, 53},       {0xA0, RecordType::CoordinateObservation, 56},
-    {0xA1, RecordType::DistanceObservation, 47},  {0xA2, RecordType::AngleObservation, 39},
-    {0xA3, RecordType::StationObservation, 56},   {0xA8, RecordType::RawObservation, 42},
+    {0xAA, RecordType::BinaryCoordinate, 32},    {0xAF, RecordType::BinaryObservation, 51},
+    {0x06, RecordType::TextCoordinate, 53},      {0xA0, RecordType::CoordinateObservation, 56},
+    {0xA1, RecordType::DistanceObservation, 47}, {0xA2, RecordType::AngleObservation, 39},
+    {0xA3, RecordType::StationObservation, 56},  {0xA8, RecordType::RawObservation, 42},
 };
 
 struct Stored {
@@ -56,7 +56,8 @@ Framing Frame(const EditionProfile& profile, const std::string& capture) {
     }
     const KnownHeader* known = nullptr;
     for (const KnownHeader& k : kHeaders)
-      if (k.Header == header && (k.Type != RecordType::RawObservation || profile.RawRecords)) known = &k;
+      if (k.Header == header && (k.Type != RecordType::RawObservation || profile.RawRecords))
+        known = &k;
     if (!known) {
       out.Trouble = true;
       continue;
@@ -103,7 +104,8 @@ bool SameUnits(const RawUnitState& a, const RawUnitState& b) {
 
 CaptureReplay CheckReplay(const EditionProfile& profile, const std::string& capture, CoordUnit unit,
                           RawUnitState& units) {
-  const std::string label = std::string(profile.DirName) + (unit == CoordUnit::Feet ? " feet" : " metres");
+  const std::string label =
+      std::string(profile.DirName) + (unit == CoordUnit::Feet ? " feet" : " metres");
   const Framing framing = Frame(profile, capture);
   const RawUnitState before = units;
 
@@ -161,7 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      ReplayCapture(*profile, capture, CoordUnit::Metre, again).Lines,
                  profile->DirName, capture);
     }
-    FUZZ_CHECK(metres.RecordCount == feet.RecordCount && metres.Kind == feet.Kind, profile->DirName, capture);
+    FUZZ_CHECK(metres.RecordCount == feet.RecordCount && metres.Kind == feet.Kind, profile->DirName,
+               capture);
   }
   return 0;
 }

@@ -34,14 +34,46 @@ struct Reader {
 };
 
 const Reader kReaders[] = {
-    {"pts", false, {0, 3, 2, 4, 1}, {8, 11, 11, 11, 8}, {false, true, true, true, false}, false,
-     &kTopconPtsReader, ParseTopconPtsLine, FormatTopconPtsLine, ""},
-    {"sv300", true, {0, 1, 2, 3, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true,
-     &kSv300Reader, ParseSv300Line, FormatSv300Line, "1,"},
-    {"cass", false, {0, 1, 3, 2, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true,
-     &kCassReader, ParseCassLine, FormatCassLine, ""},
-    {"csv", false, {0, 1, 2, 3, 4}, {8, 8, 11, 11, 11}, {false, false, true, true, true}, true,
-     &kCommaTextReader, ParseCommaTextLine, FormatCommaTextLine, ""},
+    {"pts",
+     false,
+     {0, 3, 2, 4, 1},
+     {8, 11, 11, 11, 8},
+     {false, true, true, true, false},
+     false,
+     &kTopconPtsReader,
+     ParseTopconPtsLine,
+     FormatTopconPtsLine,
+     ""},
+    {"sv300",
+     true,
+     {0, 1, 2, 3, 4},
+     {8, 8, 11, 11, 11},
+     {false, false, true, true, true},
+     true,
+     &kSv300Reader,
+     ParseSv300Line,
+     FormatSv300Line,
+     "1,"},
+    {"cass",
+     false,
+     {0, 1, 3, 2, 4},
+     {8, 8, 11, 11, 11},
+     {false, false, true, true, true},
+     true,
+     &kCassReader,
+     ParseCassLine,
+     FormatCassLine,
+     ""},
+    {"csv",
+     false,
+     {0, 1, 2, 3, 4},
+     {8, 8, 11, 11, 11},
+     {false, false, true, true, true},
+     true,
+     &kCommaTextReader,
+     ParseCommaTextLine,
+     FormatCommaTextLine,
+     ""},
 };
 
 // The scanning rule, step by step. False when the line cannot be scanned.
@@ -145,7 +177,8 @@ JobLine CheckLine(const std::string& line, const Reader& r) {
   FUZZ_CHECK(job == MakeJobLine(record), r.Name, line, "job line", job);
   FUZZ_CHECK(fuzz::KeepsColumns(job), r.Name, line, "job line", job);
   FUZZ_CHECK(fuzz::ColumnFields(job) == slots, r.Name, line, "job line", job);
-  FUZZ_CHECK(SplitJobLine(job).Name == record.Name && SplitJobLine(job).Z == record.Z, r.Name, line);
+  FUZZ_CHECK(SplitJobLine(job).Name == record.Name && SplitJobLine(job).Z == record.Z, r.Name,
+             line);
 
   // The export of the same format: the fields in line order, joined by commas.
   const std::string written = r.ExportPrefix + r.Write(job);
@@ -156,7 +189,8 @@ JobLine CheckLine(const std::string& line, const Reader& r) {
   FUZZ_CHECK(ModelScan(written, r, &reread), r.Name, line, "written", written);
   FUZZ_CHECK(ScanCommaFields(written, *r.Variant) == reread, r.Name, written);
   if (SurvivesRoundTrip(fields, r))
-    FUZZ_CHECK(r.Parse(written) == job, r.Name, line, "written", written, "read back", r.Parse(written));
+    FUZZ_CHECK(r.Parse(written) == job, r.Name, line, "written", written, "read back",
+               r.Parse(written));
   return job;
 }
 

@@ -103,8 +103,8 @@ PortSettings Loaded(const std::string& text) {
 }
 
 std::string Describe(const PortSettings& s) {
-  return s.Port + " " + std::to_string(s.BaudRate) + " " + s.StopBits + " " + s.DataBits + " " + s.Parity +
-         " " + s.FlowControl;
+  return s.Port + " " + std::to_string(s.BaudRate) + " " + s.StopBits + " " + s.DataBits + " " +
+         s.Parity + " " + s.FlowControl;
 }
 
 // A text for a value on one line: no line end, no blank or control byte at its ends.
@@ -152,8 +152,8 @@ void CheckPortStore(const std::string& text, const PortSettings& settings, std::
     FUZZ_CHECK(outsideAfter == (endsLine ? text : text + "\r\n"), text, "stored", *stored);
   }
   const PortSettings back = Loaded(*stored);
-  FUZZ_CHECK(SameSettings(back, settings), text, "stored", *stored, "loaded", Describe(back), "expected",
-             Describe(settings));
+  FUZZ_CHECK(SameSettings(back, settings), text, "stored", *stored, "loaded", Describe(back),
+             "expected", Describe(settings));
 }
 
 }  // namespace
@@ -176,7 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Then the layout.
   const std::string withLayout = WithUserDefFormat(withPort, layout);
   UserFormat read;
-  FUZZ_CHECK(ParseUserDefFormat(withLayout, &read) && read == layout, withPort, "stored", withLayout);
+  FUZZ_CHECK(ParseUserDefFormat(withLayout, &read) && read == layout, withPort, "stored",
+             withLayout);
   FUZZ_CHECK(SameSettings(Loaded(withLayout), Loaded(withPort)), withPort, "stored", withLayout);
   std::vector<std::string> kept = LinesTheLayoutKeeps(withPort);
   const std::vector<std::string> lines = SplitLines(withLayout);

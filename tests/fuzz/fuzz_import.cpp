@@ -88,8 +88,10 @@ void CheckScs2002(const EditionProfile& profile, const std::vector<std::string>&
                "job line", job);
     // Name and code: what the file holds (the name trimmed), inside their eight columns.
     const std::string name = fuzz::Trim(source[0]);
-    FUZZ_CHECK(fuzz::Trim(job.substr(0, 8)) == fuzz::Trim(name.substr(0, 8)), file, "job line", job);
-    FUZZ_CHECK(fuzz::Trim(job.substr(9, 8)) == fuzz::Trim(source[1].substr(0, 8)), file, "job line", job);
+    FUZZ_CHECK(fuzz::Trim(job.substr(0, 8)) == fuzz::Trim(name.substr(0, 8)), file, "job line",
+               job);
+    FUZZ_CHECK(fuzz::Trim(job.substr(9, 8)) == fuzz::Trim(source[1].substr(0, 8)), file, "job line",
+               job);
     // Coordinates: exactly the three-decimal form, in its 12 columns (the two range ends take
     // all 12, every other value leaves the separator blank).
     for (int axis = 0; axis < 3; ++axis) {
@@ -97,7 +99,8 @@ void CheckScs2002(const EditionProfile& profile, const std::vector<std::string>&
       const std::string column = job.substr(18 + 12 * static_cast<std::size_t>(axis), 12);
       FUZZ_CHECK(column == Padded(expected, 12), file, "job line", job, "expected", expected);
     }
-    FUZZ_CHECK(fuzz::ColumnFields(job) == fuzz::RecordFields(SplitJobLine(job)), file, "job line", job);
+    FUZZ_CHECK(fuzz::ColumnFields(job) == fuzz::RecordFields(SplitJobLine(job)), file, "job line",
+               job);
   }
 }
 
@@ -112,8 +115,8 @@ void CheckLineFormat(const EditionProfile& profile, ExchangeFormat format,
       if (lines[i].find(',') == std::string::npos) firstWithoutComma = i;
   if (firstWithoutComma < kept) {
     FUZZ_CHECK(result.Status == ImportStatus::Failed, profile.DirName, file);
-    FUZZ_CHECK(result.Detail.find(std::to_string(firstWithoutComma + 1)) != std::string::npos,
-               file, "detail", result.Detail);
+    FUZZ_CHECK(result.Detail.find(std::to_string(firstWithoutComma + 1)) != std::string::npos, file,
+               "detail", result.Detail);
     return;
   }
   FUZZ_CHECK(result.Status == ImportStatus::Imported, profile.DirName, file);
@@ -126,7 +129,8 @@ void CheckLineFormat(const EditionProfile& profile, ExchangeFormat format,
     }
     FUZZ_CHECK(job == ReadLine(format, lines[i]), profile.DirName, lines[i], "job line", job);
     FUZZ_CHECK(fuzz::KeepsColumns(job), profile.DirName, lines[i], "job line", job);
-    FUZZ_CHECK(fuzz::ColumnFields(job) == fuzz::RecordFields(SplitJobLine(job)), lines[i], "job line", job);
+    FUZZ_CHECK(fuzz::ColumnFields(job) == fuzz::RecordFields(SplitJobLine(job)), lines[i],
+               "job line", job);
   }
 }
 

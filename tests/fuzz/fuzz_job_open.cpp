@@ -17,8 +17,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <deque>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -87,8 +87,8 @@ std::string ExpectedExport(ExchangeFormat format, const std::vector<Fields>& rec
       case ExchangeFormat::CommaText: out += Join({name, code, N, E, Z}, ",") + kCrLf; break;
       case ExchangeFormat::Scs2002: out += Join({name, code, N, E, Z}, kCrLf) + kCrLf; break;
       case ExchangeFormat::AutocadDxf:
-        out += Join({"0", "POINT", "8", "point", "10", E, "20", N, "30", Z, "0", "TEXT", "8", "PT#",
-                     "10", E, "20", N, "30", Z, "40", "0.2", "1", name},
+        out += Join({"0", "POINT", "8",  "point", "10", E, "20", N, "30", Z,     "0", "TEXT",
+                     "8", "PT#",   "10", E,       "20", N, "30", Z, "40", "0.2", "1", name},
                     kCrLf) +
                kCrLf;
         break;
@@ -131,8 +131,8 @@ bool ImportGivesBack(ExchangeFormat format, const std::vector<Fields>& records) 
       if (field.find(',') != std::string::npos) return false;
     // Fields in the order the format writes them; the last one keeps inner blanks.
     const bool pts = format == ExchangeFormat::TopconPts;
-    const std::vector<std::size_t> order = pts ? std::vector<std::size_t>{0, 3, 2, 4, 1}
-                                               : std::vector<std::size_t>{0, 1, 2, 3, 4};
+    const std::vector<std::size_t> order =
+        pts ? std::vector<std::size_t>{0, 3, 2, 4, 1} : std::vector<std::size_t>{0, 1, 2, 3, 4};
     for (std::size_t p = 0; p < 5; ++p) {
       const std::string& field = f[order[p]];
       const bool last = p == 4;
@@ -150,8 +150,8 @@ void CheckTableRows(const PointTable& table, const std::vector<std::string>& lin
     const std::size_t index = static_cast<std::size_t>(row) - 1;
     if (index >= shown) {
       for (int col = 0; col < 5; ++col)
-        FUZZ_CHECK(table.Cell(col, row).empty(), profile.DirName, file, "row " + std::to_string(row),
-                   table.Cell(col, row));
+        FUZZ_CHECK(table.Cell(col, row).empty(), profile.DirName, file,
+                   "row " + std::to_string(row), table.Cell(col, row));
       continue;
     }
     const Fields expected = fuzz::ColumnFields(lines[index]);
@@ -192,8 +192,10 @@ void CheckEdition(const EditionProfile& profile, const std::string& file, const 
   LinesToTable(lines, table, profile);
   CheckTableRows(table, lines, profile, file);
   for (int row = 1; row < table.RowCount(); ++row) {
-    FUZZ_CHECK(table.Cell(0, row).size() <= 8 && table.Cell(1, row).size() <= 8, profile.DirName, file);
-    for (int col = 2; col < 5; ++col) FUZZ_CHECK(table.Cell(col, row).size() <= 11, profile.DirName, file);
+    FUZZ_CHECK(table.Cell(0, row).size() <= 8 && table.Cell(1, row).size() <= 8, profile.DirName,
+               file);
+    for (int col = 2; col < 5; ++col)
+      FUZZ_CHECK(table.Cell(col, row).size() <= 11, profile.DirName, file);
   }
 
   // Sort: the complete records, in order, as job lines that keep their columns.
@@ -221,7 +223,8 @@ void CheckEdition(const EditionProfile& profile, const std::string& file, const 
   ClearTable(wide);
   LinesToTable(fileLines, wide, profile);
   for (int row = profile.TableRows; row < wide.RowCount(); ++row)
-    for (int col = 0; col < 5; ++col) FUZZ_CHECK(wide.Cell(col, row).empty(), profile.DirName, file);
+    for (int col = 0; col < 5; ++col)
+      FUZZ_CHECK(wide.Cell(col, row).empty(), profile.DirName, file);
   for (int col = 0; col < 5; ++col) wide.SetCell(col, profile.TableRows, "9");
   FUZZ_CHECK(TableToLines(wide, profile) == stored, profile.DirName, file);
 
@@ -229,7 +232,8 @@ void CheckEdition(const EditionProfile& profile, const std::string& file, const 
   std::vector<Fields> records;
   for (const std::string& line : stored) records.push_back(fuzz::ColumnFields(line));
   for (ExchangeFormat format : profile.ExportFormats) {
-    const std::string label = std::string(profile.DirName) + " format " + std::to_string(int(format));
+    const std::string label =
+        std::string(profile.DirName) + " format " + std::to_string(int(format));
     const std::string written = ExportJobBytes(profile, stored, format, user);
     const std::string wanted = ExpectedExport(format, records, user);
     FUZZ_CHECK(written == wanted, label, file, "written", written, "expected", wanted);

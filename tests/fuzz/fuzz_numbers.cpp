@@ -117,7 +117,8 @@ void CheckFloatToStr(double value) {
 
 void CheckFormatFixed(double value, int decimals) {
   const std::string text = FormatFixed(value, decimals);
-  const std::string shown = "value " + std::to_string(value) + " decimals " + std::to_string(decimals);
+  const std::string shown =
+      "value " + std::to_string(value) + " decimals " + std::to_string(decimals);
   if (!std::isfinite(value)) {
     FUZZ_CHECK(text == FloatToStr(value), shown, text);
     return;

@@ -32,11 +32,12 @@ struct Units {
 struct Bytes {
   std::uint8_t b[43] = {};
   explicit Bytes(const std::string& payload) {
-    for (std::size_t i = 0; i < payload.size() && i < 42; ++i) b[i] = static_cast<std::uint8_t>(payload[i]);
+    for (std::size_t i = 0; i < payload.size() && i < 42; ++i)
+      b[i] = static_cast<std::uint8_t>(payload[i]);
   }
   std::uint32_t U32(std::size_t at) const {
-    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) | (std::uint32_t{b[at + 2]} << 8) |
-           b[at + 3];
+    return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
+           (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
   }
   std::int16_t I16(std::size_t at) const {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>((b[at] << 8) | b[at + 1]));
@@ -81,7 +82,8 @@ std::string Coordinate(const Bytes& r, std::size_t at, const Units& u) {
   if (u.Distance == 1) return Printf("%0.2f", (whole + thousandths * 0.001) * kToFeet);
   char buf[64];
   if (whole != 0 || thousandths >= 0)
-    std::snprintf(buf, sizeof buf, "%ld.%03d", static_cast<long>(whole), std::abs(int{thousandths}));
+    std::snprintf(buf, sizeof buf, "%ld.%03d", static_cast<long>(whole),
+                  std::abs(int{thousandths}));
   else
     std::snprintf(buf, sizeof buf, "-0.%03d", -int{thousandths});
   return buf;
@@ -113,12 +115,14 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 
 // Checks the numbers of a line that starts with keyword + name + "," and ends with the code tail.
 // `kinds`: 'h' height, 'c' coordinate at the offset, 'a' angle at the offset.
-void CheckFields(const EditionProfile& profile, const Bytes& r, const Units& u, const std::string& line,
-                 const std::string& head, const std::string& tail,
-                 const std::vector<std::pair<char, std::size_t>>& kinds, const std::string& payload) {
+void CheckFields(const EditionProfile& profile, const Bytes& r, const Units& u,
+                 const std::string& line, const std::string& head, const std::string& tail,
+                 const std::vector<std::pair<char, std::size_t>>& kinds,
+                 const std::string& payload) {
   FUZZ_CHECK(line.size() >= head.size() + tail.size(), payload, "line", line);
   FUZZ_CHECK(line.compare(0, head.size(), head) == 0, payload, "line", line, "head", head);
-  FUZZ_CHECK(line.compare(line.size() - tail.size(), tail.size(), tail) == 0, payload, "line", line);
+  FUZZ_CHECK(line.compare(line.size() - tail.size(), tail.size(), tail) == 0, payload, "line",
+             line);
   const std::vector<std::string> numbers =
       SplitCommas(line.substr(head.size(), line.size() - head.size() - tail.size()));
   FUZZ_CHECK(numbers.size() == kinds.size(), payload, "line", line);
@@ -130,7 +134,8 @@ void CheckFields(const EditionProfile& profile, const Bytes& r, const Units& u, 
       FUZZ_CHECK(Height(r.F32(at), u, &expected) && text == expected, payload, "line", line,
                  "expected", expected);
     } else if (kind == 'c') {
-      FUZZ_CHECK(text == Coordinate(r, at, u), payload, "line", line, "expected", Coordinate(r, at, u));
+      FUZZ_CHECK(text == Coordinate(r, at, u), payload, "line", line, "expected",
+                 Coordinate(r, at, u));
     } else {
       FUZZ_CHECK(AngleMatches(profile, r.U32(at), u, text), payload, "line", line, "angle", text);
     }
@@ -142,8 +147,9 @@ void CheckUnitRecord(const Bytes& r, const Units& u, const std::vector<std::stri
   const int temperatureUnit = r.b[3] <= 1 ? r.b[3] : 1;
   const int pressureUnit = r.b[4] <= 2 ? r.b[4] : 2;
   FUZZ_CHECK(lines.size() == 2, payload);
-  FUZZ_CHECK(lines[0] == "UNIT: " + std::to_string(u.Distance) + "," + std::to_string(u.Angle) + "," +
-                             std::to_string(temperatureUnit) + "," + std::to_string(pressureUnit),
+  FUZZ_CHECK(lines[0] == "UNIT: " + std::to_string(u.Distance) + "," + std::to_string(u.Angle) +
+                             "," + std::to_string(temperatureUnit) + "," +
+                             std::to_string(pressureUnit),
              payload, "line", lines[0]);
   FUZZ_CHECK(lines[1].compare(0, 6, "EDM:  ") == 0, payload, "line", lines[1]);
   const std::vector<std::string> f = SplitCommas(lines[1].substr(6));
@@ -164,12 +170,14 @@ void CheckUnitRecord(const Bytes& r, const Units& u, const std::vector<std::stri
     FUZZ_CHECK(f[1] == Printf("%-0.2f", pressure * 0.01), payload, "line", lines[1]);
   } else {
     const double factor = pressureUnit == 0 ? 0.3386531 : 0.254;
-    FUZZ_CHECK(f[1] == std::to_string(static_cast<int>(pressure * factor + 0.5)), payload, "line", lines[1]);
+    FUZZ_CHECK(f[1] == std::to_string(static_cast<int>(pressure * factor + 0.5)), payload, "line",
+               lines[1]);
   }
   FUZZ_CHECK(f[2] == std::to_string(r.I16(9)), payload, "line", lines[1]);
   FUZZ_CHECK(f[3] == std::to_string(r.b[12] <= 2 ? r.b[12] : 0), payload, "line", lines[1]);
   const int offset = static_cast<std::int8_t>(r.b[11]);
-  FUZZ_CHECK(f[4] == std::to_string(offset >= -99 && offset <= 99 ? offset : 0), payload, "line", lines[1]);
+  FUZZ_CHECK(f[4] == std::to_string(offset >= -99 && offset <= 99 ? offset : 0), payload, "line",
+             lines[1]);
   const float scale = r.F32(13);
   FUZZ_CHECK(f[5] == fuzz::ReferenceFixed(scale >= 0.98 && scale <= 1.02 ? scale : 1.0, 6), payload,
              "line", lines[1]);
@@ -226,7 +234,8 @@ void CheckRecord(const EditionProfile& profile, const std::string& payload, RawU
   if (sub != 0x83 || !profile.RawRecords) {
     FUZZ_CHECK(model.Distance == before.Distance && model.Angle == before.Angle, payload);
   }
-  FUZZ_CHECK(static_cast<int>(state.Distance) == model.Distance && static_cast<int>(state.Angle) == model.Angle,
+  FUZZ_CHECK(static_cast<int>(state.Distance) == model.Distance &&
+                 static_cast<int>(state.Angle) == model.Angle,
              profile.DirName, payload);
 }
 

@@ -142,7 +142,8 @@ void CheckPackedDecimal(const std::string& field) {
   const std::string text = DecodePackedDecimal(field);
   FUZZ_CHECK(std::count(text.begin(), text.end(), '.') == 1, field, "text", text);
   std::string expected;
-  if (ValidPacked(field, &expected)) FUZZ_CHECK(text == expected, field, "text", text, "expected", expected);
+  if (ValidPacked(field, &expected))
+    FUZZ_CHECK(text == expected, field, "text", text, "expected", expected);
 }
 
 void CheckTextDecode(const std::string& payload, bool feet) {
@@ -176,8 +177,10 @@ bool Packable(const std::string& text, std::string* rounded) {
 }
 
 void CheckUpload(const EditionProfile& profile, const JobLine& line, CoordUnit unit) {
-  const bool feet = unit == CoordUnit::Feet && profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable;
-  const std::string label = std::string(profile.DirName) + (unit == CoordUnit::Feet ? " feet" : " metres");
+  const bool feet =
+      unit == CoordUnit::Feet && profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable;
+  const std::string label =
+      std::string(profile.DirName) + (unit == CoordUnit::Feet ? " feet" : " metres");
   const std::vector<std::string> f = fuzz::ColumnFields(line);
   std::string outgoing[3], rounded[3];
   bool packable = true, fitsText = true;
@@ -194,8 +197,10 @@ void CheckUpload(const EditionProfile& profile, const JobLine& line, CoordUnit u
     FUZZ_CHECK(bytes.size() == 32, label, line, "record", bytes);
     const JobLine back = DecodeBinaryCoordinate(profile, bytes, false);
     const std::vector<std::string> g = fuzz::ColumnFields(back);
-    FUZZ_CHECK(g[0] == fuzz::Trim(AsInstrumentShowsIt(profile, Upper(f[0]))), label, line, "back", back);
-    FUZZ_CHECK(g[1] == fuzz::Trim(AsInstrumentShowsIt(profile, Upper(f[1]))), label, line, "back", back);
+    FUZZ_CHECK(g[0] == fuzz::Trim(AsInstrumentShowsIt(profile, Upper(f[0]))), label, line, "back",
+               back);
+    FUZZ_CHECK(g[1] == fuzz::Trim(AsInstrumentShowsIt(profile, Upper(f[1]))), label, line, "back",
+               back);
     for (int axis = 0; axis < 3; ++axis)
       FUZZ_CHECK(g[2 + std::size_t(axis)] == rounded[axis], label, line, "back", back, "expected",
                  rounded[axis]);
@@ -262,8 +267,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string rest = provider.ConsumeRemainingBytesAsString();
   const std::string encoded = EncodeNameField(profile, rest);
   FUZZ_CHECK(encoded.size() == 8, profile.DirName, rest);
-  FUZZ_CHECK(DecodeNameField(profile, encoded) == AsInstrumentShowsIt(profile, rest), profile.DirName,
-             rest, "encoded", encoded);
+  FUZZ_CHECK(DecodeNameField(profile, encoded) == AsInstrumentShowsIt(profile, rest),
+             profile.DirName, rest, "encoded", encoded);
   std::string packed;
   std::string rounded;
   const bool fits = Packable(rest, &rounded);

@@ -13,13 +13,13 @@
 #include "job/job_line.h"
 
 // Stops the run when an invariant does not hold: libFuzzer keeps the input as a crash.
-#define FUZZ_CHECK(cond, ...)                                                              \
-  do {                                                                                     \
-    if (!(cond)) {                                                                         \
+#define FUZZ_CHECK(cond, ...)                                                             \
+  do {                                                                                    \
+    if (!(cond)) {                                                                        \
       std::fprintf(stderr, "invariant failed at %s:%d: %s\n", __FILE__, __LINE__, #cond); \
-      fuzz::Report(__VA_ARGS__);                                                           \
-      std::abort();                                                                        \
-    }                                                                                      \
+      fuzz::Report(__VA_ARGS__);                                                          \
+      std::abort();                                                                       \
+    }                                                                                     \
   } while (0)
 
 namespace fuzz {

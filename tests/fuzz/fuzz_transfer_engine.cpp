@@ -38,10 +38,10 @@ struct KnownHeader {
 };
 
 const KnownHeader kHeaders[] = {
-    {0xAA, RecordType::BinaryCoordinate, 32},     {0xAF, RecordType::BinaryObservation, 51},
-    {0x06, RecordType::TextCoordinate, 53},       {0xA0, RecordType::CoordinateObservation, 56},
-    {0xA1, RecordType::DistanceObservation, 47},  {0xA2, RecordType::AngleObservation, 39},
-    {0xA3, RecordType::StationObservation, 56},   {0xA8, RecordType::RawObservation, 42},
+    {0xAA, RecordType::BinaryCoordinate, 32},    {0xAF, RecordType::BinaryObservation, 51},
+    {0x06, RecordType::TextCoordinate, 53},      {0xA0, RecordType::CoordinateObservation, 56},
+    {0xA1, RecordType::DistanceObservation, 47}, {0xA2, RecordType::AngleObservation, 39},
+    {0xA3, RecordType::StationObservation, 56},  {0xA8, RecordType::RawObservation, 42},
 };
 
 const KnownHeader* HeaderOf(RecordType type) {
@@ -76,7 +76,7 @@ struct Trace {
   std::string LastRecord;            // the last multi-byte write (upload)
   int Appended = 0;
   std::optional<DocumentKind> LastAppendedKind;
-  int Acks = 0;                      // 0x00 written
+  int Acks = 0;                          // 0x00 written
   std::vector<std::string> EchoAtAck;    // for each 0x00 written: what the last read returned
   std::vector<std::string> RecordAtAck;  // ... and the record sent last
   int ClosedCalls = 0;
@@ -134,18 +134,23 @@ class CheckedRecords : public TransferRecords {
   CheckedRecords(const EditionProfile& p, CoordUnit unit, Trace& t, bool download)
       : profile_(p), real_(p, unit, units_), t_(t), download_(download) {}
 
-  void Append(RecordType type, const std::string& payload, std::vector<std::string>* lines) override {
+  void Append(RecordType type, const std::string& payload,
+              std::vector<std::string>* lines) override {
     const KnownHeader* known = HeaderOf(type);
     FUZZ_CHECK(download_ && known, "payload", payload);
-    FUZZ_CHECK(type != RecordType::RawObservation || profile_.RawRecords, profile_.DirName, payload);
+    FUZZ_CHECK(type != RecordType::RawObservation || profile_.RawRecords, profile_.DirName,
+               payload);
     const std::size_t length = known->Length;
     FUZZ_CHECK(payload.size() == length, profile_.DirName, payload);
     // Header, payload and checksum byte are the last bytes read, the sum matches.
     const std::string& read = t_.Read;
     FUZZ_CHECK(read.size() >= length + 2, "read", read);
-    FUZZ_CHECK(read.compare(read.size() - length - 1, length, payload) == 0, "read", read, "payload", payload);
-    FUZZ_CHECK(static_cast<std::uint8_t>(read.back()) == Sum(payload), "read", read, "payload", payload);
-    FUZZ_CHECK(static_cast<std::uint8_t>(read[read.size() - length - 2]) == known->Header, "read", read);
+    FUZZ_CHECK(read.compare(read.size() - length - 1, length, payload) == 0, "read", read,
+               "payload", payload);
+    FUZZ_CHECK(static_cast<std::uint8_t>(read.back()) == Sum(payload), "read", read, "payload",
+               payload);
+    FUZZ_CHECK(static_cast<std::uint8_t>(read[read.size() - length - 2]) == known->Header, "read",
+               read);
     ++t_.Appended;
     t_.LastAppendedKind = type == RecordType::BinaryCoordinate || type == RecordType::TextCoordinate
                               ? DocumentKind::CoordinateJob
@@ -258,7 +263,8 @@ struct Rig {
       FUZZ_CHECK(engine.RecordCount() == trace.Acks, profile.DirName);
       FUZZ_CHECK(lines == jobLines, profile.DirName);  // an upload never changes the job
     }
-    FUZZ_CHECK(listener.counts.size() == static_cast<std::size_t>(engine.RecordCount()), profile.DirName);
+    FUZZ_CHECK(listener.counts.size() == static_cast<std::size_t>(engine.RecordCount()),
+               profile.DirName);
     for (std::size_t i = 0; i < listener.counts.size(); ++i)
       FUZZ_CHECK(listener.counts[i] == static_cast<int>(i) + 1, profile.DirName);
   }
@@ -272,8 +278,9 @@ struct Rig {
         const std::size_t index = static_cast<std::size_t>(acksSeen_);
         FUZZ_CHECK(index < jobLines.size(), profile.DirName, "write", w);
         std::string expected, error;
-        FUZZ_CHECK(EncodeUploadRecord(profile, jobLines[index], w.size() == 49, unit, &expected, &error),
-                   profile.DirName, jobLines[index]);
+        FUZZ_CHECK(
+            EncodeUploadRecord(profile, jobLines[index], w.size() == 49, unit, &expected, &error),
+            profile.DirName, jobLines[index]);
         FUZZ_CHECK(w.size() == 32 ? w.substr(0, 31) == expected.substr(0, 31) : w == expected,
                    profile.DirName, "write", w, "expected", expected);
         lastRecord_ = w;
@@ -308,16 +315,21 @@ struct Rig {
     FUZZ_CHECK(r.RecordCount == engine.RecordCount(), profile.DirName);
     const std::string lastWrite = trace.Written.empty() ? std::string() : trace.Written.back();
     switch (r.End) {
-      case TransferEnd::PortNotOpened: FUZZ_CHECK(startFailed && trace.Written.empty(), profile.DirName); break;
+      case TransferEnd::PortNotOpened:
+        FUZZ_CHECK(startFailed && trace.Written.empty(), profile.DirName);
+        break;
       case TransferEnd::InstrumentEnded:
-        FUZZ_CHECK(download && trace.LastRead == "\xEE", profile.DirName, "last read", trace.LastRead);
+        FUZZ_CHECK(download && trace.LastRead == "\xEE", profile.DirName, "last read",
+                   trace.LastRead);
         break;
       case TransferEnd::AllSent:
-        FUZZ_CHECK(!download && static_cast<std::size_t>(trace.Acks) == jobLines.size(), profile.DirName);
+        FUZZ_CHECK(!download && static_cast<std::size_t>(trace.Acks) == jobLines.size(),
+                   profile.DirName);
         FUZZ_CHECK(lastWrite == "\xEE", profile.DirName, "last write", lastWrite);
         break;
       case TransferEnd::RecordRefused: {
-        FUZZ_CHECK(!download && static_cast<std::size_t>(trace.Acks) < jobLines.size(), profile.DirName);
+        FUZZ_CHECK(!download && static_cast<std::size_t>(trace.Acks) < jobLines.size(),
+                   profile.DirName);
         std::string bytes, error;
         const JobLine& line = jobLines[static_cast<std::size_t>(trace.Acks)];
         FUZZ_CHECK(!EncodeUploadRecord(profile, line, false, unit, &bytes, &error) ||
@@ -412,17 +424,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const EditionProfile& profile = *profiles[(setup & 3) % profiles.size()];
   TransferSettings settings;
   settings.Direction = (setup >> 2) & 1 ? TransferDirection::Upload : TransferDirection::Download;
-  settings.InitialKind = (setup >> 3) & 1 ? DocumentKind::ObservationListing : DocumentKind::CoordinateJob;
+  settings.InitialKind =
+      (setup >> 3) & 1 ? DocumentKind::ObservationListing : DocumentKind::CoordinateJob;
   settings.ClosingPauseMs = (setup >> 4) & 1 ? 2000 : 0;
   settings.MessagePauseMs = (setup >> 5) & 1 ? 2000 : 0;
   const bool startFails = (setup >> 6) == 3;
   const CoordUnit unit = script.Next() & 1 ? CoordUnit::Feet : CoordUnit::Metre;
-  if (settings.Direction == TransferDirection::Upload) settings.InitialKind = DocumentKind::CoordinateJob;
+  if (settings.Direction == TransferDirection::Upload)
+    settings.InitialKind = DocumentKind::CoordinateJob;
 
   std::vector<std::string> job;
   if (settings.Direction == TransferDirection::Upload) {
     const int count = script.Next() % 6;
-    for (int i = 0; i < count; ++i) job.push_back(kLines[script.Next() % (sizeof kLines / sizeof kLines[0])]);
+    for (int i = 0; i < count; ++i)
+      job.push_back(kLines[script.Next() % (sizeof kLines / sizeof kLines[0])]);
   }
   Rig rig(profile, settings, unit, job);
   if (startFails) {
@@ -444,7 +459,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::getenv("VELTRAN_FUZZ_TRACE")) {
     // To follow a run by hand: what went over the line and how it ended.
     std::string written;
-    for (const std::string& w : rig.trace.Written) written += (written.empty() ? "" : " | ") + fuzz::Hex(w);
+    for (const std::string& w : rig.trace.Written)
+      written += (written.empty() ? "" : " | ") + fuzz::Hex(w);
     std::fprintf(stderr, "%s %s: end %d, %d records; read %s; written %s\n", profile.DirName,
                  rig.download ? "download" : "upload", static_cast<int>(rig.listener.result->End),
                  rig.engine.RecordCount(), fuzz::Hex(rig.trace.Read).c_str(), written.c_str());

@@ -4,9 +4,9 @@
 #include <cctype>
 #include <functional>
 
+#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -163,7 +163,8 @@ TEST_P(PastedNotANumber, IsRefusedWithItsOwnMessage) {
   Key(Qt::Key_Down);
   ASSERT_EQ(Messages(), 1);
   EXPECT_EQ(ui.Last().text.toStdString(),
-            EditionText(profile, "输入的坐标数据不是数字!\n请重新输入!", "Not a number！\nPlease input again."));
+            EditionText(profile, "输入的坐标数据不是数字!\n请重新输入!",
+                        "Not a number！\nPlease input again."));
   EXPECT_EQ(ui.Last().caption.toStdString(), EditionText(profile, "提示", "Warning"));
   EXPECT_EQ(ui.Last().icon, UiServices::Icon::Information);
   EXPECT_EQ(Probe().CurrentRow(), 4);
@@ -246,13 +247,12 @@ TEST_P(KeysThatAreNotEdits, LeaveTheJobUnmodified) {
   EXPECT_TRUE(form->Document().Modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeysThatAreNotEdits,
-    ::testing::Values(QuietKey{"Shift", Qt::Key_Shift, Qt::ShiftModifier},
-                      QuietKey{"Ctrl", Qt::Key_Control, Qt::ControlModifier},
-                      QuietKey{"Alt", Qt::Key_Alt, Qt::AltModifier},
-                      QuietKey{"Meta", Qt::Key_Meta, Qt::MetaModifier}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeysThatAreNotEdits,
+                         ::testing::Values(QuietKey{"Shift", Qt::Key_Shift, Qt::ShiftModifier},
+                                           QuietKey{"Ctrl", Qt::Key_Control, Qt::ControlModifier},
+                                           QuietKey{"Alt", Qt::Key_Alt, Qt::AltModifier},
+                                           QuietKey{"Meta", Qt::Key_Meta, Qt::MetaModifier}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 class ShortcutOnAnUntouchedJob : public QuietKeys, public ::testing::WithParamInterface<bool> {};
 
@@ -273,8 +273,9 @@ TEST_P(ShortcutOnAnUntouchedJob, CtrlNAsksNothing) {
   EXPECT_FALSE(form->Document().Modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Where, ShortcutOnAnUntouchedJob, ::testing::Bool(),
-                         [](const auto& info) { return std::string(info.param ? "InTheCellEditor" : "InTheGrid"); });
+INSTANTIATE_TEST_SUITE_P(Where, ShortcutOnAnUntouchedJob, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "InTheCellEditor" : "InTheGrid");
+});
 
 // ---------------------------------------------------------------- the early English download
 

@@ -3,13 +3,13 @@
 
 #include <unistd.h>
 
-#include <QComboBox>
+#include <filesystem>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <filesystem>
 
 #include "app/exchange_commands.h"
 #include "app/user_format_dialog.h"
@@ -100,9 +100,10 @@ TEST_F(ExchangeUi, ExportAsksWithTheEditionsListAndWritesTheChosenFormat) {
   ASSERT_EQ(r.Filters.size(), 7u);
   EXPECT_EQ(Labels(r)[3], "CASS5.X文件(*.DAT)");
   EXPECT_EQ(Labels(r)[6], "自定义数据格式(自定义) (*.dat)");
-  EXPECT_EQ(Patterns(r),
-            (std::vector<std::string>{"*.pts", "*.dat", "*.dat", "*.DAT", "*.TXT", "*.DXF", "*.dat"}));
-  EXPECT_EQ(Extensions(r), (std::vector<std::string>{"pts", "dat", "dat", "DAT", "TXT", "DXF", "dat"}));
+  EXPECT_EQ(Patterns(r), (std::vector<std::string>{"*.pts", "*.dat", "*.dat", "*.DAT", "*.TXT",
+                                                   "*.DXF", "*.dat"}));
+  EXPECT_EQ(Extensions(r),
+            (std::vector<std::string>{"pts", "dat", "dat", "DAT", "TXT", "DXF", "dat"}));
   const std::vector<std::string> dxf = SplitLines(Get("测量.DXF"));
   ASSERT_EQ(dxf.size(), 32u);
   EXPECT_EQ(dxf[4 + 23], "A1");

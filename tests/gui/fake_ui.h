@@ -30,10 +30,11 @@ class FakeUi : public UiServices {
   };
 
   std::vector<Call> calls;
-  std::deque<Answer> answers;                  // for Yes/No(/Cancel) questions
-  std::deque<std::optional<QString>> files;    // chosen paths; nullopt = cancelled
-  std::deque<int> filterIndexes;               // filter entry chosen with the next file
-  std::deque<std::optional<QString>> printTo;  // PDF file chosen in the print dialog; nullopt = cancelled
+  std::deque<Answer> answers;                // for Yes/No(/Cancel) questions
+  std::deque<std::optional<QString>> files;  // chosen paths; nullopt = cancelled
+  std::deque<int> filterIndexes;             // filter entry chosen with the next file
+  std::deque<std::optional<QString>>
+      printTo;  // PDF file chosen in the print dialog; nullopt = cancelled
   std::deque<std::function<int(QDialog&)>> dialogs;  // play the user in the program's own dialogs
 
   Answer Ask(QWidget*, const QString& text, const QString& caption, Icon icon,
@@ -80,8 +81,13 @@ class FakeUi : public UiServices {
   }
 
   int ExecDialog(QDialog& dialog) override {
-    calls.push_back({Kind::Dialog, dialog.windowTitle(), dialog.metaObject()->className(),
-                     Icon::None, Buttons::Ok, {}, false});
+    calls.push_back({Kind::Dialog,
+                     dialog.windowTitle(),
+                     dialog.metaObject()->className(),
+                     Icon::None,
+                     Buttons::Ok,
+                     {},
+                     false});
     if (dialogs.empty()) {
       ADD_FAILURE() << "unexpected dialog: " << dialog.windowTitle().toStdString();
       return QDialog::Rejected;
@@ -92,8 +98,13 @@ class FakeUi : public UiServices {
   }
 
   int ExecProgressDialog(QDialog& dialog) override {
-    calls.push_back({Kind::Progress, dialog.windowTitle(), dialog.metaObject()->className(),
-                     Icon::None, Buttons::Ok, {}, false});
+    calls.push_back({Kind::Progress,
+                     dialog.windowTitle(),
+                     dialog.metaObject()->className(),
+                     Icon::None,
+                     Buttons::Ok,
+                     {},
+                     false});
     return dialog.exec();
   }
 

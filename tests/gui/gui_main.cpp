@@ -1,4 +1,5 @@
-// main() of the offscreen GUI tests: a QApplication on the offscreen platform unless told otherwise.
+// main() of the offscreen GUI tests: a QApplication on the offscreen platform unless told
+// otherwise.
 #include <gtest/gtest.h>
 
 #include <QApplication>

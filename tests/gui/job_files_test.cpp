@@ -180,8 +180,9 @@ TEST_F(SaveJob, AListingIsSavedUnderTheListingFilterAndCaption) {
     ASSERT_TRUE(form->SaveJobAs());
     const FakeUi::Call save = ui.Last();
     ASSERT_EQ(save.request.Filters.size(), 1u);
-    EXPECT_EQ(save.request.Filters[0].Description,
-              EditionText(EditionProfileFor(id), "文本文件(*.TXT)", "Text file(*.TXT)", "Text(*.TXT)"));
+    EXPECT_EQ(
+        save.request.Filters[0].Description,
+        EditionText(EditionProfileFor(id), "文本文件(*.TXT)", "Text file(*.TXT)", "Text(*.TXT)"));
     EXPECT_EQ(form->windowTitle(), "copy.TXT");
     EXPECT_EQ(ReadFile("copy.TXT"), "line 1\r\nline 2\r\n");
     TearDown();
@@ -194,7 +195,8 @@ TEST_F(SaveJob, BytesThatAreNotGbkSurviveEditingElsewhere) {
   Start(EditionId::Chinese, {WriteFile("odd.BDT", odd + "\r\n" + NumberedJob(1))});
   TypeAt(4, 2, "4");
   ASSERT_TRUE(form->SaveJob());
-  EXPECT_EQ(ReadFile("odd.BDT"), odd + "\r\n" + MakeJobLine("P1", "", "1.000", "2.000", "4") + "\r\n");
+  EXPECT_EQ(ReadFile("odd.BDT"),
+            odd + "\r\n" + MakeJobLine("P1", "", "1.000", "2.000", "4") + "\r\n");
 }
 
 // The early English write-back used to copy coordinates uncut: a typed value of 15 digits
@@ -227,10 +229,12 @@ TEST_P(OpenJob, AJobFileIsCutToTheCapacity) {
   OpenThroughMenu(WriteFile("big.BDT", NumberedJob(2500)));
   const int max = Profile().MaxRecords;
   EXPECT_EQ(form->Document().Lines.size(), static_cast<std::size_t>(max));
-  EXPECT_EQ(Panel(1).toStdString(), EditionText(Profile(), "总数:", "Total:") + std::to_string(max));
+  EXPECT_EQ(Panel(1).toStdString(),
+            EditionText(Profile(), "总数:", "Total:") + std::to_string(max));
   EXPECT_EQ(Cell(0, max), "P" + std::to_string(max));
   EXPECT_EQ(form->windowTitle().toStdString(),
-            "big.BDT" + std::string(EditionText(Profile(), "--全站仪坐标记录文件", "--TS Coord. data file")));
+            "big.BDT" + std::string(EditionText(Profile(), "--全站仪坐标记录文件",
+                                                "--TS Coord. data file")));
   EXPECT_FALSE(form->Document().Modified);
   EXPECT_EQ(Probe().CurrentRow(), 1);
   const FakeUi::Call open = ui.Of(FakeUi::Kind::Open).at(0);

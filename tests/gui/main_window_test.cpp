@@ -2,9 +2,9 @@
 // for commands other units install, closing.
 #include <QMenu>
 #include <QMenuBar>
-#include "app/listing_view.h"
 #include <QStatusTipEvent>
 #include <QToolButton>
+#include "app/listing_view.h"
 
 #include "window_fixture.h"
 
@@ -15,8 +15,8 @@ class Startup : public EditionWindowTest {};
 TEST_P(Startup, ShowsTheEmptyJobWithTheEditionsTexts) {
   Start(GetParam());
   const bool chinese = GetParam() == EditionId::Chinese;
-  EXPECT_EQ(form->windowTitle(),
-            chinese ? QString::fromUtf8("Job1--全站仪坐标记录文件") : QString("Job1--TS Coord. data file"));
+  EXPECT_EQ(form->windowTitle(), chinese ? QString::fromUtf8("Job1--全站仪坐标记录文件")
+                                         : QString("Job1--TS Coord. data file"));
   ASSERT_EQ(ui.Count(FakeUi::Kind::About), 1);
   EXPECT_TRUE(ui.Of(FakeUi::Kind::About)[0].timed);
   EXPECT_EQ(Panel(0), "");
@@ -87,7 +87,8 @@ TEST_P(Startup, MenusFollowTheEdition) {
 TEST_P(Startup, EveryCommandWorksAsTheViewsAllow) {
   Start(GetParam());
   std::vector<QAction*> commands = {Probe().printAction(), Probe().importAction(),
-                                    Probe().exportAction(), Probe().downloadAction(), Probe().uploadAction()};
+                                    Probe().exportAction(), Probe().downloadAction(),
+                                    Probe().uploadAction()};
   if (Probe().defineFormatAction()) commands.push_back(Probe().defineFormatAction());
   for (QAction* a : commands) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
   for (QToolButton* b : {Probe().printButton(), Probe().downloadButton(), Probe().uploadButton()})
@@ -111,9 +112,8 @@ TEST_P(Startup, HintsOfTheToolBar) {
   EXPECT_EQ(Probe().newButton()->toolTip(), chinese ? QString::fromUtf8("新建") : QString("New"));
   EXPECT_EQ(Probe().newButton()->statusTip(),
             chinese ? QString::fromUtf8("新建工作文件") : QString("Creat a new job file"));
-  EXPECT_EQ(Probe().searchBox()->toolTip(), GetParam() == EditionId::English
-                                        ? QString()
-                                        : QString::fromUtf8("键入点号名搜索"));
+  EXPECT_EQ(Probe().searchBox()->toolTip(),
+            GetParam() == EditionId::English ? QString() : QString::fromUtf8("键入点号名搜索"));
 }
 
 VELTRAN_ALL_EDITIONS(Startup);
@@ -122,7 +122,7 @@ class StartupArgument : public WindowTest {};
 
 TEST_F(StartupArgument, OpensTheJobAndSaveWritesItBack) {
   const QString path = WriteFile("a.BDT", Job({{"A1", "ROAD", "100.000", "200.000", "10.000"},
-                                              {"A2", "", "101.000", "201.000", "11.000"}}));
+                                               {"A2", "", "101.000", "201.000", "11.000"}}));
   Start(EditionId::English, {path});
   EXPECT_EQ(form->windowTitle(), "a.BDT--TS Coord. data file");
   EXPECT_EQ(Cell(0, 2), "A2");
@@ -195,9 +195,9 @@ TEST_F(Views, AListingDisablesTheTableCommands) {
   EXPECT_FALSE(Probe().importAction()->isEnabled());
   EXPECT_FALSE(Probe().uploadAction()->isEnabled());
   EXPECT_TRUE(Probe().downloadAction()->isEnabled());
-  for (QWidget* w : std::initializer_list<QWidget*>{Probe().searchBox(), Probe().sortButton(), Probe().deleteButton(),
-                                                    Probe().clearButton(), Probe().findButton(),
-                                                    Probe().uploadButton()})
+  for (QWidget* w : std::initializer_list<QWidget*>{Probe().searchBox(), Probe().sortButton(),
+                                                    Probe().deleteButton(), Probe().clearButton(),
+                                                    Probe().findButton(), Probe().uploadButton()})
     EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   EXPECT_TRUE(Probe().downloadButton()->isEnabled());
   EXPECT_TRUE(Probe().saveAction()->isEnabled());

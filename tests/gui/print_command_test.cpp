@@ -24,7 +24,8 @@ const std::vector<std::string> kJob = {MakeJobLine("P1", "", "1.000", "2.000", "
 TEST(PrintCommand, EmptyDocumentAsksNothing) {
   FakeUi ui;
   QPrinter printer;
-  EXPECT_FALSE(RunPrintCommand(ui, nullptr, printer, Chinese(), "Job1", DocumentKind::CoordinateJob, {}));
+  EXPECT_FALSE(
+      RunPrintCommand(ui, nullptr, printer, Chinese(), "Job1", DocumentKind::CoordinateJob, {}));
   EXPECT_TRUE(ui.calls.empty());
 }
 

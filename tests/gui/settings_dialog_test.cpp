@@ -1,11 +1,11 @@
 // The settings dialogs before a transfer: what each edition applies, stores and keeps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <filesystem>
 
 #include "app/port_settings_dialog.h"
 #include "fake_ui.h"
@@ -150,8 +150,8 @@ TEST(PortSettingsDialogTest, SettingsFileThatCannotBeWrittenIsReported) {
                           dir.path + "/missing", ui);
   form.storeButton()->click();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
-  EXPECT_EQ(ui.Last().text, QString::fromStdString("Cannot create file " + dir.path +
-                                                   "/missing/Commpara."));
+  EXPECT_EQ(ui.Last().text,
+            QString::fromStdString("Cannot create file " + dir.path + "/missing/Commpara."));
 }
 
 }  // namespace

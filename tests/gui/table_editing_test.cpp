@@ -69,7 +69,8 @@ TEST_P(OutOfRange, EnterInTheLastColumnTriesTwiceAndStays) {
   Key(Qt::Key_Return);
   ASSERT_EQ(Messages(), 2);
   EXPECT_EQ(ui.Last().text.toStdString(),
-            EditionText(Profile(), "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!",
+            EditionText(Profile(),
+                        "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!",
                         "Over range！\nPlease input again."));
   EXPECT_EQ(ui.Last().caption.toStdString(), EditionText(Profile(), "提示", "Warning"));
   EXPECT_EQ(ui.Last().icon, UiServices::Icon::Information);
@@ -83,8 +84,10 @@ TEST_P(OutOfRange, KeysAndTheMouseAreRefusedOnceEach) {
   TypeAt(2, 3, "-1000000.001");
   Key(Qt::Key_Down);
   EXPECT_EQ(Messages(), 1);
-  const QRect elsewhere = Probe().pointGrid()->visualRect(Probe().pointGrid()->model()->index(6, 0));
-  QTest::mouseClick(Probe().pointGrid()->viewport(), Qt::LeftButton, Qt::NoModifier, elsewhere.center());
+  const QRect elsewhere =
+      Probe().pointGrid()->visualRect(Probe().pointGrid()->model()->index(6, 0));
+  QTest::mouseClick(Probe().pointGrid()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    elsewhere.center());
   EXPECT_EQ(Messages(), 2);
   EXPECT_EQ(Probe().CurrentRow(), 3);
   EXPECT_EQ(Probe().CurrentCol(), 2);
@@ -132,8 +135,8 @@ TEST_P(Find, WrapsAroundAndReportsAMissingName) {
   Probe().searchBox()->setText("ZZ");
   form->FindPoint();
   ASSERT_EQ(Messages(), 1);
-  EXPECT_EQ(ui.Last().text.toStdString(),
-            EditionText(Profile(), "当前文件中无此点号。", "No matched record found.", "No Found."));
+  EXPECT_EQ(ui.Last().text.toStdString(), EditionText(Profile(), "当前文件中无此点号。",
+                                                      "No matched record found.", "No Found."));
   EXPECT_EQ(ui.Last().caption.toStdString(), EditionText(Profile(), "提示", "Message"));
   EXPECT_EQ(ui.Last().icon, UiServices::Icon::None);
   EXPECT_EQ(Probe().CurrentRow(), 2);
@@ -185,8 +188,8 @@ TEST_P(Records, DeleteEmptiesTheRowAndSortClosesIt) {
   ui.answers.push_back(Answer::Yes);
   form->DeleteRecord();
   ASSERT_EQ(Messages(), 2);
-  EXPECT_EQ(ui.Last().text.toStdString(),
-            EditionText(Profile(), "确定要删除该记录吗?", "Do you really want to delete this record?"));
+  EXPECT_EQ(ui.Last().text.toStdString(), EditionText(Profile(), "确定要删除该记录吗?",
+                                                      "Do you really want to delete this record?"));
   EXPECT_EQ(ui.Last().caption.toStdString(), EditionText(Profile(), "确认", "Message", "Dromik"));
   EXPECT_EQ(ui.Last().icon, UiServices::Icon::Question);
   EXPECT_EQ(Cell(0, 5), "");

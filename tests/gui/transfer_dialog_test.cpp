@@ -1,11 +1,11 @@
-// TransferDialog offscreen against veltran-sim on a pty pair: the dialog runs a whole download and a
-// whole upload on its event loop, and ends the way each edition ends without a port.
+// TransferDialog offscreen against veltran-sim on a pty pair: the dialog runs a whole download and
+// a whole upload on its event loop, and ends the way each edition ends without a port.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -27,8 +27,10 @@ class ScratchCleanup : public ::testing::Environment {
   void TearDown() override {
     std::error_code ec;
     const std::string mine = "veltran-form2-" + std::to_string(getpid()) + "-";
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-      if (e.path().filename().string().rfind(mine, 0) == 0) std::filesystem::remove_all(e.path(), ec);
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+      if (e.path().filename().string().rfind(mine, 0) == 0)
+        std::filesystem::remove_all(e.path(), ec);
   }
 };
 const bool kCleanup = (::testing::AddGlobalTestEnvironment(new ScratchCleanup), true);
@@ -155,12 +157,11 @@ TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
         ASSERT_EQ(Messages(ui), 1);
         ASSERT_EQ(ui.Count(FakeUi::Kind::Ask), 1);
         EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].caption, QString::fromUtf8("警告"));
-        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].text,
+                  QString::fromUtf8("无法打开串口！程序无法正常运行！"));
         EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].icon, UiServices::Icon::Warning);
         break;
-      case PortOpenFailureKind::Nothing:
-        EXPECT_EQ(Messages(ui), 0);
-        break;
+      case PortOpenFailureKind::Nothing: EXPECT_EQ(Messages(ui), 0); break;
       case PortOpenFailureKind::ComponentErrorText: {
         ASSERT_EQ(Messages(ui), 1);
         ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
@@ -270,10 +271,18 @@ TEST(TransferDialogRun, EndTextNamesALostRefusedRecordAndRecordsToCheck) {
   std::string wrongSum = WithSum(kP2);
   wrongSum.back() = char(wrongSum.back() + 1);
   const Case cases[] = {
-      {"end byte in place of a refused record", {WithSum(kP1), wrongSum}, {0x00, 0xFF},
-       "Transfer ended before a refused record came again.", TransferEnd::EndedAfterRefusal, 1},
-      {"a record sent twice", {WithSum(kP1), WithSum(kP1), WithSum(kP2)}, {0x00, 0x00, 0x00},
-       "Transfer terminated.\nRecords to check: 2", TransferEnd::InstrumentEnded, 3},
+      {"end byte in place of a refused record",
+       {WithSum(kP1), wrongSum},
+       {0x00, 0xFF},
+       "Transfer ended before a refused record came again.",
+       TransferEnd::EndedAfterRefusal,
+       1},
+      {"a record sent twice",
+       {WithSum(kP1), WithSum(kP1), WithSum(kP2)},
+       {0x00, 0x00, 0x00},
+       "Transfer terminated.\nRecords to check: 2",
+       TransferEnd::InstrumentEnded,
+       3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

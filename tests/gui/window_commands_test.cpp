@@ -1,11 +1,11 @@
 // The main window's Print, Export, Import and Define Export Format commands, run from their menu
 // items and buttons through the scripted dialog seam.
+#include <regex>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <regex>
 
 #include "app/user_format_dialog.h"
 #include "pdf_text.h"
@@ -14,8 +14,9 @@
 
 namespace {
 
-const std::string kTwoPoints = "A1       ROAD     100.000     200.000     10.000\r\n"
-                               "A2                101.000     201.000     11.000\r\n";
+const std::string kTwoPoints =
+    "A1       ROAD     100.000     200.000     10.000\r\n"
+    "A2                101.000     201.000     11.000\r\n";
 
 class WindowPrint : public WindowTest {};
 
@@ -33,7 +34,8 @@ TEST_F(WindowPrint, PrintsTheLinesAsTheyStandUnderTheCaption) {
   EXPECT_EQ(ui.Last().text, "Printing coord. filea.BDT--TS Coord. data file");
   const std::string text = PdfText(Path("a.pdf"));
   EXPECT_NE(text.find("Coordinates"), std::string::npos) << text;
-  EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n1 +A1 +ROAD +100\.000 +200\.000 +10\.000\n)")))
+  EXPECT_TRUE(
+      std::regex_search(text, std::regex(R"(\n1 +A1 +ROAD +100\.000 +200\.000 +10\.000\n)")))
       << text;
   EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n2 +A2 +101\.000 +201\.000 +11\.000\n)")))
       << text;
@@ -78,10 +80,11 @@ TEST_P(ExportCommand, WritesTheJobAfterTheEditionsWriteBack) {
   ui.files.push_back(std::nullopt);
   Probe().exportAction()->trigger();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Save), 1);
-  EXPECT_EQ(ui.Last().request.Title.toStdString(), EditionText(Profile(), "导出为", "Export", "Export"));
-  EXPECT_EQ(form->Document().Lines.at(0), writesBack
-                                               ? MakeJobLine("A1", "ROAD", "5.5", "200.000", "10.000")
-                                               : SplitLines(kTwoPoints).at(0));
+  EXPECT_EQ(ui.Last().request.Title.toStdString(),
+            EditionText(Profile(), "导出为", "Export", "Export"));
+  EXPECT_EQ(form->Document().Lines.at(0),
+            writesBack ? MakeJobLine("A1", "ROAD", "5.5", "200.000", "10.000")
+                       : SplitLines(kTwoPoints).at(0));
 
   ui.files.push_back(Path("out.TXT"));
   ui.filterIndexes.push_back(commaText);
@@ -146,7 +149,8 @@ struct FailedImport {
 };
 void PrintTo(const FailedImport& c, std::ostream* os) { *os << c.label; }
 
-class FailedImportCommand : public WindowTest, public ::testing::WithParamInterface<FailedImport> {};
+class FailedImportCommand : public WindowTest,
+                            public ::testing::WithParamInterface<FailedImport> {};
 
 TEST_P(FailedImportCommand, KeepsTheOldJobWhole) {
   const FailedImport& c = GetParam();
@@ -185,14 +189,14 @@ TEST_P(FailedImportCommand, KeepsTheOldJobWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FailedImportCommand,
-    ::testing::Values(
-        FailedImport{"Scs2002Refused", EditionId::Chinese, "bad.dat",
-                     "1\r\nA1\r\nROAD\r\n1\r\n2\r\n3\r\ne", 1, "警告", "数据格式不符，无法导入！", ""},
-        FailedImport{"Sv300WithoutComma", EditionId::Chinese, "sv.dat",
-                     "1,A,,1,2,3\r\nno comma here\r\n", 2, "警告", "导入错误！",
-                     "Line 2 has no comma before its point name."},
-        FailedImport{"MissingFile", EditionId::EarlyEnglish, "none.TXT", "", 1, "Warnning",
-                     "Import Error！", "Cannot open file %s."}),
+    ::testing::Values(FailedImport{"Scs2002Refused", EditionId::Chinese, "bad.dat",
+                                   "1\r\nA1\r\nROAD\r\n1\r\n2\r\n3\r\ne", 1, "警告",
+                                   "数据格式不符，无法导入！", ""},
+                      FailedImport{"Sv300WithoutComma", EditionId::Chinese, "sv.dat",
+                                   "1,A,,1,2,3\r\nno comma here\r\n", 2, "警告", "导入错误！",
+                                   "Line 2 has no comma before its point name."},
+                      FailedImport{"MissingFile", EditionId::EarlyEnglish, "none.TXT", "", 1,
+                                   "Warnning", "Import Error！", "Cannot open file %s."}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class DefineExportFormat : public WindowTest {};
@@ -214,7 +218,8 @@ TEST_F(DefineExportFormat, TheStoredLayoutIsOfferedByTheNextExport) {
     ui.files.push_back(std::nullopt);
     Probe().exportAction()->trigger();
     EXPECT_EQ(DialogFilterLabel(ui.Last().request.Filters.back()),
-              EditionText(EditionProfileFor(edition), "Mine(自定义) (*.csv)", "Mine(User's) (*.csv)", ""));
+              EditionText(EditionProfileFor(edition), "Mine(自定义) (*.csv)",
+                          "Mine(User's) (*.csv)", ""));
     EXPECT_EQ(ui.Last().request.Filters.back().Extension, "csv");
     TearDown();
   }

@@ -18,8 +18,8 @@
 #include "app/point_grid_view.h"
 #include "edition/edition_profile.h"
 #include "fake_ui.h"
-#include "main_window_probe.h"
 #include "job/job_line.h"
+#include "main_window_probe.h"
 #include "text/files.h"
 
 inline std::string EditionName(EditionId id) {
@@ -120,8 +120,9 @@ class WindowTest : public ::testing::Test {
   static std::string NumberedJob(int count) {
     std::string bytes;
     for (int i = 1; i <= count; ++i)
-      bytes += MakeJobLine("P" + std::to_string(i), "", std::to_string(i) + ".000", "2.000", "3.000") +
-               "\r\n";
+      bytes +=
+          MakeJobLine("P" + std::to_string(i), "", std::to_string(i) + ".000", "2.000", "3.000") +
+          "\r\n";
     return bytes;
   }
 
@@ -142,8 +143,8 @@ class EditionWindowTest : public WindowTest, public ::testing::WithParamInterfac
   const EditionProfile& Profile() const { return EditionProfileFor(GetParam()); }
 };
 
-#define VELTRAN_ALL_EDITIONS(suite)                                                             \
-  INSTANTIATE_TEST_SUITE_P(Editions, suite,                                                     \
-                           ::testing::Values(EditionId::Chinese, EditionId::English,            \
-                                             EditionId::EarlyEnglish),                          \
-                           [](const auto& info) { return EditionName(info.param); })
+#define VELTRAN_ALL_EDITIONS(suite)                                                       \
+  INSTANTIATE_TEST_SUITE_P(                                                               \
+      Editions, suite,                                                                    \
+      ::testing::Values(EditionId::Chinese, EditionId::English, EditionId::EarlyEnglish), \
+      [](const auto& info) { return EditionName(info.param); })

@@ -5,8 +5,8 @@
 #include <QToolButton>
 
 #include "../link/sim_process.h"
-#include "app/port_settings_dialog.h"
 #include "app/listing_view.h"
+#include "app/port_settings_dialog.h"
 #include "job/job_line.h"
 #include "window_fixture.h"
 
@@ -106,7 +106,7 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
           {"--edition", "english", "receive", "--out", got, "--ask", "alternate"});
   PointCommparaAt(sim.Path());
   Start(EditionId::English, {WriteFile("feet.BDT", Job({{"f1", "", "328.08", "656.17", "32.81"},
-                                                         {"f2", "k", "3.2808", "0", "-3.2808"}}))});
+                                                        {"f2", "k", "3.2808", "0", "-3.2808"}}))});
   TypeAt(2, 2, "0");  // reaches the instrument through the write-back
 
   bool metreAtFirst = false;
@@ -125,7 +125,8 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
   std::string text;
   ASSERT_TRUE(ReadFileBytes(got, &text));
   // Binary form first (capitals), text form second (as the job holds it), both in metres.
-  EXPECT_EQ(text, Job({{"F1", "", "99.999", "200.001", "10.000"}, {"f2", "k", "0.000", "0.000", "-1.000"}}));
+  EXPECT_EQ(text, Job({{"F1", "", "99.999", "200.001", "10.000"},
+                       {"f2", "k", "0.000", "0.000", "-1.000"}}));
   EXPECT_EQ(Cell(2, 2), "0");
 
   // The next transfer's dialog starts from the unit the job now has.
@@ -142,7 +143,7 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
 TEST_F(TransferCommands, CommandsWithNothingToDoOpenNoDialog) {
   Start(EditionId::English);
   Probe().uploadAction()->trigger();  // an empty job
-  TypeAt(0, 1, "P1");            // an incomplete row is no line either
+  TypeAt(0, 1, "P1");                 // an incomplete row is no line either
   Key(Qt::Key_F10);
   ui.answers.push_back(UiServices::Answer::Cancel);  // keep the typed row
   Key(Qt::Key_F9);

@@ -98,8 +98,8 @@ TEST_P(DownloadFault, EveryRecordArrivesOnceInOrder) {
   args.insert(args.end(), GetParam().simArgs.begin(), GetParam().simArgs.end());
   Sim sim(dir, args);
   const std::string out = dir + "/out.BDT";
-  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
-                             {"download", "--port", sim.Path(), out});
+  CliRun run =
+      RunCliCommand(EditionProfileFor(EditionId::Chinese), {"download", "--port", sim.Path(), out});
   EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
   EXPECT_EQ(run.Code, 0) << run.Err;
   // Alternate forms: records 1 and 3 binary, 2 and 4 text.
@@ -125,8 +125,8 @@ TEST(DownloadLink, HangUpKeepsWhatArrivedAndFails) {
   const std::string dir = ScratchDir();
   Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--hangup", "2"});
   const std::string out = dir + "/out.BDT";
-  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
-                             {"download", "--port", sim.Path(), out});
+  CliRun run =
+      RunCliCommand(EditionProfileFor(EditionId::Chinese), {"download", "--port", sim.Path(), out});
   EXPECT_EQ(sim.Wait(), 5);
   EXPECT_EQ(run.Code, 1);
   EXPECT_NE(run.Err.find("communication error after 2 records"), std::string::npos) << run.Err;
@@ -148,11 +148,10 @@ TEST(DownloadLink, FeetConvertsInTheEnglishEditionOnlyAndIsRefusedElsewhere) {
                                 {"ab3", "x", "4.05", "6.56", "9.84"},
                                 {"STN-1", "TRAV", "32808398.95", "-3280839.89", "0.00"}}));
   for (EditionId id : {EditionId::Chinese, EditionId::EarlyEnglish}) {
-    CliRun refused = RunCliCommand(EditionProfileFor(id),
-                                   {"download", "--port", "/dev/null", "--feet", out});
+    CliRun refused =
+        RunCliCommand(EditionProfileFor(id), {"download", "--port", "/dev/null", "--feet", out});
     EXPECT_EQ(refused.Code, 2);
-    EXPECT_NE(refused.Err.find("--feet is not offered by the"),
-              std::string::npos);
+    EXPECT_NE(refused.Err.find("--feet is not offered by the"), std::string::npos);
   }
 }
 
@@ -181,7 +180,8 @@ TEST(DownloadLink, NoRecordReceivedLeavesTheFileAsItWas) {
   };
   const Case cases[] = {{"end byte first", {"send"}, 0},
                         {"line error before the first record",
-                         {"send", "--job", Fixture("points.BDT"), "--hangup", "0"}, 5}};
+                         {"send", "--job", Fixture("points.BDT"), "--hangup", "0"},
+                         5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string dir = ScratchDir();

@@ -86,8 +86,9 @@ TEST(IdleDownload, AfterSomeRecordsTellsTheInstrumentKeepsThemAndSaysHowMany) {
   EXPECT_EQ(answer, 0x00);
   EXPECT_EQ(line.Drain(10), "\xEE");
   EXPECT_EQ(run.Code, 4) << run.Err;
-  EXPECT_EQ(run.Err, "veltran-cli: download: no record for 1 s; ended after 1 record, those are in " +
-                         out + "\n");
+  EXPECT_EQ(
+      run.Err,
+      "veltran-cli: download: no record for 1 s; ended after 1 record, those are in " + out + "\n");
   EXPECT_EQ(FileText(out), Job({{"P1", "", "100.000", "200.000", "10.000"}}));
 }
 

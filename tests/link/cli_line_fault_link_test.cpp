@@ -74,7 +74,8 @@ TEST(LineFault, EndByteInPlaceOfARefusedRecordFailsNamingTheRecord) {
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(run.Err,
             "veltran-cli: download: the instrument ended the transfer before record 2, which was "
-            "refused, came again; 1 record kept in " + out + "\n");
+            "refused, came again; 1 record kept in " +
+                out + "\n");
   EXPECT_EQ(FileText(out), Job({kP1Row}));
 }
 
@@ -98,7 +99,8 @@ TEST(LineFault, RepeatedAndDamagedRecordsAreKeptReportedAndExitThree) {
             "veltran-cli: download: record 2 (P1) repeats record 1\n"
             "veltran-cli: download: record 3 (P3) looks damaged: its coordinates are not what an "
             "instrument sends\n"
-            "veltran-cli: download: 2 reports above; check those records in " + out + "\n");
+            "veltran-cli: download: 2 reports above; check those records in " +
+                out + "\n");
   EXPECT_EQ(SplitLines(FileText(out)).size(), 3u);  // stored as they came
 }
 

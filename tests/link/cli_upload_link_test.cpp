@@ -91,8 +91,7 @@ TEST(UploadLink, HangUpEndsWithAnErrorAfterTheConfirmedRecords) {
                              {"upload", "--port", sim.Path(), Fixture("points.BDT")});
   EXPECT_EQ(sim.Wait(), 5);
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("communication error after 2 of 4 records"), std::string::npos)
-      << run.Err;
+  EXPECT_NE(run.Err.find("communication error after 2 of 4 records"), std::string::npos) << run.Err;
   EXPECT_EQ(SplitLines(FileText(got)).size(), 2u);
   EXPECT_FALSE(ProcessHolds(sim.Path()));
 }
@@ -115,8 +114,8 @@ TEST(UploadLink, FeetGoOutAsMetres) {
 TEST(UploadLink, JobThatCannotBeSentAsItIsIsRefusedBeforeThePortOpens) {
   const std::string dir = ScratchDir();
   const std::string big = dir + "/big.BDT";
-  ASSERT_TRUE(WriteFileAtomically(big, Job({{"OK", "", "1", "2", "3"},
-                                            {"FAR", "", "99999999", "2", "3"}})));
+  ASSERT_TRUE(WriteFileAtomically(
+      big, Job({{"OK", "", "1", "2", "3"}, {"FAR", "", "99999999", "2", "3"}})));
   CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
                              {"upload", "--port", dir + "/no-such-port", big});
   EXPECT_EQ(run.Code, 1);
@@ -136,9 +135,9 @@ TEST(UploadLink, JobThatCannotBeSentAsItIsIsRefusedBeforeThePortOpens) {
 TEST(UploadLink, SilentInstrumentEndsTheUploadAfterTheTimeLimit) {
   PtyLine line;
   const auto started = std::chrono::steady_clock::now();
-  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
-                             {"upload", "--port", line.Path(), "--timeout", "1",
-                              Fixture("points.BDT")});
+  CliRun run =
+      RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                    {"upload", "--port", line.Path(), "--timeout", "1", Fixture("points.BDT")});
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(run.Err,
@@ -155,9 +154,9 @@ TEST(UploadLink, EchoLateBeyondTheTimeLimitEndsTheUploadKeepingWhatWasConfirmed)
   const std::string dir = ScratchDir();
   const std::string got = dir + "/got.BDT";
   Sim sim(dir, {"receive", "--out", got, "--stall", "2500@2"});
-  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
-                             {"upload", "--port", sim.Path(), "--timeout", "1",
-                              Fixture("points.BDT")});
+  CliRun run =
+      RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                    {"upload", "--port", sim.Path(), "--timeout", "1", Fixture("points.BDT")});
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(run.Err,
             "veltran-cli: upload: no answer from the instrument for 1 s after 1 of 4 records\n");

@@ -21,8 +21,10 @@ class ScratchCleanup : public ::testing::Environment {
   void TearDown() override {
     std::error_code ec;
     const std::string mine = prefix_ + std::to_string(getpid()) + "-";
-    for (const auto& e : std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-      if (e.path().filename().string().rfind(mine, 0) == 0) std::filesystem::remove_all(e.path(), ec);
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
+      if (e.path().filename().string().rfind(mine, 0) == 0)
+        std::filesystem::remove_all(e.path(), ec);
   }
 
  private:

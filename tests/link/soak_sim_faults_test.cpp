@@ -101,8 +101,8 @@ TEST(SimGiveUp, RefusedRecordIsNotSentAgain) {
   const std::string dir = ScratchDir();
   Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--bad-sum", "2", "--give-up", "2"});
   const std::string out = dir + "/out.BDT";
-  CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
-                             {"download", "--port", sim.Path(), out});
+  CliRun run =
+      RunCliCommand(EditionProfileFor(EditionId::Chinese), {"download", "--port", sim.Path(), out});
   EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
   EXPECT_NE(sim.Errors().find("record 2 refused, not sent again"), std::string::npos)
       << sim.Errors();

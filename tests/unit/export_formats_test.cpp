@@ -25,8 +25,8 @@ std::string CrLfJoin(const std::vector<std::string>& lines, bool lastTerminated)
 // The 24 lines of one record's POINT and TEXT entities.
 std::vector<std::string> DxfRecord(const std::string& name, const std::string& n,
                                    const std::string& e, const std::string& z) {
-  return {"0", "POINT", "8", "point", "10", e, "20", n, "30", z,  "0", "TEXT",
-          "8", "PT#",   "10", e,      "20", n, "30", z, "40", "0.2", "1", name};
+  return {"0", "POINT", "8",  "point", "10", e, "20", n, "30", z,     "0", "TEXT",
+          "8", "PT#",   "10", e,       "20", n, "30", z, "40", "0.2", "1", name};
 }
 
 std::string Export(const std::vector<JobLine>& lines, ExchangeFormat format) {
@@ -52,8 +52,10 @@ TEST_P(OneRecordExport, WritesTheWorkedExample) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, OneRecordExport,
     ::testing::Values(
-        ExportCase{"pts", ExchangeFormat::TopconPts, kSample, "A1,2000.000,1000.000,50.000,ROAD\r\n"},
-        ExportCase{"sv300", ExchangeFormat::Sv300, kSample, "1,A1,ROAD,1000.000,2000.000,50.000\r\n"},
+        ExportCase{"pts", ExchangeFormat::TopconPts, kSample,
+                   "A1,2000.000,1000.000,50.000,ROAD\r\n"},
+        ExportCase{"sv300", ExchangeFormat::Sv300, kSample,
+                   "1,A1,ROAD,1000.000,2000.000,50.000\r\n"},
         ExportCase{"cass", ExchangeFormat::Cass5, kSample, "A1,ROAD,2000.000,1000.000,50.000\r\n"},
         ExportCase{"commaText", ExchangeFormat::CommaText, kSample,
                    "A1,ROAD,1000.000,2000.000,50.000\r\n"},
@@ -65,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "0\r\nSECTION\r\n2\r\nENTITIES\r\n" +
                        CrLfJoin(DxfRecord("A1", "1000.000", "2000.000", "50.000"), true) +
                        "0\r\nENDSEC\r\n0\r\nEOF"},
-        ExportCase{"ptsNoCode", ExchangeFormat::TopconPts, kNoCode, "A1,2000.000,1000.000,50.000,\r\n"},
-        ExportCase{"cassNoCode", ExchangeFormat::Cass5, kNoCode, "A1,,2000.000,1000.000,50.000\r\n"},
+        ExportCase{"ptsNoCode", ExchangeFormat::TopconPts, kNoCode,
+                   "A1,2000.000,1000.000,50.000,\r\n"},
+        ExportCase{"cassNoCode", ExchangeFormat::Cass5, kNoCode,
+                   "A1,,2000.000,1000.000,50.000\r\n"},
         ExportCase{"commaTextNoCode", ExchangeFormat::CommaText, kNoCode,
                    "A1,,1000.000,2000.000,50.000\r\n"},
         ExportCase{"scs2002NoCode", ExchangeFormat::Scs2002, kNoCode,
@@ -98,8 +102,8 @@ TEST(Export, Scs2002CountsRecordsAndEndsOnAnUnterminatedE) {
                                  MakeJobLine("B", "", "4", "5", "6"),
                                  MakeJobLine("C", "C3", "7", "8", "9")};
   EXPECT_EQ(Export(job, ExchangeFormat::Scs2002),
-            CrLfJoin({"3", "A", "C1", "1", "2", "3", "B", "", "4", "5", "6", "C", "C3", "7", "8", "9",
-                      "E"},
+            CrLfJoin({"3", "A", "C1", "1", "2", "3", "B", "", "4", "5", "6", "C", "C3", "7", "8",
+                      "9", "E"},
                      false));
 }
 
@@ -113,8 +117,8 @@ TEST(Export, Sv300NumbersRunWithoutGapsWhateverTheNames) {
 TEST(Export, DxfHasHeaderTwentyFourLinesPerRecordAndTrailer) {
   const std::vector<JobLine> job{kSample, MakeJobLine("B2", "X", "-5.5", "6", "0")};
   std::vector<std::string> lines{"0", "SECTION", "2", "ENTITIES"};
-  for (const auto& r : {DxfRecord("A1", "1000.000", "2000.000", "50.000"),
-                        DxfRecord("B2", "-5.5", "6", "0")})
+  for (const auto& r :
+       {DxfRecord("A1", "1000.000", "2000.000", "50.000"), DxfRecord("B2", "-5.5", "6", "0")})
     lines.insert(lines.end(), r.begin(), r.end());
   for (const char* t : {"0", "ENDSEC", "0", "EOF"}) lines.push_back(t);
   ASSERT_EQ(lines.size(), 4u + 2 * 24u + 4u);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "hex_bytes.h"
-#include "link/transfer_seams.h"
 #include "link/transfer_engine.h"
+#include "link/transfer_seams.h"
 
 inline std::uint8_t Sum8(const std::string& bytes) {
   unsigned s = 0;
@@ -69,8 +69,7 @@ class FakeRecords : public TransferRecords {
     lines->push_back(std::to_string(int(type)) + ":" + ToHex(payload));
     return payload == damagedPayload ? RecordShape::Damaged : RecordShape::Sound;
   }
-  bool Encode(const JobLine& line, bool textForm, std::string* bytes,
-              std::string* error) override {
+  bool Encode(const JobLine& line, bool textForm, std::string* bytes, std::string* error) override {
     encoded.push_back((textForm ? "T:" : "B:") + line);
     if (!refuseLine.empty() && line == refuseLine) {
       *error = "cannot send " + line;

@@ -94,11 +94,9 @@ TEST_F(FileSystem, PathExistsTellsWhatIsThereAndWhatCannotBeTold) {
     bool told;
     bool exists;
   } cases[] = {
-      {"file", true, true},
-      {"folder", true, true},
-      {"missing", true, false},
-      {"file/below", true, false},  // nothing can be below a file
-      {"loop", false, false},       // a link to itself leads nowhere that can be looked at
+      {"file", true, true},     {"folder", true, true},
+      {"missing", true, false}, {"file/below", true, false},  // nothing can be below a file
+      {"loop", false, false},  // a link to itself leads nowhere that can be looked at
   };
   for (const Case& c : cases) {
     bool exists = !c.exists;
@@ -191,8 +189,7 @@ TEST_F(FileSystem, AWriteThroughALinkReplacesWhatItLeadsToAndKeepsTheLink) {
       {"intoSubfolder", {{"job.BDT", "sub/target.BDT"}}, "job.BDT", "sub/target.BDT"},
       {"fromSubfolderUp", {{"sub/job.BDT", "../target.BDT"}}, "sub/job.BDT", "target.BDT"},
       {"absolute", {{"job.BDT", "@/sub/target.BDT"}}, "job.BDT", "sub/target.BDT"},
-      {"chain", {{"job.BDT", "second"}, {"second", "sub/target.BDT"}}, "job.BDT",
-       "sub/target.BDT"},
+      {"chain", {{"job.BDT", "second"}, {"second", "sub/target.BDT"}}, "job.BDT", "sub/target.BDT"},
       {"dangling", {{"job.BDT", "sub/new.BDT"}}, "job.BDT", "sub/new.BDT"},
   };
   for (const LinkCase& c : cases) {
@@ -335,8 +332,7 @@ TEST_F(FileSystem, TheNextWriteClearsOldTemporariesOfThisUserOnly) {
     bool othersFile;
     bool removed;
   } entries[] = {
-      {".vt-Ab3xY9", 60min, false, false, true},
-      {".vt-000000", 16min, false, false, true},
+      {".vt-Ab3xY9", 60min, false, false, true},   {".vt-000000", 16min, false, false, true},
       {".vt-Ab3xY8", 5min, false, false, false},    // a write may be on its way
       {".vt-Ab3xY", 60min, false, false, false},    // five letters: not ours
       {".vt-Ab3xY9z", 60min, false, false, false},  // seven

@@ -48,7 +48,8 @@ const std::vector<SplitCase>& SplitCases() {
       {"emptyLastLineNotCounted", "a\r\n\r\n", {"a", ""}},
       {"onlyLineEnds", "\r\n\n\r", {"", "", ""}},
       {"blanksAfterTheLastEnd", "a\r\n  ", {"a", "  "}},
-      {"nulAndGbkBytes", std::string("\0\xb2\xe2\r\n\xc1\xbf", 7),
+      {"nulAndGbkBytes",
+       std::string("\0\xb2\xe2\r\n\xc1\xbf", 7),
        {std::string("\0\xb2\xe2", 3), "\xc1\xbf"}},
   };
   return cases;
@@ -219,8 +220,10 @@ TEST(Files, AtomicWriteReplacesAndFailsCleanly) {
 TEST(IniText, ReplacesOneSectionAndKeepsTheRest) {
   const std::string file =
       "[ComPort1]\r\nPort=ttyS0\r\nBaudRate=1200\r\n\r\n[UserDefFormat1]\r\nDefName=x\r\n";
-  std::string out = ReplaceIniSection(file, "ComPort1", {{"Port", "ttyUSB0"}, {"BaudRate", "9600"}});
-  EXPECT_EQ(out, "[ComPort1]\r\nPort=ttyUSB0\r\nBaudRate=9600\r\n\r\n[UserDefFormat1]\r\nDefName=x\r\n");
+  std::string out =
+      ReplaceIniSection(file, "ComPort1", {{"Port", "ttyUSB0"}, {"BaudRate", "9600"}});
+  EXPECT_EQ(out,
+            "[ComPort1]\r\nPort=ttyUSB0\r\nBaudRate=9600\r\n\r\n[UserDefFormat1]\r\nDefName=x\r\n");
   std::string added = ReplaceIniSection("[UserDefFormat1]\nDefName=x", "ComPort1", {{"Port", "a"}});
   EXPECT_EQ(added, "[UserDefFormat1]\nDefName=x\r\n[ComPort1]\r\nPort=a\r\n");
   auto keys = ReadIniSection(out, "ComPort1");

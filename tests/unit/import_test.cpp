@@ -124,7 +124,8 @@ TEST(Import, AFileImportsAsItsWholeBytes) {
       EXPECT_EQ(fromFile.Status, c.status);
       EXPECT_EQ(fromFile.Lines, fromBytes.Lines);
       EXPECT_EQ(fromFile.Detail, fromBytes.Detail);
-      const std::size_t records = std::min(c.chineseRecords, static_cast<std::size_t>(p->MaxRecords));
+      const std::size_t records =
+          std::min(c.chineseRecords, static_cast<std::size_t>(p->MaxRecords));
       ASSERT_EQ(fromFile.Lines.size(), records);
       if (p == &Chinese() && records > 0) {
         EXPECT_EQ(JobLineName(fromFile.Lines.back()), c.lastName);
@@ -167,9 +168,9 @@ class Scs2002NameAndCode : public ::testing::TestWithParam<Scs2002FieldCase> {};
 
 TEST_P(Scs2002NameAndCode, StayInTheirColumnsWithWholeCharacters) {
   const Scs2002FieldCase& c = GetParam();
-  ImportResult r = ImportJobLines(
-      Chinese(), ExchangeFormat::Scs2002,
-      "1\r\n" + c.nameLine + "\r\n" + c.codeLine + "\r\n1\r\n2\r\n3\r\nE");
+  ImportResult r =
+      ImportJobLines(Chinese(), ExchangeFormat::Scs2002,
+                     "1\r\n" + c.nameLine + "\r\n" + c.codeLine + "\r\n1\r\n2\r\n3\r\nE");
   ASSERT_EQ(r.Status, ImportStatus::Imported);
   const JobLine& line = r.Lines.at(0);
   EXPECT_EQ(line.substr(0, 9), std::string(c.name) + " ");
@@ -187,11 +188,10 @@ INSTANTIATE_TEST_SUITE_P(
                          "ROADWAY1"},
         Scs2002FieldCase{"eightBlanksAndRoad", "A", "        ROAD", "A       ", "ROAD    "},
         Scs2002FieldCase{"longCodeInnerBlankStays", "A", "CODE LONGER", "A       ", "CODE LON"},
-        Scs2002FieldCase{"gbkNameCutKeepsCharacters", "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4",
-                         "C", "A\xB2\xE2\xCA\xD4\xB2\xE2 ", "C       "},
-        Scs2002FieldCase{"gbkCodeCutKeepsCharacters", "A",
-                         " A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4 ", "A       ",
-                         "A\xB2\xE2\xCA\xD4\xB2\xE2 "}),
+        Scs2002FieldCase{"gbkNameCutKeepsCharacters", "A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4", "C",
+                         "A\xB2\xE2\xCA\xD4\xB2\xE2 ", "C       "},
+        Scs2002FieldCase{"gbkCodeCutKeepsCharacters", "A", " A\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4 ",
+                         "A       ", "A\xB2\xE2\xCA\xD4\xB2\xE2 "}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct RefusedCase {
@@ -216,7 +216,8 @@ TEST_P(Scs2002Refusal, RefusesAndLeavesTheOutputAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Files, Scs2002Refusal,
     ::testing::Values(RefusedCase{"empty", {}},
-                      RefusedCase{"leadingZeroCount", {"01", "A1", "ROAD", "1000", "2000", "50", "E"}},
+                      RefusedCase{"leadingZeroCount",
+                                  {"01", "A1", "ROAD", "1000", "2000", "50", "E"}},
                       RefusedCase{"lowerCaseE", {"1", "A1", "ROAD", "1000", "2000", "50", "e"}},
                       RefusedCase{"wrongCount", {"2", "A1", "ROAD", "1000", "2000", "50", "E"}},
                       RefusedCase{"lineMissing", {"1", "A1", "1000", "2000", "50", "E"}},
@@ -225,8 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Import, Scs2002CountAndEMayCarryBlanks) {
-  ImportResult r = ImportJobLines(Chinese(), ExchangeFormat::Scs2002,
-                                  " 1 \r\nA1\r\nROAD\r\n1\r\n2\r\n3\r\n E ");
+  ImportResult r =
+      ImportJobLines(Chinese(), ExchangeFormat::Scs2002, " 1 \r\nA1\r\nROAD\r\n1\r\n2\r\n3\r\n E ");
   EXPECT_EQ(r.Status, ImportStatus::Imported);
 }
 
@@ -254,7 +255,8 @@ TEST(Import, FormatsTheEditionDoesNotOfferAreRefused) {
 
 TEST(ExchangeTexts, FilterListsPerEdition) {
   const std::string chineseBuiltIn =
-      "拓普康 GTS700/600/800 Points(*.pts)|*.pts|SCS2002 坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|"
+      "拓普康 GTS700/600/800 Points(*.pts)|*.pts|SCS2002 "
+      "坐标文件(*.dat)|*.dat|SV300坐标文件(*.dat)|"
       "*.dat|CASS5.X文件(*.DAT)|*.DAT|文本文件(逗号分隔)(*.TXT)|*.TXT";
   const auto& english = EditionProfileFor(EditionId::English);
   EXPECT_EQ(JoinFilterList(ExportFilters(Chinese(), DialogDefaultUserDefFormat(Chinese()))),

@@ -54,14 +54,15 @@ class OpenKind : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OpenKind, ByExactExtension) { EXPECT_EQ(IsJobFileName(GetParam().path), GetParam().job); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OpenKind,
-    ::testing::Values(NameCase{"upper", "/jobs/a.BDT", true}, NameCase{"lower", "a.bdt", true},
-                      NameCase{"mixed", "a.Bdt", false}, NameCase{"text", "a.txt", false},
-                      NameCase{"none", "/jobs/a", false},
-                      NameCase{"dotInFolderOnly", "/x.BDT/a", false},
-                      NameCase{"twoDots", "a.BDT.txt", false}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, OpenKind,
+                         ::testing::Values(NameCase{"upper", "/jobs/a.BDT", true},
+                                           NameCase{"lower", "a.bdt", true},
+                                           NameCase{"mixed", "a.Bdt", false},
+                                           NameCase{"text", "a.txt", false},
+                                           NameCase{"none", "/jobs/a", false},
+                                           NameCase{"dotInFolderOnly", "/x.BDT/a", false},
+                                           NameCase{"twoDots", "a.BDT.txt", false}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(StartupArgument, OnlyOneNameEndingInUpperCaseBdt) {
   EXPECT_TRUE(IsStartupJobArgument({"/jobs/a.BDT"}));
@@ -150,7 +151,8 @@ TEST(JobFiles, OpenKeepsTheFirstLinesOfTheWholeFileUpToTheCapacity) {
       {"loneCr", JoinedWith(numbered, {"\r"}), numbered},
       {"allThreeInTurn", JoinedWith(numbered, {"\r\n", "\n", "\r"}), numbered},
       {"emptyLines", "P1\r\n\r\n\nP2\r\r\n", {"P1", "", "", "P2", ""}},
-      {"crThenLfAsTwoEnds", JoinedWith(numbered, {"\n\r"}), [&] {
+      {"crThenLfAsTwoEnds", JoinedWith(numbered, {"\n\r"}),
+       [&] {
          std::vector<std::string> lines;
          for (const std::string& line : numbered) lines.insert(lines.end(), {line, ""});
          return lines;
@@ -206,13 +208,13 @@ TEST(JobFiles, AFileThatCannotBeReadIsReportedNotAdopted) {
   EXPECT_FALSE(ReadOpenedFile(missing, EditionProfileFor(EditionId::English), &file, &error));
   EXPECT_EQ(error, "Cannot open file " + missing);
   fs::create_directories(dir.File("folder.BDT"));
-  EXPECT_FALSE(ReadOpenedFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &file,
-                              &error));
+  EXPECT_FALSE(
+      ReadOpenedFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &file, &error));
   std::vector<std::string> lines{"untouched"};
   EXPECT_FALSE(ReadJobFile(missing, EditionProfileFor(EditionId::English), &lines, &error));
   EXPECT_EQ(error, "Cannot open file " + missing);
-  EXPECT_FALSE(ReadJobFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &lines,
-                           &error));
+  EXPECT_FALSE(
+      ReadJobFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &lines, &error));
   EXPECT_EQ(lines, std::vector<std::string>{"untouched"});
   EXPECT_FALSE(ReadStartupJob(missing, &lines, &error));
   EXPECT_EQ(error, "Cannot open file " + missing);
@@ -272,7 +274,8 @@ TEST(JobFiles, ErrorBoxTextEndsInAPeriod) {
 }
 
 TEST(DialogFilter, SplitsDescriptionsPatternsAndExtensions) {
-  const std::vector<DialogFilter> f = ParseDialogFilter("Job(*.BDT)|*.BDT|Text(*.TXT)|*.TXT|All|*.*");
+  const std::vector<DialogFilter> f =
+      ParseDialogFilter("Job(*.BDT)|*.BDT|Text(*.TXT)|*.TXT|All|*.*");
   ASSERT_EQ(f.size(), 3u);
   EXPECT_EQ(f[0].Description, "Job(*.BDT)");
   EXPECT_EQ(f[0].Pattern, "*.BDT");

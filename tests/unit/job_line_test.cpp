@@ -55,15 +55,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExtractCase{"line54", kFull, "A1", "ROAD", "1000.000", "2000.000", "50.000"},
         ExtractCase{"line53", kFull.substr(0, 53), "A1", "ROAD", "1000.000", "2000.000", "50.000"},
         // 25 characters: N is columns 19-25, 7 characters.
-        ExtractCase{"line25", "PT000001 CODE0001 1234567", "PT000001", "CODE0001", "1234567", "", ""},
+        ExtractCase{"line25", "PT000001 CODE0001 1234567", "PT000001", "CODE0001", "1234567", "",
+                    ""},
         ExtractCase{"blanksAroundName", "  AB    ", "AB", "", "", "", ""},
         // Separator columns are never read.
-        ExtractCase{"separatorsIgnored",
-                    "NAME0001XCODE0001X00000000001X00000000002X00000000003X",
+        ExtractCase{"separatorsIgnored", "NAME0001XCODE0001X00000000001X00000000002X00000000003X",
                     "NAME0001", "CODE0001", "00000000001", "00000000002", "00000000003"},
         // Control bytes are trimmed, GBK bytes are not.
-        ExtractCase{"controlAndGbk", std::string("\t\xB2\xE2\x01") + "    ", "\xB2\xE2", "", "",
-                    "", ""},
+        ExtractCase{"controlAndGbk", std::string("\t\xB2\xE2\x01") + "    ", "\xB2\xE2", "", "", "",
+                    ""},
         // A测试测试 and X测试测试 (9 bytes) run into the separator column: the 试 it cuts goes
         // whole (测 = B2 E2, 试 = CA D4).
         ExtractCase{"gbkCharacterAcrossTheSeparator",

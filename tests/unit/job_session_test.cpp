@@ -129,11 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"ClearRecords", [](JobSession& s) { s.ClearRecords(); }, true, false},
         FlagCase{"BeginDownload", [](JobSession& s) { s.BeginDownload(); }, false, false},
         FlagCase{"BeginUpload", [](JobSession& s) { s.BeginUpload(); }, true, false},
-        FlagCase{"EndDownloadAsJob",
-                 [](JobSession& s) {
-                   s.EndDownload(s.BeginDownload(), DocumentKind::CoordinateJob);
-                 },
-                 true, false},
+        FlagCase{
+            "EndDownloadAsJob",
+            [](JobSession& s) { s.EndDownload(s.BeginDownload(), DocumentKind::CoordinateJob); },
+            true, false},
         FlagCase{"EndDownloadAsListing",
                  [](JobSession& s) {
                    s.EndDownload(s.BeginDownload(), DocumentKind::ObservationListing);

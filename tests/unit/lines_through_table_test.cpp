@@ -10,8 +10,8 @@ namespace {
 TEST(LinesThroughTable, DropsIncompleteRecordsAndRecomposes) {
   const std::vector<std::string> lines = {
       MakeJobLine("P1", "", "1", "2", "3"),
-      MakeJobLine("", "C", "1", "2", "3"),      // no name
-      MakeJobLine("P2", "C", "1", "", "3"),     // no E
+      MakeJobLine("", "C", "1", "2", "3"),   // no name
+      MakeJobLine("P2", "C", "1", "", "3"),  // no E
       "",
       "P3       K        4.5         6.5         7.5",  // 45 characters, no trailing blanks
       MakeJobLine("P4", "", "1", "2", "3") + "EXTRA",
@@ -39,7 +39,8 @@ TEST(LinesThroughTable, KeepsTheEditionsCapacity) {
 // must not drift apart: lines of every odd shape give what the grid gives.
 TEST(LinesThroughTable, GivesWhatTheGridGives) {
   std::vector<std::string> lines = {
-      MakeJobLine("\xB2\xE2\xC1\xBF", "\xFF\x01", "1", "2", "3"),  // GBK, a stray and a control byte
+      MakeJobLine("\xB2\xE2\xC1\xBF", "\xFF\x01", "1", "2",
+                  "3"),  // GBK, a stray and a control byte
       "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ",  // every column full
       std::string(10000, '7'),
       "  P9      C        12345678901234      -5.5        6.25",
@@ -47,7 +48,8 @@ TEST(LinesThroughTable, GivesWhatTheGridGives) {
       "P10",
   };
   for (int i = 0; i < 2100; ++i)
-    lines.push_back(MakeJobLine("Q" + std::to_string(i), i % 3 ? "" : "K", "1", i % 7 ? "2" : "", "3"));
+    lines.push_back(
+        MakeJobLine("Q" + std::to_string(i), i % 3 ? "" : "K", "1", i % 7 ? "2" : "", "3"));
   for (const EditionProfile* p : AllEditionProfiles()) {
     PointTable table(p->TableRows);
     LinesToTable(lines, table, *p);

@@ -91,8 +91,8 @@ TEST(EncodePackedCoordinate, RoundsTheValueAndLaysOutSevenPlusThree) {
 }
 
 TEST(EncodePackedCoordinate, RefusesWhatTheFieldCannotHold) {
-  const char* cases[] = {"10000000", "9999999.9996", "-1000000", "-999999.9996", "12345678901",
-                         "1e20", "-1e300", "1e999"};
+  const char* cases[] = {"10000000",    "9999999.9996", "-1000000", "-999999.9996",
+                         "12345678901", "1e20",         "-1e300",   "1e999"};
   for (const char* text : cases) {
     std::string bytes = "untouched";
     EXPECT_FALSE(EncodePackedCoordinate(text, &bytes)) << text;
@@ -101,10 +101,10 @@ TEST(EncodePackedCoordinate, RefusesWhatTheFieldCannotHold) {
 }
 
 TEST(EncodePackedCoordinate, DecodesBackToTheRoundedValue) {
-  const char* cases[] = {"-999999.999", "-12.5", "-0.5", "0", "0.005", "1.9995", "99.9996",
-                         "123.456", "4321.0004", "9999999.999"};
-  const char* expected[] = {"-999999.999", "-12.500", "-0.500", "0.000", "0.005", "2.000",
-                            "100.000", "123.456", "4321.000", "9999999.999"};
+  const char* cases[] = {"-999999.999", "-12.5",   "-0.5",    "0",         "0.005",
+                         "1.9995",      "99.9996", "123.456", "4321.0004", "9999999.999"};
+  const char* expected[] = {"-999999.999", "-12.500", "-0.500",  "0.000",    "0.005",
+                            "2.000",       "100.000", "123.456", "4321.000", "9999999.999"};
   for (std::size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
     std::string bytes;
     ASSERT_TRUE(EncodePackedCoordinate(cases[i], &bytes)) << cases[i];
@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         NameFieldCase{"secondByteALetter", "81 61", "4A 4A FF FF FF FF FF FF"},
         NameFieldCase{"letterAfterTheCharacter", "81 61 61", "4A 4A 25 FF FF FF FF FF"},
         NameFieldCase{"secondByteAnUpperCaseLetter", "41 B2 41", "0B 4A 4A FF FF FF FF FF"},
-        NameFieldCase{"leadByteBeforeAnAsciiDigitIsAByteOfItsOwn", "41 81 31", "0B 4A 01 FF FF FF FF FF"},
+        NameFieldCase{"leadByteBeforeAnAsciiDigitIsAByteOfItsOwn", "41 81 31",
+                      "0B 4A 01 FF FF FF FF FF"},
         NameFieldCase{"characterAcrossTheEighthByteLeftOut", "41 B2E2 CAD4 B2E2 CAD4",
                       "0B 4A 4A 4A 4A 4A 4A FF"},
         NameFieldCase{"fourCharactersFill", "B2E2 CAD4 B2E2 CAD4", "4A 4A 4A 4A 4A 4A 4A 4A"}),
@@ -180,7 +181,8 @@ TEST(FeetConversion, TwoDecimalsInFeetThreeInMetres) {
 
 // P1, no code, 100.000 / 200.000 / 10.000.
 const char* const kP1Binary =
-    "1A 01 FF FF FF FF FF FF  FF FF FF FF FF FF FF FF  00 00 10 00 00  00 00 20 00 00  00 00 01 00 00  00";
+    "1A 01 FF FF FF FF FF FF  FF FF FF FF FF FF FF FF  00 00 10 00 00  00 00 20 00 00  00 00 01 00 "
+    "00  00";
 
 TEST(BinaryCoordinate, DecodesToAJobLineInMetresOrFeet) {
   for (const EditionProfile* p : AllEditionProfiles())
@@ -192,21 +194,24 @@ TEST(BinaryCoordinate, DecodesToAJobLineInMetresOrFeet) {
 
 TEST(BinaryCoordinate, EncodesAJobLine) {
   std::string bytes, error;
-  ASSERT_TRUE(EncodeBinaryCoordinate(Chinese(), MakeJobLine("P1", "TREE", "100.000", "200.000", "10.000"),
-                                     false, &bytes, &error));
+  ASSERT_TRUE(EncodeBinaryCoordinate(
+      Chinese(), MakeJobLine("P1", "TREE", "100.000", "200.000", "10.000"), false, &bytes, &error));
   EXPECT_EQ(ToHex(bytes), ToHex(Hex("1A 01 FF FF FF FF FF FF  1E 1C 0F 0F FF FF FF FF"
                                     "00 00 10 00 00  00 00 20 00 00  00 00 01 00 00  FF")));
   ASSERT_TRUE(EncodeBinaryCoordinate(English(), MakeJobLine("P1", "", "328.08", "0", "-3.28"), true,
                                      &bytes, &error));
-  EXPECT_EQ(ToHex(bytes.substr(16, 15)), ToHex(Hex("00 00 09 99 99  00 00 00 00 00  00 00 0F 10 00")));
+  EXPECT_EQ(ToHex(bytes.substr(16, 15)),
+            ToHex(Hex("00 00 09 99 99  00 00 00 00 00  00 00 0F 10 00")));
 }
 
 TEST(BinaryCoordinate, OutOfRangeValueIsReportedNamingThePoint) {
   std::string bytes = "untouched", error;
-  EXPECT_FALSE(EncodeBinaryCoordinate(English(), MakeJobLine("P9", "", "1", "12345678901", "0"), false,
-                                      &bytes, &error));
+  EXPECT_FALSE(EncodeBinaryCoordinate(English(), MakeJobLine("P9", "", "1", "12345678901", "0"),
+                                      false, &bytes, &error));
   EXPECT_EQ(bytes, "untouched");
-  EXPECT_EQ(error, "Point P9: E=12345678901 is out of range (-999999.999m~9999999.999m) and cannot be sent.");
+  EXPECT_EQ(
+      error,
+      "Point P9: E=12345678901 is out of range (-999999.999m~9999999.999m) and cannot be sent.");
   EXPECT_FALSE(EncodeBinaryCoordinate(Chinese(), MakeJobLine("K1", "", "-1000000", "0", "0"), false,
                                       &bytes, &error));
   EXPECT_EQ(error, "点 K1 的坐标 N=-1000000 超出范围(-999999.999m~9999999.999m)，无法发送。");
@@ -215,8 +220,10 @@ TEST(BinaryCoordinate, OutOfRangeValueIsReportedNamingThePoint) {
 TEST(TextCoordinate, DecodesCommaTextUpToNul) {
   std::string payload = std::string("P2,ROAD,1000.000,2000.000,50.000") + std::string(21, '\0');
   ASSERT_EQ(payload.size(), 53u);
-  EXPECT_EQ(DecodeTextCoordinate(payload, false), MakeJobLine("P2", "ROAD", "1000.000", "2000.000", "50.000"));
-  EXPECT_EQ(DecodeTextCoordinate(payload, true), MakeJobLine("P2", "ROAD", "3280.84", "6561.68", "164.04"));
+  EXPECT_EQ(DecodeTextCoordinate(payload, false),
+            MakeJobLine("P2", "ROAD", "1000.000", "2000.000", "50.000"));
+  EXPECT_EQ(DecodeTextCoordinate(payload, true),
+            MakeJobLine("P2", "ROAD", "3280.84", "6561.68", "164.04"));
   // No NUL at all: all 53 bytes are read, so the last field keeps its final digit.
   std::string full = "P53" + std::string(35, ' ') + ",C,1.5,2.5,3.25";
   ASSERT_EQ(full.size(), 53u);
@@ -232,11 +239,11 @@ TEST(TextCoordinate, ControlBytesCannotSplitTheLine) {
 
 TEST(TextCoordinate, EncodesFortyNineColumns) {
   std::string bytes, error;
-  ASSERT_TRUE(EncodeTextCoordinate(Chinese(), MakeJobLine("p1", "tree", "1.5", "-2.5", "3"), false, &bytes,
-                                   &error));
+  ASSERT_TRUE(EncodeTextCoordinate(Chinese(), MakeJobLine("p1", "tree", "1.5", "-2.5", "3"), false,
+                                   &bytes, &error));
   EXPECT_EQ(bytes, "p1      tree    1.5        -2.5       3          ");
-  ASSERT_TRUE(EncodeTextCoordinate(English(), MakeJobLine("P8", "", "328.08", "0", "1"), true, &bytes,
-                                   &error));
+  ASSERT_TRUE(EncodeTextCoordinate(English(), MakeJobLine("P8", "", "328.08", "0", "1"), true,
+                                   &bytes, &error));
   EXPECT_EQ(bytes, "P8              99.999     0.000      0.305      ");
   // A feet value whose metre text no longer fits its 11 columns is refused, not cut.
   EXPECT_FALSE(EncodeTextCoordinate(English(), MakeJobLine("P8", "", "-9999999999", "0", "1"), true,
@@ -265,12 +272,15 @@ TEST(ReceivedRecord, CoordinateRecordsAddOneJobLine) {
   for (const EditionProfile* p : AllEditionProfiles()) {
     RawUnitState units;
     std::vector<std::string> lines{"before"};
-    AppendReceivedRecord(*p, RecordType::BinaryCoordinate, Hex(kP1Binary), CoordUnit::Metre, units, &lines);
-    AppendReceivedRecord(*p, RecordType::TextCoordinate, "P2,,1,2,3", CoordUnit::Feet, units, &lines);
+    AppendReceivedRecord(*p, RecordType::BinaryCoordinate, Hex(kP1Binary), CoordUnit::Metre, units,
+                         &lines);
+    AppendReceivedRecord(*p, RecordType::TextCoordinate, "P2,,1,2,3", CoordUnit::Feet, units,
+                         &lines);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[1], MakeJobLine("P1", "", "100.000", "200.000", "10.000"));
     const bool feet = p->CoordUnitChoice == CoordUnitChoiceKind::Selectable;
-    EXPECT_EQ(lines[2], feet ? MakeJobLine("P2", "", "3.28", "6.56", "9.84") : MakeJobLine("P2", "", "1", "2", "3"))
+    EXPECT_EQ(lines[2], feet ? MakeJobLine("P2", "", "3.28", "6.56", "9.84")
+                             : MakeJobLine("P2", "", "1", "2", "3"))
         << p->DirName;
   }
 }

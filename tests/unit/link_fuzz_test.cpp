@@ -13,10 +13,10 @@
 namespace {
 
 const RecordTypeEntry kAllTypes[] = {
-    {RecordType::BinaryCoordinate, 0xAA, 32},     {RecordType::BinaryObservation, 0xAF, 51},
-    {RecordType::TextCoordinate, 0x06, 53},       {RecordType::CoordinateObservation, 0xA0, 56},
-    {RecordType::DistanceObservation, 0xA1, 47},  {RecordType::AngleObservation, 0xA2, 39},
-    {RecordType::StationObservation, 0xA3, 56},   {RecordType::RawObservation, 0xA8, 42},
+    {RecordType::BinaryCoordinate, 0xAA, 32},    {RecordType::BinaryObservation, 0xAF, 51},
+    {RecordType::TextCoordinate, 0x06, 53},      {RecordType::CoordinateObservation, 0xA0, 56},
+    {RecordType::DistanceObservation, 0xA1, 47}, {RecordType::AngleObservation, 0xA2, 39},
+    {RecordType::StationObservation, 0xA3, 56},  {RecordType::RawObservation, 0xA8, 42},
 };
 
 std::size_t ExpectedLines(const EditionProfile& p, RecordType type) {
@@ -36,9 +36,11 @@ void CheckRecord(const EditionProfile& p, const RecordTypeEntry& t, const std::s
   if (t.Type == RecordType::RawObservation)
     ASSERT_LE(lines.size(), p.RawRecords ? 2u : 0u);
   else
-    ASSERT_EQ(lines.size(), ExpectedLines(p, t.Type)) << p.DirName << " type " << static_cast<int>(t.Type);
+    ASSERT_EQ(lines.size(), ExpectedLines(p, t.Type))
+        << p.DirName << " type " << static_cast<int>(t.Type);
   for (const std::string& line : lines)
-    ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos) << p.DirName << " type " << static_cast<int>(t.Type);
+    ASSERT_EQ(line.find_first_of("\r\n"), std::string::npos)
+        << p.DirName << " type " << static_cast<int>(t.Type);
 }
 
 TEST(DecoderFuzz, EveryByteValueAtEveryLength) {
@@ -47,7 +49,8 @@ TEST(DecoderFuzz, EveryByteValueAtEveryLength) {
     for (const RecordTypeEntry& t : kAllTypes) {
       const std::size_t len = static_cast<std::size_t>(t.PayloadLength);
       for (std::size_t n : {std::size_t{0}, std::size_t{1}, len / 2, len - 1, len, len + 1})
-        for (int b = 0; b < 256; ++b) CheckRecord(*p, t, std::string(n, static_cast<char>(b)), units);
+        for (int b = 0; b < 256; ++b)
+          CheckRecord(*p, t, std::string(n, static_cast<char>(b)), units);
     }
   }
 }
@@ -102,7 +105,8 @@ TEST(EncoderFuzz, PackedCoordinateNeverChangesAValueSilently) {
       ASSERT_EQ(DecodePackedDecimal(bytes), Format000(value)) << text;
     } else {
       const std::string rounded = Format000(value);
-      ASSERT_TRUE(rounded.find('.') == std::string::npos || rounded.find('.') > 7) << text << " " << rounded;
+      ASSERT_TRUE(rounded.find('.') == std::string::npos || rounded.find('.') > 7)
+          << text << " " << rounded;
     }
   }
 }

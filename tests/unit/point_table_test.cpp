@@ -56,11 +56,11 @@ TEST(PointTable, RebuildStopsAtTheEditionsCapacity) {
 
 TEST(PointTable, WriteBackTakesCompleteRowsInOrderAndClosesGaps) {
   PointTable t(2000);
-  SetRow(t, 1, "A", "", "1", "2", "3");        // no code: still a record
-  SetRow(t, 2, "B", "X", "1", "", "3");        // no E: dropped
-  SetRow(t, 4, "C", "Y", "4", "5", "6");       // after a gap
-  SetRow(t, 5, "  ", "Z", "4", "5", "6");      // blank name: dropped
-  SetRow(t, 6, "D", " ", " 7", "8 ", "9");     // name and code as they stand
+  SetRow(t, 1, "A", "", "1", "2", "3");     // no code: still a record
+  SetRow(t, 2, "B", "X", "1", "", "3");     // no E: dropped
+  SetRow(t, 4, "C", "Y", "4", "5", "6");    // after a gap
+  SetRow(t, 5, "  ", "Z", "4", "5", "6");   // blank name: dropped
+  SetRow(t, 6, "D", " ", " 7", "8 ", "9");  // name and code as they stand
   const std::vector<std::string> lines = TableToLines(t, Chinese());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], MakeJobLine("A", "", "1", "2", "3"));

@@ -63,7 +63,7 @@ struct CommparaCase {
   std::string text;
   const char* loadedPort;  // loaded over the port ttyS0 at 1200 baud
   int loadedBaud;
-  std::string stored;      // after storing ttyUSB1 at 9600 baud
+  std::string stored;  // after storing ttyUSB1 at 9600 baud
 };
 
 void PrintTo(const CommparaCase& c, std::ostream* os) { *os << c.label; }
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "[ComPort1]\r\n" + kStoredKeys + "\r\n[ComPort1]\r\nPort=second\r\n"},
         CommparaCase{"keyWrittenTwiceFirstCounts", "[ComPort1]\r\nPort=first\r\nport=second\r\n",
                      "first", 1200, "[ComPort1]\r\n" + kStoredKeys},
-        CommparaCase{"headerWithoutLineEnd", "[UserDefFormat1]\r\nDefName=x\r\n[comPort1]",
-                     "ttyS0", 1200, "[UserDefFormat1]\r\nDefName=x\r\n[comPort1]\r\n" + kStoredKeys},
+        CommparaCase{"headerWithoutLineEnd", "[UserDefFormat1]\r\nDefName=x\r\n[comPort1]", "ttyS0",
+                     1200, "[UserDefFormat1]\r\nDefName=x\r\n[comPort1]\r\n" + kStoredKeys},
         CommparaCase{"headerAndLineEndsKeptAsWritten",
                      "  [ComPort1]  \n Port = ttyUSB0\n\n[Other]\nA=1\n", "ttyUSB0", 1200,
                      "  [ComPort1]  \n" + kStoredKeys + "\n[Other]\nA=1\n"}),

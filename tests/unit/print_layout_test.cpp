@@ -73,7 +73,8 @@ std::vector<std::string> JobLines(int count) {
 const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); }
 
 // Checks slots 0-4 of a page of a job printout.
-void ExpectBanner(const std::vector<Drawn>& page, const EditionProfile& profile, bool first, int x) {
+void ExpectBanner(const std::vector<Drawn>& page, const EditionProfile& profile, bool first,
+                  int x) {
   ASSERT_GE(page.size(), 5u);
   const std::string stars(58, '*');
   const std::string texts[5] = {stars, PrintTitleLine(profile, first), stars,

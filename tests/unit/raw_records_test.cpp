@@ -15,7 +15,9 @@ const EditionProfile& Early() { return EditionProfileFor(EditionId::EarlyEnglish
 // Builds a 42-byte raw payload field by field, big-endian.
 class Raw {
  public:
-  explicit Raw(std::uint8_t subType) : bytes_(kRawRecordSize, '\0') { bytes_[0] = static_cast<char>(subType); }
+  explicit Raw(std::uint8_t subType) : bytes_(kRawRecordSize, '\0') {
+    bytes_[0] = static_cast<char>(subType);
+  }
   Raw& Text(std::size_t at, const std::string& text) {
     bytes_.replace(at, text.size(), text);
     return *this;
@@ -32,7 +34,8 @@ class Raw {
     return U32(at, bits);
   }
   Raw& Coord(std::size_t at, std::int32_t whole, std::int16_t thousandths) {
-    return U32(at, static_cast<std::uint32_t>(whole)).U16(at + 4, static_cast<std::uint16_t>(thousandths));
+    return U32(at, static_cast<std::uint32_t>(whole))
+        .U16(at + 4, static_cast<std::uint16_t>(thousandths));
   }
   const std::string& Bytes() const { return bytes_; }
 
@@ -40,7 +43,8 @@ class Raw {
   std::string bytes_;
 };
 
-std::vector<std::string> Lines(const Raw& raw, RawUnitState& units, const EditionProfile& p = Chinese()) {
+std::vector<std::string> Lines(const Raw& raw, RawUnitState& units,
+                               const EditionProfile& p = Chinese()) {
   return AppendRawRecord(p, raw.Bytes(), units);
 }
 
@@ -50,17 +54,39 @@ std::string One(const Raw& raw, RawUnitState& units, const EditionProfile& p = C
 }
 
 Raw Crd(std::uint8_t subType, const std::string& code) {
-  return Raw(subType).Text(1, "P1").Text(10, code).F32(19, 1.5f).Coord(23, 100, 0).Coord(29, 200, 0).Coord(35, 10, 0);
+  return Raw(subType)
+      .Text(1, "P1")
+      .Text(10, code)
+      .F32(19, 1.5f)
+      .Coord(23, 100, 0)
+      .Coord(29, 200, 0)
+      .Coord(35, 10, 0);
 }
 
 // Target height 1.5, slope distance 123.456, angle A 90° (324000 s), angle B 45°30'15'' (163815 s).
 Raw Observation(std::uint8_t subType) {
-  return Raw(subType).Text(1, "P2").Text(10, "CODE").F32(19, 1.5f).F32(23, 123.456f).U32(27, 324000).U32(31, 163815);
+  return Raw(subType)
+      .Text(1, "P2")
+      .Text(10, "CODE")
+      .F32(19, 1.5f)
+      .F32(23, 123.456f)
+      .U32(27, 324000)
+      .U32(31, 163815);
 }
 
-Raw Unit(std::uint8_t distance, std::uint8_t angle, std::uint8_t temperatureUnit = 1, std::uint8_t pressureUnit = 2) {
-  return Raw(0x83).U8(1, distance).U8(2, angle).U8(3, temperatureUnit).U8(4, pressureUnit)
-      .U16(5, 68).U16(7, 2992).U16(9, static_cast<std::uint16_t>(-30)).U8(11, 0).U8(12, 1).F32(13, 1.0f);
+Raw Unit(std::uint8_t distance, std::uint8_t angle, std::uint8_t temperatureUnit = 1,
+         std::uint8_t pressureUnit = 2) {
+  return Raw(0x83)
+      .U8(1, distance)
+      .U8(2, angle)
+      .U8(3, temperatureUnit)
+      .U8(4, pressureUnit)
+      .U16(5, 68)
+      .U16(7, 2992)
+      .U16(9, static_cast<std::uint16_t>(-30))
+      .U8(11, 0)
+      .U8(12, 1)
+      .F32(13, 1.0f);
 }
 
 TEST(RawLines, PointRecordsWithAndWithoutCode) {
@@ -68,7 +94,12 @@ TEST(RawLines, PointRecordsWithAndWithoutCode) {
   EXPECT_EQ(One(Crd(0x00, ""), units), "CRD:  P1,1.500,100.000,200.000,10.000");
   EXPECT_EQ(One(Crd(0x00, "TREE"), units), "CRD:  P1,1.500,100.000,200.000,10.000,TREE");
   EXPECT_EQ(One(Crd(0x03, "S"), units), "STN:  P1,1.500,100.000,200.000,10.000,S");
-  Raw pt = Raw(0x04).Text(1, "P3").Text(10, "IGNORED").Coord(19, -12, -340).Coord(25, 0, -5).Coord(31, 0, 0);
+  Raw pt = Raw(0x04)
+               .Text(1, "P3")
+               .Text(10, "IGNORED")
+               .Coord(19, -12, -340)
+               .Coord(25, 0, -5)
+               .Coord(31, 0, 0);
   EXPECT_EQ(One(pt, units), "PT:   P3,-12.340,-0.005,0.000");
 }
 
@@ -103,7 +134,8 @@ TEST(RawLines, HeightThatIsNoNumberDropsTheRecord) {
   EXPECT_TRUE(Lines(Crd(0x00, "").U32(19, 0x7FC00000), units).empty());
   EXPECT_TRUE(Lines(Observation(0x01).U32(23, 0x7F800000), units).empty());
   // ANG never reads the distance field.
-  EXPECT_EQ(One(Observation(0x02).U32(23, 0x7F800000), units), "ANG:  P2,1.500,45.3015,90.0000,CODE");
+  EXPECT_EQ(One(Observation(0x02).U32(23, 0x7F800000), units),
+            "ANG:  P2,1.500,45.3015,90.0000,CODE");
 }
 
 TEST(RawUnits, FeetAndMilLastUntilTheNextUnitRecord) {
@@ -187,10 +219,14 @@ TEST(RawFields, HeightThatIsNoNumberIsRefusedInEitherUnit) {
     const RawUnitState& units;
     bool prints;
   } cases[] = {
-      {nan, metres, false},    {nan, feet, false},    {inf, metres, false}, {-inf, feet, false},
+      {nan, metres, false},
+      {nan, feet, false},
+      {inf, metres, false},
+      {-inf, feet, false},
       {largest, metres, true},
       // Finite in metres, but 3.28 times the largest float is none in feet.
-      {largest, feet, false},  {-largest, feet, false},
+      {largest, feet, false},
+      {-largest, feet, false},
   };
   for (const Case& c : cases) {
     std::string text = "kept";
@@ -222,22 +258,29 @@ TEST_P(UnitRecordFields, ValidatesAndPrints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnitRecordFields,
-    ::testing::Values(
-        UnitCase{"celsius hpa", Unit(0, 0, 0, 0), "UNIT: 0,0,0,0", "EDM:  20,1013,-30,1,0,1.000000"},
-        UnitCase{"mmhg", Unit(0, 0, 1, 1), "UNIT: 0,0,1,1", "EDM:  68,760,-30,1,0,1.000000"},
-        UnitCase{"temperature unit 5 is fahrenheit", Unit(0, 0, 5, 2), "UNIT: 0,0,1,2",
-                 "EDM:  68,29.92,-30,1,0,1.000000"},
-        UnitCase{"pressure unit 3 is inhg", Unit(0, 0, 1, 3), "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,1.000000"},
-        UnitCase{"edm offset 0x9C is -100, out of range", Unit(0, 0).U8(11, 0x9C), "UNIT: 0,0,1,2",
-                 "EDM:  68,29.92,-30,1,0,1.000000"},
-        UnitCase{"edm offset 0x9D is -99", Unit(0, 0).U8(11, 0x9D), "UNIT: 0,0,1,2",
-                 "EDM:  68,29.92,-30,1,-99,1.000000"},
-        UnitCase{"edm selector 3 is 0", Unit(0, 0).U8(12, 3), "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,0,0,1.000000"},
-        UnitCase{"scale 0.97 is 1", Unit(0, 0).F32(13, 0.97f), "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,1.000000"},
-        UnitCase{"scale 1.03 is 1", Unit(0, 0).F32(13, 1.03f), "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,1.000000"},
-        UnitCase{"scale 1.02 is kept", Unit(0, 0).F32(13, 1.02f), "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,1.020000"},
-        UnitCase{"scale 0.98 is kept", Unit(0, 0).F32(13, 0.98f), "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,0.980000"},
-        UnitCase{"scale that is no number is 1", Unit(0, 0).U32(13, 0x7FC00000), "UNIT: 0,0,1,2",
-                 "EDM:  68,29.92,-30,1,0,1.000000"}));
+    ::testing::Values(UnitCase{"celsius hpa", Unit(0, 0, 0, 0), "UNIT: 0,0,0,0",
+                               "EDM:  20,1013,-30,1,0,1.000000"},
+                      UnitCase{"mmhg", Unit(0, 0, 1, 1), "UNIT: 0,0,1,1",
+                               "EDM:  68,760,-30,1,0,1.000000"},
+                      UnitCase{"temperature unit 5 is fahrenheit", Unit(0, 0, 5, 2),
+                               "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,1.000000"},
+                      UnitCase{"pressure unit 3 is inhg", Unit(0, 0, 1, 3), "UNIT: 0,0,1,2",
+                               "EDM:  68,29.92,-30,1,0,1.000000"},
+                      UnitCase{"edm offset 0x9C is -100, out of range", Unit(0, 0).U8(11, 0x9C),
+                               "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,1.000000"},
+                      UnitCase{"edm offset 0x9D is -99", Unit(0, 0).U8(11, 0x9D), "UNIT: 0,0,1,2",
+                               "EDM:  68,29.92,-30,1,-99,1.000000"},
+                      UnitCase{"edm selector 3 is 0", Unit(0, 0).U8(12, 3), "UNIT: 0,0,1,2",
+                               "EDM:  68,29.92,-30,0,0,1.000000"},
+                      UnitCase{"scale 0.97 is 1", Unit(0, 0).F32(13, 0.97f), "UNIT: 0,0,1,2",
+                               "EDM:  68,29.92,-30,1,0,1.000000"},
+                      UnitCase{"scale 1.03 is 1", Unit(0, 0).F32(13, 1.03f), "UNIT: 0,0,1,2",
+                               "EDM:  68,29.92,-30,1,0,1.000000"},
+                      UnitCase{"scale 1.02 is kept", Unit(0, 0).F32(13, 1.02f), "UNIT: 0,0,1,2",
+                               "EDM:  68,29.92,-30,1,0,1.020000"},
+                      UnitCase{"scale 0.98 is kept", Unit(0, 0).F32(13, 0.98f), "UNIT: 0,0,1,2",
+                               "EDM:  68,29.92,-30,1,0,0.980000"},
+                      UnitCase{"scale that is no number is 1", Unit(0, 0).U32(13, 0x7FC00000),
+                               "UNIT: 0,0,1,2", "EDM:  68,29.92,-30,1,0,1.000000"}));
 
 }  // namespace

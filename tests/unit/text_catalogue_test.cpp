@@ -54,13 +54,12 @@ std::map<TextId, Feature> FeatureTexts() {
   const Feature searchHint = [](const EditionProfile& p) { return p.Id != EditionId::English; };
 
   std::map<TextId, Feature> features;
-  for (TextId id : {T::MenuTools, T::MenuDefineExportFormat, T::UserFormatFilterSuffix,
-                    T::UserFormatFallbackName, T::UserFormatDialogDefaultName,
-                    T::UserFormatCaption, T::UserFormatGroup, T::UserFormatField1,
-                    T::UserFormatField2, T::UserFormatField3, T::UserFormatField4,
-                    T::UserFormatField5, T::UserFormatPointItem, T::UserFormatCodeItem,
-                    T::UserFormatNameLabel, T::UserFormatExtensionLabel,
-                    T::UserFormatSequenceCheck})
+  for (TextId id :
+       {T::MenuTools, T::MenuDefineExportFormat, T::UserFormatFilterSuffix,
+        T::UserFormatFallbackName, T::UserFormatDialogDefaultName, T::UserFormatCaption,
+        T::UserFormatGroup, T::UserFormatField1, T::UserFormatField2, T::UserFormatField3,
+        T::UserFormatField4, T::UserFormatField5, T::UserFormatPointItem, T::UserFormatCodeItem,
+        T::UserFormatNameLabel, T::UserFormatExtensionLabel, T::UserFormatSequenceCheck})
     features[id] = userFormat;
   for (TextId id : {T::ClearQuestion, T::ClearCaption}) features[id] = confirmClear;
   for (TextId id : {T::AboutMaker, T::AboutProduct, T::AboutSeries}) features[id] = picture;
@@ -114,11 +113,12 @@ TEST(TextCatalogue, NoTextIsWrittenTwice) {
   std::map<std::vector<std::pair<bool, std::string>>, TextId> seen;
   for (TextId id : AllIds()) {
     std::vector<std::pair<bool, std::string>> row;
-    for (const EditionProfile* p : AllEditionProfiles()) row.emplace_back(HasText(*p, id), Text(*p, id));
+    for (const EditionProfile* p : AllEditionProfiles())
+      row.emplace_back(HasText(*p, id), Text(*p, id));
     const auto [at, inserted] = seen.emplace(row, id);
     EXPECT_TRUE(inserted) << "texts " << static_cast<int>(at->second) << " and "
-                          << static_cast<int>(id) << " are the same: "
-                          << Text(English(), id) << " / " << Text(Chinese(), id);
+                          << static_cast<int>(id) << " are the same: " << Text(English(), id)
+                          << " / " << Text(Chinese(), id);
   }
 }
 
@@ -147,8 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Full-width marks (GBK A3 A1, A3 BF) in the English texts.
         Spot{"OverRangeFullWidthExclamation", EditionId::English, T::OutOfRangeMessage,
              "Over range\xEF\xBC\x81\nPlease input again."},
-        Spot{"SaveQuestionFullWidthQuestionMark", EditionId::EarlyEnglish,
-             T::SaveChangesQuestion,
+        Spot{"SaveQuestionFullWidthQuestionMark", EditionId::EarlyEnglish, T::SaveChangesQuestion,
              "The document has been changed.\nDo you want to save the changes\xEF\xBC\x9F"},
         Spot{"ImportErrorEarly", EditionId::EarlyEnglish, T::ImportErrorText,
              "Import Error\xEF\xBC\x81"},
@@ -159,8 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
              "Find|Find  record acording the name entered "},
         Spot{"MenuNewTrailingBlank", EditionId::Chinese, T::MenuJobNew, "新    建 "},
         Spot{"HeaderName", EditionId::English, T::TableHeaderName, "        PT"},
-        Spot{"BannerTitle", EditionId::EarlyEnglish, T::PrintBannerTitle,
-             "Coordinates      List"},
+        Spot{"BannerTitle", EditionId::EarlyEnglish, T::PrintBannerTitle, "Coordinates      List"},
         Spot{"GroupTypo", EditionId::English, T::UserFormatGroup, "Define fomat"},
         // The two count prefixes differ in Chinese only.
         Spot{"CountPrefixChinese", EditionId::Chinese, T::CountPrefix, "总数:"},

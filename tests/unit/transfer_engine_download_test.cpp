@@ -26,8 +26,7 @@ std::string Record(int length, int first = 1, int sumOffset = 0) {
 }
 
 struct DownloadRig : EngineRig {
-  explicit DownloadRig(const EditionProfile& p = Chinese(),
-                       TransferSettings s = Download())
+  explicit DownloadRig(const EditionProfile& p = Chinese(), TransferSettings s = Download())
       : EngineRig(p, s) {
     engine.Start();
     port.Take();
@@ -84,8 +83,8 @@ TEST(DownloadEngine, EveryKnownHeaderIsAnsweredReadAndAcknowledged) {
       rig.Feed(record);
       EXPECT_EQ(rig.port.Take(), Log({"00"}));
       ASSERT_EQ(rig.lines.size(), 1u);
-      EXPECT_EQ(rig.lines[0], std::to_string(row.type) + ":" +
-                                  ToHex(record.substr(0, std::size_t(row.length))));
+      EXPECT_EQ(rig.lines[0],
+                std::to_string(row.type) + ":" + ToHex(record.substr(0, std::size_t(row.length))));
       EXPECT_EQ(rig.listener.counts, std::vector<int>({1}));
       EXPECT_EQ(rig.engine.ResultKind(), row.type == 0 || row.type == 2
                                              ? DocumentKind::CoordinateJob
@@ -304,8 +303,8 @@ TEST(DownloadEngine, LineErrorShowsItsTextWaitsAndClosesKeepingWhatWasStored) {
     rig.Feed(Record(32).substr(0, 12));
     rig.port.Take();
     rig.engine.OnLineError();
-    EXPECT_EQ(rig.listener.statuses,
-              Log({p->Id == EditionId::Chinese ? "通讯错误!请重新连接！" : "Communication error!"}));
+    EXPECT_EQ(rig.listener.statuses, Log({p->Id == EditionId::Chinese ? "通讯错误!请重新连接！"
+                                                                      : "Communication error!"}));
     rig.Feed(Record(32).substr(12));  // nothing more is read
     rig.Advance(3999);
     EXPECT_FALSE(rig.listener.result);
@@ -341,7 +340,6 @@ TEST(DownloadEngine, CommandLineClosesWithoutPausesAndItsInterruptSendsTheEndByt
   EXPECT_EQ(busy.listener.result->RecordCount, 1);
 }
 
-
 // ---- what a byte fault on the line must not do ----
 
 // A 32-byte payload of zeros whose last byte (it carries no field) is `last`: its checksum is
@@ -357,7 +355,8 @@ TEST(DownloadEngine, ByteLeftBehindARefusedRecordIsNeverTakenAsAHeader) {
     DownloadRig rig;
     const std::string payload = ZerosEndingIn(leftover);
     std::string wire = payload + char(leftover);
-    wire.insert(5, 1, '\x11');  // read as payload: 0x11 and zeros, sum 0x11; read as sum: `leftover`
+    wire.insert(5, 1,
+                '\x11');  // read as payload: 0x11 and zeros, sum 0x11; read as sum: `leftover`
     rig.Feed(Hex("AA"));
     rig.Feed(wire);
     EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB"}));
@@ -448,14 +447,20 @@ TEST(DownloadEngine, RepeatedAndDamagedRecordsAreStoredAndReported) {
   const Case cases[] = {
       {"binary record sent twice", {{"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}}, "2"},
       {"text record sent twice", {{"AA", 1}, {"06", 2}, {"06", 2}}, 0, {{K::Repeats, 3}}, "3"},
-      {"three times", {{"AA", 1}, {"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}, {K::Repeats, 3}},
+      {"three times",
+       {{"AA", 1}, {"AA", 1}, {"AA", 1}},
+       0,
+       {{K::Repeats, 2}, {K::Repeats, 3}},
        "2, 3"},
       {"not just before it", {{"AA", 1}, {"AA", 2}, {"AA", 1}}, 0, {}, ""},
       {"same bytes, other type", {{"AA", 1}, {"06", 1}}, 0, {}, ""},
       {"observations may repeat", {{"A1", 1}, {"A1", 1}}, 0, {}, ""},
       {"damaged", {{"AA", 1}, {"AA", 2}, {"AA", 3}}, 2, {{K::Damaged, 2}}, "2"},
-      {"damaged twice in a row", {{"AA", 5}, {"AA", 5}}, 5,
-       {{K::Damaged, 1}, {K::Repeats, 2}, {K::Damaged, 2}}, "1, 2"},
+      {"damaged twice in a row",
+       {{"AA", 5}, {"AA", 5}},
+       5,
+       {{K::Damaged, 1}, {K::Repeats, 2}, {K::Damaged, 2}},
+       "1, 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

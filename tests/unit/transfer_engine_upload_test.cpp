@@ -24,8 +24,7 @@ std::string Byte(std::uint8_t b) { return std::string(1, char(b)); }
 
 struct UploadRig : EngineRig {
   explicit UploadRig(const EditionProfile& p = Chinese(),
-                     std::vector<std::string> jobLines = kThreeLines,
-                     TransferSettings s = Upload())
+                     std::vector<std::string> jobLines = kThreeLines, TransferSettings s = Upload())
       : EngineRig(p, s, std::move(jobLines)) {
     engine.Start();
     port.Take();
@@ -219,7 +218,8 @@ TEST(UploadEngine, CancelDuringAPauseIsSeenOnlyAfterWhatFollowsThePause) {
 TEST(UploadEngine, CancelWhileWaitingForTheInstrumentSendsTheEndByteAtOnce) {
   for (bool echoDue : {false, true}) {
     for (bool interrupt : {false, true}) {
-      SCOPED_TRACE(std::string(echoDue ? "echo due" : "polling") + (interrupt ? ", interrupt" : ""));
+      SCOPED_TRACE(std::string(echoDue ? "echo due" : "polling") +
+                   (interrupt ? ", interrupt" : ""));
       UploadRig rig;
       rig.Advance(100);
       if (echoDue) rig.Request(0xBB);
@@ -274,7 +274,6 @@ TEST(UploadEngine, HangUpAfterTheLastRecordStillEndsAsSent) {
   EXPECT_EQ(rig.listener.result->End, TransferEnd::AllSent);
 }
 
-
 // ---- an instrument that stops answering ----
 
 TransferSettings UploadWithLimit(int timeoutMs) {
@@ -315,8 +314,8 @@ TEST(UploadEngine, SilenceOfTenSecondsIsShownAndAnAnswerTakesTheNoticeBack) {
 TEST(UploadEngine, TimeLimitWithoutARequestOrAnEchoEndsTheUploadWithTheEndByte) {
   struct Case {
     const char* label;
-    int confirmedBefore;  // records confirmed before the instrument goes quiet
-    bool requestAnswered; // the instrument asked for the next record and sent no echo
+    int confirmedBefore;   // records confirmed before the instrument goes quiet
+    bool requestAnswered;  // the instrument asked for the next record and sent no echo
   };
   const Case cases[] = {{"never answers a poll", 0, false},
                         {"poll lost after a record", 1, false},

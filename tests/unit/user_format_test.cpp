@@ -31,8 +31,10 @@ TEST(UserDefinedLine, WorkedExamples) {
             "A1,1000.000,2000.000,50.000,ROAD");
   EXPECT_EQ(FormatUserDefinedLine(1, kSample, Def({3, 1, 2, 0, 4}, 1)),
             "1,50.000,1000.000,2000.000,A1,ROAD");
-  EXPECT_EQ(FormatUserDefinedLine(1, kNoCode, Def({3, 1, 2, 0, 4}, 1)), "1,50.000,1000.000,2000.000,A1");
-  EXPECT_EQ(FormatUserDefinedLine(1, kNoCode, Def({0, 4, 1, 2, 3}, 0)), "A1,,1000.000,2000.000,50.000");
+  EXPECT_EQ(FormatUserDefinedLine(1, kNoCode, Def({3, 1, 2, 0, 4}, 1)),
+            "1,50.000,1000.000,2000.000,A1");
+  EXPECT_EQ(FormatUserDefinedLine(1, kNoCode, Def({0, 4, 1, 2, 3}, 0)),
+            "A1,,1000.000,2000.000,50.000");
   EXPECT_EQ(FormatUserDefinedLine(37, kSample, Def({1, 1, 1, 1, 1}, 1)),
             "37,1000.000,1000.000,1000.000,1000.000,1000.000");
 }
@@ -48,7 +50,8 @@ std::string Section(const std::string& name, const std::string& ext, const std::
 
 TEST(UserDefSection, ReadsTheStoredForm) {
   UserFormat def;
-  ASSERT_TRUE(ParseUserDefFormat(kPortSection + "\r\n" + Section("\xD7\xD4\x31", "dat", "312041"), &def));
+  ASSERT_TRUE(
+      ParseUserDefFormat(kPortSection + "\r\n" + Section("\xD7\xD4\x31", "dat", "312041"), &def));
   EXPECT_EQ(def.DefName, "\xD7\xD4\x31");
   EXPECT_EQ(def.DefFileExt, "dat");
   EXPECT_EQ(def.FieldOrder, (std::array<int, 5>{3, 1, 2, 0, 4}));
@@ -60,7 +63,8 @@ TEST(UserDefSection, ReadsTheStoredForm) {
   ASSERT_TRUE(ParseUserDefFormat(Section("abc", "", "444440"), &def));
   EXPECT_EQ(def.DefFileExt, "");
   // Blanks around the lines are not part of the keys or the section line.
-  ASSERT_TRUE(ParseUserDefFormat("  [UserDefFormat1] \nDefName=n\n DefFileExt=e \n\tDefOrderWord=012340 \n", &def));
+  ASSERT_TRUE(ParseUserDefFormat(
+      "  [UserDefFormat1] \nDefName=n\n DefFileExt=e \n\tDefOrderWord=012340 \n", &def));
   EXPECT_EQ(def.DefFileExt, "e");
 }
 
@@ -93,19 +97,23 @@ TEST_P(InvalidDefinition, IsIgnored) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, InvalidDefinition,
     ::testing::Values(
-        InvalidCase{"noSection", ""},
-        InvalidCase{"fiveDigits", Section("n", "dat", "01234")},
+        InvalidCase{"noSection", ""}, InvalidCase{"fiveDigits", Section("n", "dat", "01234")},
         InvalidCase{"sevenDigits", Section("n", "dat", "0123401")},
         InvalidCase{"fiveAmongFirstFive", Section("n", "dat", "015340")},
         InvalidCase{"sixthDigitTwo", Section("n", "dat", "012342")},
         InvalidCase{"notADigit", Section("n", "dat", "01234x")},
         InvalidCase{"blankWord", Section("n", "dat", "")},
         InvalidCase{"blankName", Section("  ", "dat", "012340")},
-        InvalidCase{"lowerCaseSection", "[userdefformat1]\r\nDefName=n\r\nDefFileExt=d\r\nDefOrderWord=012340\r\n"},
+        InvalidCase{"lowerCaseSection",
+                    "[userdefformat1]\r\nDefName=n\r\nDefFileExt=d\r\nDefOrderWord=012340\r\n"},
         InvalidCase{"fewerThanThreeLines", "[UserDefFormat1]\r\nDefName=n\r\nDefFileExt=d\r\n"},
-        InvalidCase{"missingExtKey", "[UserDefFormat1]\r\nDefName=n\r\nDefOrderWord=012340\r\nX=1\r\n"},
-        InvalidCase{"otherOrder", "[UserDefFormat1]\r\nDefFileExt=d\r\nDefName=n\r\nDefOrderWord=012340\r\n"},
-        InvalidCase{"notDirectlyAfter", "[UserDefFormat1]\r\n\r\nDefName=n\r\nDefFileExt=d\r\nDefOrderWord=012340\r\n"}),
+        InvalidCase{"missingExtKey",
+                    "[UserDefFormat1]\r\nDefName=n\r\nDefOrderWord=012340\r\nX=1\r\n"},
+        InvalidCase{"otherOrder",
+                    "[UserDefFormat1]\r\nDefFileExt=d\r\nDefName=n\r\nDefOrderWord=012340\r\n"},
+        InvalidCase{
+            "notDirectlyAfter",
+            "[UserDefFormat1]\r\n\r\nDefName=n\r\nDefFileExt=d\r\nDefOrderWord=012340\r\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 class CommparaFile : public ::testing::Test {
@@ -124,7 +132,9 @@ class CommparaFile : public ::testing::Test {
     EXPECT_TRUE(ReadFileBytes(CommparaPath(dir_), &text));
     return text;
   }
-  void Write(const std::string& text) const { ASSERT_TRUE(WriteFileAtomically(CommparaPath(dir_), text)); }
+  void Write(const std::string& text) const {
+    ASSERT_TRUE(WriteFileAtomically(CommparaPath(dir_), text));
+  }
   std::string dir_;
 };
 
@@ -166,8 +176,9 @@ TEST_F(CommparaFile, PortSectionStoredAfterTheDefinitionStaysByteForByte) {
 }
 
 TEST_F(CommparaFile, StrayKeysAndOldSectionLinesGoOtherSectionsStay) {
-  Write("DefName=stray\r\n[UserDefFormat1]\r\nDefName=old\r\nOther=1\r\n[ComPort1]\r\n"
-        "Port=COM1\r\n\r\n[Printer]\r\nFont=1\r\n");
+  Write(
+      "DefName=stray\r\n[UserDefFormat1]\r\nDefName=old\r\nOther=1\r\n[ComPort1]\r\n"
+      "Port=COM1\r\n\r\n[Printer]\r\nFont=1\r\n");
   ASSERT_TRUE(StoreUserDefFormat(dir_, Def({0, 1, 2, 3, 4}, 0)));
   EXPECT_EQ(Read(), "[ComPort1]\r\nPort=COM1\r\n[Printer]\r\nFont=1\r\n\r\n" +
                         Section("x", "dat", "012340"));

@@ -51,9 +51,9 @@ TEST_P(WindowTexts, PerEdition) {
 INSTANTIATE_TEST_SUITE_P(
     Editions, WindowTexts,
     ::testing::Values(
-        EditionTexts{EditionId::Chinese, "Job1--全站仪坐标记录文件", "您要保存对工作文件所作的更改吗？",
-                     "提示", "当前文件中无此点号。", "确认", false, "另 存 为",
-                     "文本文件(*.TXT)|*.TXT", true, "", "键入点号名搜索"},
+        EditionTexts{EditionId::Chinese, "Job1--全站仪坐标记录文件",
+                     "您要保存对工作文件所作的更改吗？", "提示", "当前文件中无此点号。", "确认",
+                     false, "另 存 为", "文本文件(*.TXT)|*.TXT", true, "", "键入点号名搜索"},
         EditionTexts{EditionId::English, "Job1--TS Coord. data file",
                      "The document has been changed.\nDo you want to save the changes？", "Message",
                      "No matched record found.", "Message", false, "Save as...",
@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WindowTexts, CaptionOfAJobFileByItsKind) {
   const EditionProfile& zh = EditionProfileFor(EditionId::Chinese);
-  EXPECT_EQ(JobFileCaption(zh, DocumentKind::CoordinateJob, "测量.BDT"), "测量.BDT--全站仪坐标记录文件");
+  EXPECT_EQ(JobFileCaption(zh, DocumentKind::CoordinateJob, "测量.BDT"),
+            "测量.BDT--全站仪坐标记录文件");
   EXPECT_EQ(JobFileCaption(zh, DocumentKind::ObservationListing, "a.TXT"), "a.TXT");
   EXPECT_EQ(JobFileCaption(EditionProfileFor(EditionId::EarlyEnglish), DocumentKind::CoordinateJob,
                            "A.bdt"),

@@ -175,7 +175,10 @@ void SimLine::WriteFaulty(const std::string& bytes) {
     auto b = static_cast<unsigned char>(c);
     switch (faults_->OnSent(&b)) {
       case SimFaults::Hit::Lose: break;
-      case SimFaults::Hit::Double: run += char(b); run += char(b); break;
+      case SimFaults::Hit::Double:
+        run += char(b);
+        run += char(b);
+        break;
       default: run += char(b); break;
     }
   }

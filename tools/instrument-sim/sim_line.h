@@ -20,8 +20,8 @@ class SimLine {
   // Reads up to n bytes; stops when `gapMs` pass without a byte. Returns what arrived.
   std::string ReadBytes(std::size_t n, int gapMs);
   void Write(const std::string& bytes);
-  void Discard();       // throws away what the program sent and the sim has not read
-  void HangUp();        // closes the line: the program sees its far end gone
+  void Discard();  // throws away what the program sent and the sim has not read
+  void HangUp();   // closes the line: the program sees its far end gone
   bool Gone() const { return gone_; }
 
   // From now on every byte read or written goes through `faults` (kept by the caller).

@@ -141,7 +141,8 @@ int main(int argc, char** argv) {
       if (!next(&v)) return Usage("--job needs a file");
       jobs.emplace_back(v, form);
     } else if (a == "--form" || a == "--ask") {
-      if (!next(&v) || !ParseSimForm(v, &form)) return Usage(a + " needs binary, text or alternate");
+      if (!next(&v) || !ParseSimForm(v, &form))
+        return Usage(a + " needs binary, text or alternate");
       if (a == "--form" && !jobs.empty()) jobs.back().second = form;
       o.Ask = form;
     } else if (a == "--records") {
@@ -181,10 +182,14 @@ int main(int argc, char** argv) {
   }
   if (command.empty()) return Usage("no command");
   if (pty == !device.empty()) return Usage("give either --device DEV or --pty");
-  if (edition == "chinese") o.Profile = &EditionProfileFor(EditionId::Chinese);
-  else if (edition == "english") o.Profile = &EditionProfileFor(EditionId::English);
-  else if (edition == "early-english") o.Profile = &EditionProfileFor(EditionId::EarlyEnglish);
-  else return Usage("unknown edition " + edition);
+  if (edition == "chinese")
+    o.Profile = &EditionProfileFor(EditionId::Chinese);
+  else if (edition == "english")
+    o.Profile = &EditionProfileFor(EditionId::English);
+  else if (edition == "early-english")
+    o.Profile = &EditionProfileFor(EditionId::EarlyEnglish);
+  else
+    return Usage("unknown edition " + edition);
 
   std::vector<SimRecord> records;
   std::size_t fixture = 0;

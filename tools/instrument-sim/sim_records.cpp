@@ -33,10 +33,14 @@ int HexDigit(char c) {
 }  // namespace
 
 bool ParseSimForm(const std::string& text, SimForm* form) {
-  if (text == "binary") *form = SimForm::Binary;
-  else if (text == "text") *form = SimForm::Text;
-  else if (text == "alternate") *form = SimForm::Alternate;
-  else return false;
+  if (text == "binary")
+    *form = SimForm::Binary;
+  else if (text == "text")
+    *form = SimForm::Text;
+  else if (text == "alternate")
+    *form = SimForm::Alternate;
+  else
+    return false;
   return true;
 }
 
