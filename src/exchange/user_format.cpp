@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "edition/text_catalogue.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -45,11 +46,11 @@ bool operator==(const UserFormat& a, const UserFormat& b) {
 }
 
 UserFormat ExportFallbackUserDefFormat(const EditionProfile& profile) {
-  return NaturalOrder(Utf8ToGbk(EditionText(profile, "自定义数据格式", "Format defined by user")));
+  return NaturalOrder(Utf8ToGbk(Text(profile, TextId::UserFormatFallbackName)));
 }
 
 UserFormat DialogDefaultUserDefFormat(const EditionProfile& profile) {
-  return NaturalOrder(Utf8ToGbk(EditionText(profile, "自定义1", "Format defined by user")));
+  return NaturalOrder(Utf8ToGbk(Text(profile, TextId::UserFormatDialogDefaultName)));
 }
 
 bool ParseUserDefFormat(const std::string& commparaText, UserFormat* def) {
@@ -156,24 +157,15 @@ std::string FormatUserDefinedLine(int number, const JobLine& line, const UserFor
 }
 
 UserDefFormTexts UserDefFormTextsFor(const EditionProfile& profile) {
-  if (profile.Texts == TextColumn::Chinese) {
-    return {"自定义数据格式",
-            "数据格式",
-            {"字段1", "字段2", "字段3", "字段4", "字段5"},
-            {"点号", "N", "E", "Z", "特征码"},
-            "数据格式名",
-            "文件扩展名",
-            "添加序号",
-            "确 定",
-            "取消"};
-  }
-  return {"Define export format",
-          "Define fomat",
-          {"Field1", "Field2", "Field3", "Field4", "Field5"},
-          {"Pt", "N", "E", "Z", "Code"},
-          "Format title",
-          "File extension",
-          "Add sequence number",
-          "OK",
-          "Cancel"};
+  auto t = [&profile](TextId id) { return Text(profile, id); };
+  return {t(TextId::UserFormatCaption),
+          t(TextId::UserFormatGroup),
+          {t(TextId::UserFormatField1), t(TextId::UserFormatField2), t(TextId::UserFormatField3),
+           t(TextId::UserFormatField4), t(TextId::UserFormatField5)},
+          {t(TextId::UserFormatPointItem), "N", "E", "Z", t(TextId::UserFormatCodeItem)},
+          t(TextId::UserFormatNameLabel),
+          t(TextId::UserFormatExtensionLabel),
+          t(TextId::UserFormatSequenceCheck),
+          t(TextId::OkButton),
+          t(TextId::CancelButton)};
 }
