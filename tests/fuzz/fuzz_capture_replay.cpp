@@ -5,8 +5,10 @@
 // takes its payload and checksum byte, only a record whose sum matches is stored and counted, a
 // record cut short ends the replay, an unknown byte is skipped, the end byte stops. The kind is
 // that of the last stored record. Lines never carry a line break; each coordinate record adds
-// exactly one line, and Save keeps at most the capacity of complete records that keep their
-// columns. Feet change nothing in an edition without the unit choice. The raw records' display
+// exactly one line, each observation record its block (separator first, seven lines for a binary
+// observation, two or in the early English edition five for a text one), and Save keeps at most
+// the capacity of complete records that keep their columns. The job's unit converts coordinate
+// records only, and nothing in an edition without the unit choice. The raw records' display
 // units follow the valid unit records stored, and carry over into the next replay.
 #include <cstdint>
 #include <string>
@@ -111,11 +113,32 @@ CaptureReplay CheckReplay(const EditionProfile& profile, const std::string& capt
 
   // What the stored records add, one by one, with units of their own.
   RawUnitState modelUnits = before;
+  RawUnitState otherUnits = before;
+  const CoordUnit other = unit == CoordUnit::Feet ? CoordUnit::Metre : CoordUnit::Feet;
   std::vector<std::string> expectedLines;
   for (const Stored& r : framing.Records) {
     const std::size_t had = expectedLines.size();
     AppendReceivedRecord(profile, r.Type, r.Payload, unit, modelUnits, &expectedLines);
-    if (IsCoordinate(r.Type)) FUZZ_CHECK(expectedLines.size() == had + 1, label, capture);
+    const std::vector<std::string> added(expectedLines.begin() + static_cast<std::ptrdiff_t>(had),
+                                         expectedLines.end());
+    std::vector<std::string> inOtherUnit;
+    AppendReceivedRecord(profile, r.Type, r.Payload, other, otherUnits, &inOtherUnit);
+    // One line a coordinate record; an observation block starts with its separator: seven lines
+    // for a binary observation, two for a text one (five in the early English edition); the
+    // job's unit converts coordinate records only.
+    if (IsCoordinate(r.Type)) {
+      FUZZ_CHECK(added.size() == 1, label, capture);
+      continue;
+    }
+    FUZZ_CHECK(added == inOtherUnit, label, capture);
+    if (r.Type == RecordType::RawObservation) continue;
+    const std::size_t block = r.Type == RecordType::BinaryObservation ? 7
+                              : profile.Id == EditionId::EarlyEnglish ? 5
+                                                                      : 2;
+    FUZZ_CHECK(added.size() == block, label, capture, "payload", r.Payload);
+    FUZZ_CHECK(added[0] == std::string(60, '-'), label, capture, "payload", r.Payload);
+    if (r.Type != RecordType::BinaryObservation && profile.Id != EditionId::EarlyEnglish)
+      FUZZ_CHECK(added[1].compare(0, 4, "Pt.:") == 0, label, capture, "line", added[1]);
   }
 
   const CaptureReplay replay = ReplayCapture(profile, capture, unit, units);

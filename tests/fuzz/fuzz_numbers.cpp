@@ -107,10 +107,13 @@ void CheckFloatToStr(double value) {
   FUZZ_CHECK(i == text.size(), shown, text);
   FUZZ_CHECK(SignificantDigitsOf(text).size() <= 15, shown, text);
 
-  // It reads back to the value within 15 digits, and that reading is shown the same way.
+  // It reads back to the value within 15 digits, and that reading is shown the same way. Only
+  // the few values that round up past the largest double (1.79769313486232E308) read back as
+  // infinity.
   std::size_t consumed = 0;
   const double back = LeadingNumber(text, &consumed);
   FUZZ_CHECK(consumed == text.size(), shown, text);
+  if (std::isinf(back) && std::fabs(value) > 1.79769313486231e308) return;
   FUZZ_CHECK(std::fabs(back - value) <= std::fabs(value) * 1e-14, shown, text);
   FUZZ_CHECK(FloatToStr(back) == text, shown, text);
 }

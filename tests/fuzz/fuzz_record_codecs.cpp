@@ -70,9 +70,16 @@ std::string AsInstrumentShowsIt(const EditionProfile& profile, const std::string
   return out;
 }
 
+// ASCII letters in capitals; a byte from 0x80 up starts a GBK pair, and neither of its two bytes
+// is changed (a trail byte may look like a letter).
 std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80)
+      ++i;
+    else if (c >= 'a' && c <= 'z')
+      text[i] = static_cast<char>(c - 'a' + 'A');
+  }
   return text;
 }
 
@@ -197,9 +204,11 @@ void CheckUpload(const EditionProfile& profile, const JobLine& line, CoordUnit u
     FUZZ_CHECK(bytes.size() == 32, label, line, "record", bytes);
     const JobLine back = DecodeBinaryCoordinate(profile, bytes, false);
     const std::vector<std::string> g = fuzz::ColumnFields(back);
-    FUZZ_CHECK(g[0] == fuzz::Trim(AsInstrumentShowsIt(profile, Upper(f[0]))), label, line, "back",
+    // The binary form goes out in capitals: the whole line, then its columns.
+    const std::vector<std::string> upper = fuzz::ColumnFields(Upper(line));
+    FUZZ_CHECK(g[0] == fuzz::Trim(AsInstrumentShowsIt(profile, upper[0])), label, line, "back",
                back);
-    FUZZ_CHECK(g[1] == fuzz::Trim(AsInstrumentShowsIt(profile, Upper(f[1]))), label, line, "back",
+    FUZZ_CHECK(g[1] == fuzz::Trim(AsInstrumentShowsIt(profile, upper[1])), label, line, "back",
                back);
     for (int axis = 0; axis < 3; ++axis)
       FUZZ_CHECK(g[2 + std::size_t(axis)] == rounded[axis], label, line, "back", back, "expected",
