@@ -1,4 +1,4 @@
-// The road of a job file through the program, in each of the three editions: the bytes as Open
+// The road of a job file through the program, in one of the three editions: the bytes as Open
 // reads them (ReadOpenedFile), the table (LinesToTable), Sort, the write-back (TableToLines) and
 // every export the edition offers, and the import of each export back.
 //
@@ -6,15 +6,15 @@
 // each line's column fields. Sort keeps the complete records in order, each as a 54-byte job line
 // with its fields in their columns; its stored lines are exactly the write-back of the sorted
 // table, which holds them in rows 1, 2, ... without gaps. No table holds or writes back more
-// records than the edition's capacity. Each export is the layout of its format
-// for exactly these records, and an import of the export gives the same job wherever the format
-// can carry the fields unchanged.
+// records than the edition's capacity. Each export is the layout of its format for exactly these
+// records, and an import of the export gives the same job wherever the format can carry the
+// fields unchanged.
 //
 // The input is the file; its last bytes also choose the edition, the user-defined layout and
 // whether the file is repeated past the capacity (they stay part of the file).
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include <stdlib.h>  // mkdtemp
+#include <unistd.h>  // rmdir
 
 #include <cstdint>
 #include <cstdio>
@@ -44,6 +44,7 @@ std::string TempDirectory() {
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/veltran-fuzz-open.XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     dir = pattern;
+    std::atexit([] { rmdir(dir.c_str()); });
   }
   return dir;
 }
