@@ -8,9 +8,9 @@
 //
 // Run only these: veltran_link_tests --gtest_filter='Soak/*'  (or ctest -R '^Soak/').
 // VELTRAN_SOAK_RATE=0.002 and VELTRAN_SOAK_SEEDS=1,2,3 choose other runs: every seed then goes
-// both ways in binary and in text form. VELTRAN_SOAK_RECORDS=N sends N points instead of a full job (a full
-// job cannot take a repeated record without cutting one off at its end); VELTRAN_SOAK_CLI=PATH
-// runs another veltran-cli.
+// both ways in binary and in text form. VELTRAN_SOAK_RECORDS=N sends N points instead of a full
+// job (a full job cannot take a repeated record without cutting one off at its end);
+// VELTRAN_SOAK_CLI=PATH runs another veltran-cli.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -90,7 +90,8 @@ bool UploadKnowsTimeout(const std::string& dir) {
   SoakProgram probe({CliUnderTest(), "upload", "--timeout", kUploadTimeoutS},
                     dir + "/probe.out", dir + "/probe.err");
   if (probe.WaitUpTo(10000) < 0) return false;
-  return FileOrEmpty(dir + "/probe.err").find("unknown option '--timeout'") == std::string::npos;
+  const std::string said = FileOrEmpty(dir + "/probe.err");
+  return said.find("unknown option '--timeout'") == std::string::npos;
 }
 
 // The records an upload counted as confirmed ("sent N" as it goes, "N records sent" at the end).
