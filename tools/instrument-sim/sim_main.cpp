@@ -38,12 +38,12 @@ const char kUsage[] =
     "                  instrument pauses 20-300 ms before a byte it sends. The same seed\n"
     "                  (default 1) plays the same faults on the same tries of the same\n"
     "                  records. The instrument is less patient then: sending, it waits 1 s\n"
-    "                  for the answer to a record before it sends the record again, and stays\n"
-    "                  on the line up to 10 s after its end byte; receiving, it answers a\n"
-    "                  record that stops short (250 ms without a byte) with the sum of what\n"
-    "                  came, the rest NUL, drops a record whose confirmation is lost or\n"
-    "                  changed (never asking for it again; stderr names it), and keeps the\n"
-    "                  job file up to date as records are confirmed.\n";
+    "                  for the answer to a record before it sends the record again, and after\n"
+    "                  its end byte stays on the line until the program lets go (10 s at\n"
+    "                  most); receiving, it answers a record that stops short (250 ms without\n"
+    "                  a byte) with the sum of what came, the rest NUL, drops a record whose\n"
+    "                  confirmation is lost or changed (never asking for it again; stderr\n"
+    "                  names it), and keeps the job file up to date as records are confirmed.\n";
 
 // A chance between 0 and 1 written with a point, whatever the locale.
 [[nodiscard]] bool ReadRate(const std::string& text, double* value) {
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> fixtures;
   SimForm form = SimForm::Binary;
   double faultRate = -1;
-  int seed = 1;
+  int seed = -1;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -204,9 +204,10 @@ int main(int argc, char** argv) {
   }
   if (command == "receive" && o.OutPath.empty()) return Usage("receive needs --out JOB.BDT");
 
+  if (seed >= 0 && faultRate < 0) return Usage("--seed goes with --faults");
   std::unique_ptr<SimFaults> faults;
   if (faultRate >= 0) {
-    faults = std::make_unique<SimFaults>(faultRate, std::uint64_t(seed));
+    faults = std::make_unique<SimFaults>(faultRate, std::uint64_t(seed < 0 ? 1 : seed));
     o.Faults = faults.get();
   }
 
