@@ -72,7 +72,6 @@ class TransferEngine {
   TransferState State() const { return state_; }
   int RecordCount() const { return recordCount_; }
   DocumentKind ResultKind() const { return resultKind_; }
-  const std::vector<RecordReport>& Reports() const { return reports_; }
 
  private:
   // The dialogue's handlers.
