@@ -87,8 +87,8 @@ std::vector<SoakCase> SoakCases() {
 
 // Whether this veltran-cli can end a stalled upload by itself; without it the run's bound does.
 bool UploadKnowsTimeout(const std::string& dir) {
-  SoakProgram probe({CliUnderTest(), "upload", "--timeout", kUploadTimeoutS},
-                    dir + "/probe.out", dir + "/probe.err");
+  SoakProgram probe({CliUnderTest(), "upload", "--timeout", kUploadTimeoutS}, dir + "/probe.out",
+                    dir + "/probe.err");
   if (probe.WaitUpTo(10000) < 0) return false;
   const std::string said = FileOrEmpty(dir + "/probe.err");
   return said.find("unknown option '--timeout'") == std::string::npos;
@@ -115,8 +115,7 @@ std::string LastCount(const std::string& out) {
 
 int CountOf(const std::string& text, const std::string& what) {
   int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
@@ -143,9 +142,9 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
 
   // The simulator outlives the program on purpose (--timeout 300): a stall must show as a stall.
   const std::string pathFile = dir + "/pty";
-  std::vector<std::string> sim = {SimBinary(), "--pty",   "--path-file", pathFile, "--retry",
-                                  "300",       "--timeout", "300",       "--faults", c.rate,
-                                  "--seed",    std::to_string(c.seed)};
+  std::vector<std::string> sim = {SimBinary(), "--pty", "--path-file", pathFile,
+                                  "--retry",   "300",   "--timeout",   "300",
+                                  "--faults",  c.rate,  "--seed",      std::to_string(c.seed)};
   if (download) {
     sim.insert(sim.end(), {"send", "--job", source, "--form", c.form});
   } else {
@@ -158,11 +157,10 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
     port = TrimBytes(FileOrEmpty(pathFile));
     if (port.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_FALSE(port.empty()) << "veltran-sim did not start:\n"
-                             << FileOrEmpty(dir + "/sim.err");
+  ASSERT_FALSE(port.empty()) << "veltran-sim did not start:\n" << FileOrEmpty(dir + "/sim.err");
 
-  std::vector<std::string> cli = {CliUnderTest(), download ? "download" : "upload",
-                                  "--port", port, "--baud", "9600"};
+  std::vector<std::string> cli = {
+      CliUnderTest(), download ? "download" : "upload", "--port", port, "--baud", "9600"};
   if (download) cli.insert(cli.end(), {"--idle", kIdleS});
   if (timeoutOption) cli.insert(cli.end(), {"--timeout", kUploadTimeoutS});
   cli.push_back(download ? arrived : source);

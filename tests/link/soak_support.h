@@ -13,8 +13,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <iterator>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,12 +43,12 @@ inline std::string Thousandths(std::int64_t v) {
 // zeros, and every number of digits. Values have three decimals, as the binary record brings
 // them back, so a clean transfer in either form returns these very lines.
 inline std::vector<std::string> SoakJob(int count) {
-  static const char* const kPrefixes[] = {"P",  "st", "a.", "Q-", "+B", "*c", "#", "$x",
-                                          "&",  "@k", "!",  "_m", "/",  "%z", "Zz", "pt."};
-  static const char* const kCodes[] = {"",     "ROAD", "tree", "+*#$&@!_", "/%.-", "CL1",
-                                       "x",    "Kerb9", "", "a-b.c", "FENCE", "%"};
-  static const std::int64_t kEdges[] = {0,         1,           -1,         -500,      500,
-                                        -12500,    9999999999,  -999999999, 999999999, -1000,
+  static const char* const kPrefixes[] = {"P", "st", "a.", "Q-", "+B", "*c", "#",  "$x",
+                                          "&", "@k", "!",  "_m", "/",  "%z", "Zz", "pt."};
+  static const char* const kCodes[] = {"",  "ROAD",  "tree", "+*#$&@!_", "/%.-",  "CL1",
+                                       "x", "Kerb9", "",     "a-b.c",    "FENCE", "%"};
+  static const std::int64_t kEdges[] = {0,         1,          -1,         -500,      500,
+                                        -12500,    9999999999, -999999999, 999999999, -1000,
                                         123456789, -123456789, 1000000000, -99999999, 5000};
   std::vector<std::string> lines;
   std::uint64_t state = 0x5EED5EEDULL;
