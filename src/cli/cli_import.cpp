@@ -55,6 +55,12 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
     err << "veltran-cli: " << error << "\n";
     return 1;
   }
+  // What became of the file: the records written and the lines that became none, then what
+  // the user may not expect of a file read as it stands.
   out << ImportStatusText(profile, result.Lines.size()) << "\n";
+  const ImportReport report = DescribeImport(profile, result);
+  for (const std::string& line : report.Summary) out << line << "\n";
+  for (const std::string& warning : report.Warnings)
+    err << "veltran-cli: warning: " << warning << "\n";
   return 0;
 }

@@ -32,7 +32,8 @@ enum class TextId {
   DeleteCaption,
   ClearQuestion,
   ClearCaption,
-  WarningCaption,  // import errors, a port that cannot be opened
+  WarningCaption,     // import errors, a port that cannot be opened
+  RecentFileMissing,  // "%1": the path of a recent file that is gone
 
   // Open and Save As dialogs.
   OpenDialogFilter,
@@ -128,6 +129,11 @@ enum class TextId {
   ImportTitle,
   ImportErrorText,
   Scs2002Refused,
+  ImportRecords,             // "%1": the records Save keeps of an import
+  ImportLinesWithoutRecord,  // "%1": the lines without a name or a coordinate
+  ImportCutAtCapacity,       // "%1": the edition's capacity
+  ImportTitleLine,
+  ImportCharactersReplaced,  // "%1": characters of a UTF-8 file that GBK lacks
 
   // The user-defined export format and its dialog.
   UserFormatFallbackName,

@@ -33,10 +33,19 @@ enum class ImportStatus {
   Failed       // the file could not be read or a line could not be scanned; Detail says why
 };
 
+// What an import noticed about the file besides its records, for the user to hear of.
+struct ImportNotes {
+  bool CutAtCapacity = false;  // the file held more lines (SCS2002: records) than a job takes
+  bool FirstLineLooksLikeTitles = false;  // no digit in any of its coordinate fields
+  bool ReadAsUtf8 = false;                // it began with the UTF-8 byte-order mark
+  std::size_t CharactersReplaced = 0;     // of a UTF-8 file: characters GBK lacks, now "?"
+};
+
 struct [[nodiscard]] ImportResult {
   ImportStatus Status = ImportStatus::Failed;
   std::vector<JobLine> Lines;
   std::string Detail;  // UTF-8, for the error box after the import warning
+  ImportNotes Notes;   // Imported only
 };
 
 // Checks an SCS2002 file's lines and turns them into job lines (at most maxRecords). False when
@@ -96,3 +105,14 @@ ExchangeTexts ExchangeTextsFor(const EditionProfile& profile);
 
 // "点号总数:" or "Total:" followed by the count.
 std::string ImportStatusText(const EditionProfile& profile, std::size_t count);
+
+// What an import did, in the edition's words (UTF-8): how many of its lines Save keeps as
+// records and how many become no record (no name or no coordinate), then a warning each for a
+// file cut at the capacity, a first line of column titles and characters GBK lacks.
+struct ImportReport {
+  std::size_t RecordsSaved = 0;
+  std::size_t LinesWithoutRecord = 0;
+  std::vector<std::string> Summary;   // the records line, then the no-record line if any
+  std::vector<std::string> Warnings;  // empty when there is nothing to warn of
+};
+ImportReport DescribeImport(const EditionProfile& profile, const ImportResult& result);

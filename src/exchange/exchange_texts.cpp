@@ -1,6 +1,7 @@
 // What the export and import dialogs show in each edition: filter lists, titles, messages.
 #include "edition/text_catalogue.h"
 #include "exchange/exchange_formats.h"
+#include "job/point_table.h"
 #include "text/bytes.h"
 
 namespace {
@@ -83,4 +84,37 @@ ExchangeTexts ExchangeTextsFor(const EditionProfile& profile) {
 
 std::string ImportStatusText(const EditionProfile& profile, std::size_t count) {
   return ExchangeTextsFor(profile).ImportStatusPrefix + std::to_string(count);
+}
+
+namespace {
+
+// The catalogue's import texts carry their number as "%1".
+std::string WithCount(const EditionProfile& profile, TextId id, std::size_t count) {
+  std::string text = Text(profile, id);
+  const std::string number = std::to_string(count);
+  for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at))
+    text.replace(at, 2, number);
+  return text;
+}
+
+}  // namespace
+
+ImportReport DescribeImport(const EditionProfile& profile, const ImportResult& result) {
+  ImportReport report;
+  report.RecordsSaved = LinesThroughTable(profile, result.Lines).size();
+  report.LinesWithoutRecord = result.Lines.size() - report.RecordsSaved;
+  report.Summary.push_back(WithCount(profile, TextId::ImportRecords, report.RecordsSaved));
+  if (report.LinesWithoutRecord > 0)
+    report.Summary.push_back(
+        WithCount(profile, TextId::ImportLinesWithoutRecord, report.LinesWithoutRecord));
+  const ImportNotes& notes = result.Notes;
+  if (notes.CutAtCapacity)
+    report.Warnings.push_back(WithCount(profile, TextId::ImportCutAtCapacity,
+                                        static_cast<std::size_t>(profile.MaxRecords)));
+  if (notes.FirstLineLooksLikeTitles)
+    report.Warnings.push_back(Text(profile, TextId::ImportTitleLine));
+  if (notes.CharactersReplaced > 0)
+    report.Warnings.push_back(
+        WithCount(profile, TextId::ImportCharactersReplaced, notes.CharactersReplaced));
+  return report;
 }

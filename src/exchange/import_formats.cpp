@@ -43,6 +43,30 @@ LineReader ReaderFor(ExchangeFormat format) {
   }
 }
 
+// A line format's file that begins with the UTF-8 byte-order mark was written as UTF-8 (by a
+// spreadsheet, say): its lines become GBK, the program's code page, each character GBK lacks a
+// "?". Any other file is taken as GBK bytes, as it stands.
+void ConvertUtf8File(std::vector<std::string>* lines, ImportNotes* notes) {
+  static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+  if (lines->empty() || lines->front().compare(0, 3, kByteOrderMark) != 0) return;
+  lines->front().erase(0, 3);
+  notes->ReadAsUtf8 = true;
+  for (std::string& line : *lines) line = Utf8ToGbk(line, &notes->CharactersReplaced);
+}
+
+// A first line of column titles ("Name,Code,N,E,Z") reads as a record like any other; it is
+// told by coordinate fields that hold text but not a single digit.
+bool LooksLikeTitles(const JobLine& line) {
+  bool anyText = false;
+  for (const std::string& field : {JobLineN(line), JobLineE(line), JobLineZ(line)}) {
+    const std::string text = TrimBytes(field);
+    if (std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      return false;
+    anyText = anyText || !text.empty();
+  }
+  return anyText;
+}
+
 // Reads every line in place; false, with why, at the first line that cannot be read.
 bool ReadLinesInPlace(ExchangeFormat format, std::vector<std::string>* lines, std::string* why) {
   if (format == ExchangeFormat::Sv300) {
@@ -100,15 +124,22 @@ ImportResult ImportFileShape(const EditionProfile& profile, ExchangeFormat forma
                                      profile.MaxRecords, &result.Lines)
                         ? ImportStatus::Imported
                         : ImportStatus::NotScs2002;
+    result.Notes.CutAtCapacity =
+        result.Status == ImportStatus::Imported && (file.LineCount - 2) / 5 > result.Lines.size();
     return result;
   }
   std::vector<std::string>& lines = file.FirstLines;
-  if (lines.size() > static_cast<std::size_t>(profile.MaxRecords))
+  if (lines.size() > static_cast<std::size_t>(profile.MaxRecords)) {
     lines.resize(static_cast<std::size_t>(profile.MaxRecords));
+    result.Notes.CutAtCapacity = true;
+  }
+  ConvertUtf8File(&lines, &result.Notes);
   if (!ReadLinesInPlace(format, &lines, &result.Detail)) {
     result.Status = ImportStatus::Failed;
+    result.Notes = ImportNotes();
     return result;
   }
+  result.Notes.FirstLineLooksLikeTitles = !lines.empty() && LooksLikeTitles(lines.front());
   result.Status = ImportStatus::Imported;
   result.Lines = std::move(lines);
   return result;
@@ -132,14 +163,15 @@ ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format
 }
 
 // The file is read only as far as the import needs it: a line format up to the edition's
-// capacity; an SCS2002 file to its end for its check, keeping no more lines than a job takes.
+// capacity and one line more, which tells a file cut short; an SCS2002 file to its end for its
+// check, keeping no more lines than a job takes.
 ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
                            const std::string& path) {
   FileLineSummary file;
   const bool read =
       format == ExchangeFormat::Scs2002
           ? ReadFileLineSummary(path, Scs2002LinesNeeded(profile.MaxRecords), &file)
-          : ReadFileLines(path, static_cast<std::size_t>(std::max(profile.MaxRecords, 0)),
+          : ReadFileLines(path, static_cast<std::size_t>(std::max(profile.MaxRecords, 0)) + 1,
                           &file.FirstLines);
   if (!read) {
     ImportResult failed;

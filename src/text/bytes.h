@@ -25,6 +25,8 @@ std::string CutBytesKeepingCharacters(const std::string& text, std::size_t width
 // Converts a UTF-8 text of the program (labels, titles) into the document code page, GBK.
 // Characters GBK lacks become '?'.
 std::string Utf8ToGbk(const std::string& utf8);
+// The same, counting into *replaced the characters that became '?' (broken UTF-8 included).
+std::string Utf8ToGbk(const std::string& utf8, std::size_t* replaced);
 
 // Converts GBK bytes to UTF-8 for a terminal or a log line; invalid bytes become U+FFFD.
 std::string GbkToUtf8(const std::string& gbk);

@@ -280,7 +280,8 @@ TEST_F(CliExchange, ImportWritesWhatSaveWritesAfterTheImport) {
   EXPECT_EQ(Get("out.BDT"), MakeJobLine("Name", "Code", "N", "E", "Z") + "\r\n" +
                                 MakeJobLine("P1", "", "1000.5", "7", "-3") + "\r\n" +
                                 MakeJobLine("P2", "K", "1", "2", "0") + "\r\n");
-  EXPECT_EQ(out_.str(), "点号总数:5\n");
+  EXPECT_EQ(out_.str(), "点号总数:5\n点号记录 3 个\n2 行没有点名或坐标，不成为记录\n");
+  EXPECT_EQ(err_.str(), "veltran-cli: warning: 第一行像是列标题，已作为记录导入\n");
 }
 
 TEST_F(CliExchange, ImportCutsANameWithoutSplittingACharacter) {

@@ -169,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mode == 6) GrowScs2002(&file);
   const std::vector<std::string> lines = TextLines(file);
   FUZZ_CHECK(SplitLines(file) == lines, file);
+  const bool utf8 = file.compare(0, 3, "\xEF\xBB\xBF") == 0;
 
   // A grown file is read in one edition and format only (the upper bits choose), to keep runs fast.
   const bool grown = mode >= 6;
@@ -180,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const ImportResult result = ImportJobLines(*profile, format, file);
       if (format == ExchangeFormat::Scs2002)
         CheckScs2002(*profile, lines, result, file);
-      else
+      else if (!utf8)  // converted to GBK first: tests/unit/import_notes_test.cpp
         CheckLineFormat(*profile, format, lines, period, result, file);
     }
   }
