@@ -26,6 +26,9 @@ std::optional<ChosenFile> AskForFile(const ExchangeDialogs& dialogs, bool save, 
   UiServices::FileDialogRequest request;
   request.Title = QString::fromUtf8(title);
   request.Filters = ExchangeDialogFilters(filters, addExtension);
+  if (dialogs.LastFormat && *dialogs.LastFormat)
+    for (std::size_t i = 0; i < filters.size(); ++i)
+      if (filters[i].Format == **dialogs.LastFormat) request.FilterIndex = static_cast<int>(i);
   if (dialogs.LastPath.isEmpty()) {
     request.Directory = dialogs.StartDirectory;
   } else {
@@ -40,7 +43,9 @@ std::optional<ChosenFile> AskForFile(const ExchangeDialogs& dialogs, bool save, 
   if (choice->Path.isEmpty() || choice->FilterIndex < 0 ||
       choice->FilterIndex >= static_cast<int>(filters.size()))
     return std::nullopt;
-  return ChosenFile{choice->Path, filters[static_cast<std::size_t>(choice->FilterIndex)].Format};
+  const ExchangeFormat format = filters[static_cast<std::size_t>(choice->FilterIndex)].Format;
+  if (dialogs.LastFormat) *dialogs.LastFormat = format;
+  return ChosenFile{choice->Path, format};
 }
 
 }  // namespace
@@ -97,6 +102,7 @@ std::optional<ImportedJob> ImportJobFromFile(const EditionProfile& profile,
   }
   ImportedJob job;
   job.StatusText = ImportStatusText(profile, result.Lines.size());
+  job.Report = DescribeImport(profile, result);
   job.Lines = std::move(result.Lines);
   return job;
 }

@@ -16,12 +16,14 @@ class UiServices;
 
 // What Export and Import ask through: the dialog seam and the window its dialogs belong to. The
 // file dialog opens on the file last chosen in it during the run, kept in `LastPath`, or else
-// in `StartDirectory`.
+// in `StartDirectory`; with `LastFormat` it preselects the entry of the format last chosen (when
+// the edition still lists it) and keeps the one chosen now.
 struct ExchangeDialogs {
   UiServices& Ui;
   QWidget* Parent;
   QString& LastPath;
   QString StartDirectory;
+  std::optional<ExchangeFormat>* LastFormat = nullptr;
 };
 
 // The exchange formats' file types as the file dialog takes them; without `addExtension` a name
@@ -39,6 +41,7 @@ bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaD
 struct ImportedJob {
   std::vector<JobLine> Lines;  // the job's new lines, to be shown in the table
   std::string StatusText;      // UTF-8, for the count panel: "点号总数:" / "Total:" + count
+  ImportReport Report;         // what became of the file's lines, and what to warn of
 };
 
 // Import (after the window's save-changes prompt): asks for the format and file and reads it

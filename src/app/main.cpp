@@ -9,6 +9,7 @@
 #include "edition/current_edition.h"
 #include "job/job_document.h"
 #include "main_window.h"
+#include "qt_translations.h"
 #include "ui_services.h"
 #include "veltran_version.h"
 
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   }
   QtUiServices ui;
   VeltranApplication app(argc, argv, ui);
+  const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations(CurrentEdition());
+  if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
   MainWindow form(CurrentEdition(), ui);
   form.LoadStartupArguments(app.arguments().mid(1));
   form.show();

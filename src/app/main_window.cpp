@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app_settings.h"
 #include "bevel_panel.h"
 #include "edition/text_catalogue.h"
 #include "gbk_text.h"
@@ -103,6 +104,7 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* p
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   InitialiseWindow();
   InstallCommands();
+  RestoreFileSettings();
 }
 
 // The grid and its model are children, destroyed after the session they show: a window still
@@ -367,6 +369,7 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
   model_->CellsChanged();
   ShowJobTexts();
   RememberDirectory(FromPath(path));
+  RememberRecentFile(path);
 }
 
 // ---------------------------------------------------------------- replaceable commands
@@ -525,7 +528,11 @@ void MainWindow::OpenJob() {
       ui_.OpenFileName(this, FileRequest(OpenDialogTitle(profile_), OpenDialogFilter(profile_)));
   if (!choice) return;
   RememberDirectory(choice->Path);
-  const std::string path = ToPath(choice->Path);
+  OpenPath(choice->Path);
+}
+
+void MainWindow::OpenPath(const QString& chosen) {
+  const std::string path = ToPath(chosen);
   // The file is read before anything of the open job changes, so a file that cannot be read
   // leaves the previous job exactly as it was.
   OpenedFile file;
@@ -544,13 +551,16 @@ void MainWindow::OpenJob() {
     ShowJobView();
     SelectRowThenColumn(1, 0);
   }
+  RememberRecentFile(path);
 }
 
 bool MainWindow::SaveJob() {
   if (!CommitCellEdit()) return false;
   std::string error;
   switch (session_.Save(&error)) {
-    case JobSession::SaveResult::Saved: return true;
+    case JobSession::SaveResult::Saved:
+      RememberRecentFile(session_.Document().FilePath);
+      return true;
     case JobSession::SaveResult::NeedsName: return SaveJobAs();
     case JobSession::SaveResult::Failed: break;
   }
@@ -573,6 +583,7 @@ bool MainWindow::SaveJobAs() {
     return false;
   }
   ShowJobTexts();
+  RememberRecentFile(session_.Document().FilePath);
   return true;
 }
 
@@ -596,7 +607,9 @@ UiServices::FileDialogRequest MainWindow::FileRequest(const std::string& title,
 
 void MainWindow::RememberDirectory(const QString& path) {
   const QString dir = QFileInfo(path).absolutePath();
-  if (!dir.isEmpty()) dialogDirectory_ = dir + QLatin1Char('/');
+  if (dir.isEmpty()) return;
+  dialogDirectory_ = dir + QLatin1Char('/');
+  if (settings_) settings_->SetFolder(AppSettings::Dialog::Job, dialogDirectory_);
 }
 
 void MainWindow::ShowError(const std::string& message) { ui_.ReportError(this, message); }

@@ -8,16 +8,20 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <QMainWindow>
 
 #include "edition/edition_profile.h"
+#include "exchange/exchange_formats.h"
+#include "exchange_commands.h"
 #include "job/document_types.h"
 #include "job/job_session.h"
 #include "job/window_texts.h"
 #include "ui_services.h"
 
+class AppSettings;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -69,10 +73,16 @@ class MainWindow : public QMainWindow {
   void DefineExportFormat();
   void DownloadJob();
   void UploadJob();
+  // A file of the recent-files list (one that is gone leaves the list with a message), and a
+  // .BDT or .TXT file dropped onto the window: both open as Open does, after its question.
+  void OpenRecentFile(const QString& path);
+  void OpenDroppedFile(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   friend class MainWindowProbe;  // the tests' view of the controls (tests/gui)
@@ -132,6 +142,15 @@ class MainWindow : public QMainWindow {
   void RememberDirectory(const QString& path);
   void ShowError(const std::string& message);
 
+  // ---- files: the recent-files list, the dialogs' folders and formats kept between runs ----
+  void RestoreFileSettings();
+  void ShowRecentFiles();
+  void RememberRecentFile(const std::string& path);
+  void OpenPath(const QString& path);  // Open after its question and dialog
+  ExchangeDialogs ExchangeDialogsFor(bool import);
+  void KeepExchangeChoice(bool import);
+  void ShowImportReport(const ImportReport& report);
+
   const EditionProfile& profile_;
   UiServices& ui_;
   JobSession session_;
@@ -139,9 +158,14 @@ class MainWindow : public QMainWindow {
   bool listingShown_ = false;
   QString dialogDirectory_;
   std::map<ReplaceableCommand, std::function<void()>> installed_;
-  std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
-  QString exportPath_;                      // the file last chosen in the export dialog
-  QString importPath_;                      // and in the import dialog
+  std::unique_ptr<RawUnitState> rawUnits_;      // the raw records' display units, kept for the run
+  QString exportPath_;                          // the file last chosen in the export dialog
+  QString importPath_;                          // and in the import dialog
+  std::optional<ExchangeFormat> exportFormat_;  // the format last chosen in the export dialog
+  std::optional<ExchangeFormat> importFormat_;  // and in the import dialog
+  std::unique_ptr<AppSettings> settings_;
+  std::vector<QAction*> recentActions_;  // the File menu's numbered entries, newest first
+  QAction* recentSeparator_ = nullptr;   // between them and Exit
 
   // ---- controls ----
   BevelPanel* toolPanel_ = nullptr;

@@ -38,17 +38,18 @@ void MainWindow::ExportJob() {
   if (!CommitCellEdit()) return;
   // The write-back stands even when the dialog is then cancelled.
   session_.WriteBackForExport();
-  ExportJobToFile(profile_, CommparaDir(), session_.Document().Lines,
-                  ExchangeDialogs{ui_, this, exportPath_, dialogDirectory_});
+  ExportJobToFile(profile_, CommparaDir(), session_.Document().Lines, ExchangeDialogsFor(false));
+  KeepExchangeChoice(false);
 }
 
 void MainWindow::ImportJob() {
   if (!AskSaveChanges()) return;
   // Nothing of the open job changes until the new one has been read whole.
-  std::optional<ImportedJob> job =
-      ImportJobFromFile(profile_, ExchangeDialogs{ui_, this, importPath_, dialogDirectory_});
+  std::optional<ImportedJob> job = ImportJobFromFile(profile_, ExchangeDialogsFor(true));
+  KeepExchangeChoice(true);
   if (!job) return;
   ShowImportedJob(std::move(job->Lines), job->StatusText);
+  ShowImportReport(job->Report);
 }
 
 void MainWindow::DefineExportFormat() {

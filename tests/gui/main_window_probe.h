@@ -47,6 +47,8 @@ class MainWindowProbe {
   QAction* uploadAction() const { return w_.uploadAction_; }
   QAction* defineFormatAction() const { return w_.defineFormatAction_; }
   QAction* aboutAction() const { return w_.aboutAction_; }
+  QMenu* jobMenu() const { return w_.jobMenu_; }
+  const std::vector<QAction*>& recentActions() const { return w_.recentActions_; }
 
   // The status bar: 0 hints, 1 record count, 2 row. A listing shows panel 0 alone.
   QString PanelText(int panel) const {

@@ -46,6 +46,10 @@ class WindowTest : public ::testing::Test {
   void SetUp() override { QuietOffscreenSizeHints(); }
 
   void Start(EditionId edition, const QStringList& arguments = {}) {
+    // The window's own settings (recent files, dialog folders) in a folder of the test's: each
+    // test starts without them, and a second window of the same test finds them.
+    if (savedConfigHome.isNull()) savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit());
     form = std::make_unique<MainWindow>(EditionProfileFor(edition), ui);
     // Commpara in the test's folder; transfers end without their pauses.
     form->Environment.CommparaDir = dir.path().toStdString();
@@ -65,6 +69,7 @@ class WindowTest : public ::testing::Test {
       form->close();
       form.reset();
     }
+    if (!savedConfigHome.isNull()) qputenv("XDG_CONFIG_HOME", savedConfigHome);
   }
 
   MainWindowProbe Probe() const { return MainWindowProbe(*form); }
@@ -135,6 +140,8 @@ class WindowTest : public ::testing::Test {
   FakeUi ui;
   std::unique_ptr<MainWindow> form;
   QTemporaryDir dir;
+  QTemporaryDir configDir;  // XDG_CONFIG_HOME while the test runs
+  QByteArray savedConfigHome;
 };
 
 // The same tests for each edition.
