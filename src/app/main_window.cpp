@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -44,6 +46,8 @@ QString Utf8(const std::string& text) {
 
 // The menu's shortcuts come before the editing keys of the search box and the cell editor (on
 // X11, Ctrl+U, Ctrl+E and others are line-edit keys), except Ctrl+X, which still cuts text there.
+// Files dragged over either go on to the window, which opens a job dropped on it, instead of
+// landing in the text as their address.
 class MenuShortcutsFirst : public QObject {
  public:
   explicit MenuShortcutsFirst(QObject* parent) : QObject(parent) {}
@@ -53,6 +57,11 @@ class MenuShortcutsFirst : public QObject {
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
+      const QMimeData* mime = static_cast<QDropEvent*>(event)->mimeData();
+      if (mime && mime->hasUrls()) return true;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
       auto* key = static_cast<QKeyEvent*>(event);
       const QKeySequence pressed(key->keyCombination());

@@ -50,7 +50,7 @@ const ImportCase kCases[] = {
     {"CommaTextWithBlankAndNamelessLines", EditionId::English, "csv",
      Crlf({"A1,R,1,2,3", "", ",X,1,2,3", "B2,,4,5,6"}),
      Crlf({MakeJobLine("A1", "R", "1", "2", "3"), MakeJobLine("B2", "", "4", "5", "6")}),
-     "Total:4\nRecords: 2\nLines without a record (no name or coordinate): 2\n", ""},
+     "Total:4\nRecords: 2\nLines without name or coordinate: 2\n", ""},
     {"TitlesInTheFirstLine", EditionId::English, "csv", Crlf({"Name,Code,N,E,Z", "A1,R,1,2,3"}),
      Crlf({MakeJobLine("Name", "Code", "N", "E", "Z"), MakeJobLine("A1", "R", "1", "2", "3")}),
      "Total:2\nRecords: 2\n",

@@ -43,6 +43,18 @@ class WindowFiles : public WindowTest {
     form.reset();
     Start(edition);
   }
+  // A file dragged onto `widget` and dropped there, as the application delivers it. File
+  // managers offer the path as plain text too, which a line edit would take.
+  static void DropAt(QWidget* widget, const QString& path) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    mime.setText(path);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    QApplication::processEvents();
+  }
   // A drag of `paths` over the window and, when it is taken, the drop; true when taken.
   bool Drop(const QStringList& paths) {
     QMimeData mime;
@@ -179,7 +191,22 @@ TEST_F(WindowFiles, ADroppedJobOpensThroughTheSaveQuestion) {
   EXPECT_EQ(RecentEntries().first(), dropped);
   EXPECT_EQ(ui.Count(FakeUi::Kind::Open), 0);
 
+  // Over the search box or the cell being edited the file goes on to the window instead of
+  // into the text.
+  TypeAt(1, 2, "K");
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  ui.answers.push_back(UiServices::Answer::Cancel);
+  DropAt(editor, dropped);
+  EXPECT_EQ(editor->text(), "K");
+  ui.answers.push_back(UiServices::Answer::Cancel);
+  DropAt(Probe().searchBox(), dropped);
+  EXPECT_EQ(Probe().searchBox()->text(), "");
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Ask), 4);  // each drop reached the window's question
+  EXPECT_EQ(Cell(1, 2), "K");
+
   // A listing opens as Open opens it; nothing else is taken.
+  ui.answers.push_back(UiServices::Answer::No);
   EXPECT_TRUE(Drop({WriteFile("meas.TXT", "line\r\n")}));
   EXPECT_TRUE(form->InListingView());
   EXPECT_FALSE(Drop({WriteFile("points.pts", "A,1,2,3\r\n")}));
@@ -239,7 +266,7 @@ TEST_F(WindowFiles, AnImportSaysWhatBecameOfTheFile) {
   ui.filterIndexes.push_back(1);
   Probe().importAction()->trigger();
   EXPECT_EQ(Panel(1), "Total:3");
-  EXPECT_EQ(Panel(0), "Records: 2; Lines without a record (no name or coordinate): 1");
+  EXPECT_EQ(Panel(0), "Records: 2; Lines without name or coordinate: 1");
   ASSERT_EQ(ui.Count(FakeUi::Kind::Ask), 1);
   EXPECT_EQ(ui.Last().text, "The first line looks like column titles; it was imported as a record");
   EXPECT_EQ(ui.Last().caption, "Import");
