@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -18,6 +19,8 @@
 #include "main_window.h"
 
 namespace {
+
+constexpr int kRecentEntryWidth = 480;  // pixels of a recent entry's path in the File menu
 
 QString FromSystemPath(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
@@ -59,11 +62,16 @@ void MainWindow::ShowRecentFiles() {
   }
   recentActions_.clear();
   const std::vector<std::string> files = TidyRecentFiles(settings_->RecentFiles());
+  const QFontMetrics metrics(jobMenu_->font());
   int number = 1;
   for (const std::string& file : files) {
     const QString path = FromSystemPath(file);
-    auto* action = new QAction(
-        QStringLiteral("&%1 %2").arg(number++).arg(QDir::toNativeSeparators(path)), jobMenu_);
+    const QString shown = QDir::toNativeSeparators(path);
+    // A long path loses its middle; an "&" in it is a character, not a mnemonic.
+    QString label = metrics.elidedText(shown, Qt::ElideMiddle, kRecentEntryWidth);
+    label.replace(QLatin1Char('&'), QLatin1String("&&"));
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(label), jobMenu_);
+    action->setStatusTip(shown);
     connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
     jobMenu_->insertAction(recentSeparator_, action);
     recentActions_.push_back(action);

@@ -14,10 +14,10 @@ namespace {
 
 class WindowFiles : public WindowTest {
  protected:
-  // The recent entries' paths as the menu shows them, newest first.
+  // The recent entries' paths (their status-bar texts), newest first.
   QStringList RecentEntries() const {
     QStringList paths;
-    for (QAction* a : Probe().recentActions()) paths << a->text().section(QLatin1Char(' '), 1);
+    for (QAction* a : Probe().recentActions()) paths << a->statusTip();
     return paths;
   }
   QStringList RecentNumbers() const {
@@ -90,6 +90,21 @@ TEST_F(WindowFiles, OpenedAndSavedFilesAreListedNewestFirstAboveExit) {
   OpenThroughMenu(Path("b.TXT"));
   ASSERT_TRUE(form->SaveJob());  // a listing saved where it was
   EXPECT_EQ(RecentEntries(), (QStringList{Path("b.TXT"), Path("a.BDT"), Path("c.BDT")}));
+}
+
+TEST_F(WindowFiles, AnEntryShowsAnAmpersandAndShortensALongPath) {
+  Start(EditionId::English);
+  OpenThroughMenu(WriteFile("R&D.BDT", ""));
+  const QString deep = QStringLiteral("a-rather-long-folder-name/").repeated(6);
+  QDir(dir.path()).mkpath(deep);
+  OpenThroughMenu(WriteFile(deep + "far.BDT", ""));
+  const QString shortOne = Probe().recentActions().at(1)->text();
+  EXPECT_EQ(shortOne, "&2 " + Path("R&&D.BDT"));
+  const QString longOne = Probe().recentActions().at(0)->text();
+  EXPECT_TRUE(longOne.startsWith("&1 /")) << longOne.toStdString();
+  EXPECT_TRUE(longOne.endsWith("/far.BDT")) << longOne.toStdString();
+  EXPECT_LT(longOne.size(), Path(deep + "far.BDT").size());
+  EXPECT_EQ(Probe().recentActions().at(0)->statusTip(), Path(deep + "far.BDT"));
 }
 
 TEST_F(WindowFiles, TheListKeepsEightAndMovesARepeatToTheTop) {
