@@ -15,6 +15,7 @@
 
 #include "app_settings.h"
 #include "edition/text_catalogue.h"
+#include "job/job_document.h"
 #include "job/recent_files.h"
 #include "main_window.h"
 
@@ -33,8 +34,7 @@ QString DroppedJobFile(const QMimeData* mime) {
   const QUrl url = mime->urls().first();
   if (!url.isLocalFile()) return QString();
   const QFileInfo file(url.toLocalFile());
-  const QString suffix = file.suffix().toLower();
-  if (!file.isFile() || (suffix != QLatin1String("bdt") && suffix != QLatin1String("txt")))
+  if (!file.isFile() || !IsDroppableFileName(QFile::encodeName(file.fileName()).toStdString()))
     return QString();
   return file.absoluteFilePath();
 }

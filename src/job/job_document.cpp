@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "job/file_error_texts.h"
+#include "text/bytes.h"
 #include "text/files.h"
 
 std::string UntitledJobName(int counter) { return "Job" + std::to_string(counter); }
@@ -42,6 +43,11 @@ bool ReadLines(const std::string& path, std::vector<std::string>* lines, std::st
 bool IsJobFileName(const std::string& path) {
   const std::string ext = ExtensionOf(path);
   return ext == ".BDT" || ext == ".bdt";
+}
+
+bool IsDroppableFileName(const std::string& path) {
+  const std::string ext = UpperAscii(ExtensionOf(path));
+  return ext == ".BDT" || ext == ".TXT";
 }
 
 bool IsStartupJobArgument(const std::vector<std::string>& arguments) {

@@ -32,6 +32,10 @@ std::string DirectoryOfPath(const std::string& path);
 // Open treats a file as a job only for exactly ".BDT" or ".bdt"; anything else is a listing.
 bool IsJobFileName(const std::string& path);
 
+// A file dropped onto the window is opened (as Open opens it) when its extension is .BDT or
+// .TXT in any case; a drop of anything else is not taken.
+bool IsDroppableFileName(const std::string& path);
+
 // Start-up opens its single argument only when it ends in exactly ".BDT".
 bool IsStartupJobArgument(const std::vector<std::string>& arguments);
 

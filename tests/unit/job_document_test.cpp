@@ -64,6 +64,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, OpenKind,
                                            NameCase{"twoDots", "a.BDT.txt", false}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+// A drop takes job files and listings whatever the case of the extension; Open then decides
+// the kind by its own exact rule.
+TEST(DroppedFile, BdtOrTxtInAnyCase) {
+  for (const char* name : {"/jobs/a.BDT", "a.bdt", "a.Bdt", "meas.TXT", "meas.txt", "x.tXt"})
+    EXPECT_TRUE(IsDroppableFileName(name)) << name;
+  for (const char* name : {"a.pts", "a.BDT.pts", "BDT", "a.BDTX", "txt", "/dir.BDT/a", ""})
+    EXPECT_FALSE(IsDroppableFileName(name)) << name;
+}
+
 TEST(StartupArgument, OnlyOneNameEndingInUpperCaseBdt) {
   EXPECT_TRUE(IsStartupJobArgument({"/jobs/a.BDT"}));
   EXPECT_FALSE(IsStartupJobArgument({"a.bdt"}));
