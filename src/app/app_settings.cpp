@@ -1,6 +1,5 @@
 #include "app/app_settings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 
