@@ -212,8 +212,7 @@ TEST(ImportNotes, TheReportCountsRecordsAndLinesWithoutOne) {
   EXPECT_EQ(report.RecordsSaved, 2u);
   EXPECT_EQ(report.LinesWithoutRecord, 3u);
   EXPECT_EQ(report.Summary,
-            (std::vector<std::string>{"Records: 2",
-                                      "Lines without name or coordinate: 3"}));
+            (std::vector<std::string>{"Records: 2", "Lines without name or coordinate: 3"}));
   EXPECT_EQ(report.Warnings,
             (std::vector<std::string>{
                 "The first line looks like column titles; it was imported as a record"}));
