@@ -19,7 +19,7 @@ namespace {
 const char kUsage[] =
     "usage: veltran-sim [--device DEV [--baud N] | --pty [--path-file FILE]]\n"
     "                   [--edition chinese|english|early-english] [--retry MS] [--timeout S] [-v]\n"
-    "                   [--trace FILE]\n"
+    "                   [--tries N] [--trace FILE]\n"
     "                   COMMAND ...\n"
     "       veltran-sim --help | --version\n"
     "  send [--job JOB.BDT [--form binary|text|alternate]]... [--records FILE]... [FAULTS]\n"
@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
       if (!next(&device)) return Usage("--device needs a path");
     } else if (a == "--pty") {
       pty = true;
+    } else if (a == "--tries") {
+      if (!number(&o.Tries) || o.Tries < 1) return Usage("--tries needs a number");
     } else if (a == "--trace") {
       if (!next(&tracePath)) return Usage("--trace needs a file");
     } else if (a == "--path-file") {
