@@ -84,7 +84,7 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
   logView_->setReadOnly(true);
   logView_->setLineWrapMode(QPlainTextEdit::NoWrap);
   logView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  logView_->setMinimumSize(560, 220);
+  logView_->setMinimumSize(800, 260);
   logView_->setVisible(false);
   connect(detailsButton_, &QPushButton::toggled, this, [this](bool shown) {
     logView_->setVisible(shown);

@@ -19,6 +19,13 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
+// Job and listing lines are GBK; most hold ASCII only, which is UTF-8 as it is.
+std::string Utf8Of(const std::string& gbk) {
+  for (unsigned char c : gbk)
+    if (c >= 0x80) return GbkToUtf8(gbk);
+  return gbk;
+}
+
 std::string TrimRight(std::string text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
   return text;
@@ -30,7 +37,7 @@ std::string RecordHead(const TransferEvent& e, const char* what) {
       "record " + std::to_string(e.Record) + " " + what + " (" + RecordTypeLogName(e.Type) + ")";
   if (IsCoordinateRecord(e.Type) && !e.Lines.empty()) {
     const std::string name = JobLineName(e.Lines.front());
-    if (!name.empty()) head += " " + GbkToUtf8(name);
+    if (!name.empty()) head += " " + Utf8Of(name);
   }
   return head;
 }
@@ -39,7 +46,7 @@ std::string LinesText(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {
     if (!out.empty()) out += " | ";
-    out += GbkToUtf8(TrimRight(line));
+    out += Utf8Of(TrimRight(line));
   }
   return out;
 }

@@ -6,12 +6,15 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "../link/pty_line.h"
@@ -21,6 +24,7 @@
 #include "fake_ui.h"
 #include "job/job_line.h"
 #include "link/transfer_log.h"
+#include "qtlink/port_list.h"
 #include "rawconv/raw_records.h"
 #include "text/files.h"
 
@@ -507,6 +511,41 @@ TEST(TransferDialogLog, Screenshots) {
     dialog.exec();
     EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
     EXPECT_EQ(lines.size(), 31u);
+  }
+  // The settings dialog's port list: an adapter with what the system knows of it, a typed
+  // pseudo-terminal and a stored port that is missing.
+  for (const EditionProfile* p :
+       {&EditionProfileFor(EditionId::Chinese), &EditionProfileFor(EditionId::English)}) {
+    class Ports : public PortSource {
+     public:
+      QVector<SystemPort> Ports() override {
+        return {{"ttyS0", "Built-in serial port", "", ""},
+                {"ttyUSB0", "USB-Serial Controller", "Prolific", "A1B2"}};
+      }
+    } ports;
+    const std::string dir = Scratch();
+    PointCommparaAt(dir, "ttyUSB1");
+    PortSettings port = DefaultPortSettings(*p, "");
+    CoordUnit unit = CoordUnit::Metre;
+    FakeUi ui;
+    PortSettingsDialog form(*p, &port, TransferDirection::Download, &unit, dir, ui, nullptr,
+                            &ports);
+    form.show();
+    form.portList()->showPopup();
+    QTest::qWait(200);
+    QWidget* popup = form.portList()->view()->window();
+    const QPixmap dialogShot = form.grab();
+    const QPixmap popupShot = popup->grab();
+    QPixmap both(std::max(dialogShot.width(), popupShot.width()),
+                 dialogShot.height() + popupShot.height() + 8);
+    both.fill(Qt::white);
+    QPainter paint(&both);
+    paint.drawPixmap(0, 0, dialogShot);
+    paint.drawPixmap(0, dialogShot.height() + 8, popupShot);
+    paint.end();
+    form.portList()->hidePopup();
+    EXPECT_TRUE(both.save(
+        QString::fromStdString(std::string(folder) + "/port-settings-" + p->DirName + ".png")));
   }
 }
 

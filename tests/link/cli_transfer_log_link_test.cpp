@@ -1,6 +1,10 @@
 // veltran-cli download --log against veltran-sim on a pty: the log's records are the records
 // saved, and its byte lines are the bytes that went over the line (the simulator traces them);
 // the port stored in Commpara; a port that cannot be opened is named with the system's reason.
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "link/capture_replay.h"
@@ -167,6 +171,36 @@ TEST(PortOpenFailure, CommandLineNamesThePortAndTheSystemsReason) {
       }
     }
   }
+}
+
+// A device the user may not open: the reason, and the group whose members may. Run as root the
+// command runs as nobody (root opens anything).
+TEST(PortOpenFailure, PermissionDeniedNamesTheGroupThatOwnsTheDevice) {
+  const std::string dir = ScratchDir();
+  const std::string device = dir + "/ttyUSB0", job = dir + "/job.BDT";
+  ASSERT_TRUE(WriteFileAtomically(device, ""));
+  ASSERT_EQ(chmod(device.c_str(), 0600), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  ASSERT_TRUE(WriteFileAtomically(job, Job({{"P1", "", "1.000", "2.000", "3.000"}})));
+  ASSERT_EQ(chmod(job.c_str(), 0644), 0);
+  std::vector<std::string> argv;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs setpriv to drop root";
+    argv = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  } else {
+    ASSERT_EQ(chmod(device.c_str(), 0), 0);
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(device.c_str(), &st), 0);
+  const group* owner = getgrgid(st.st_gid);
+  ASSERT_NE(owner, nullptr);
+  argv.insert(argv.end(), {CliBinary("english"), "upload", "--port", device, job});
+  ChildProcess cli(argv, dir + "/cli.err");
+  EXPECT_EQ(cli.Wait(10000), 1);
+  EXPECT_EQ(FileText(dir + "/cli.err"),
+            "veltran-cli: upload: Cannot open the serial port " + device +
+                ": Permission denied\nYou must be in the group that owns the device, " +
+                owner->gr_name + " (dialout on Debian); log in again after joining it.\n");
 }
 
 }  // namespace

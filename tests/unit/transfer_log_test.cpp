@@ -5,6 +5,7 @@
 #include "fake_link.h"
 #include "job/job_line.h"
 #include "link/transfer_log.h"
+#include "text/bytes.h"
 
 namespace {
 
@@ -213,6 +214,17 @@ TEST(TransferLog, SinkGetsEachLineAsItIsWritten) {
   log.BytesSent("");  // nothing went out: no line
   EXPECT_EQ(seen, Lines({"    0.000   port /dev/pts/3, 1200 baud", "   61.234 < 00 FF"}));
   EXPECT_EQ(log.Text(), "    0.000   port /dev/pts/3, 1200 baud\n   61.234 < 00 FF\n");
+}
+
+// Lines are GBK bytes; the log is UTF-8 text.
+TEST(TransferLog, GbkNamesAndLinesAreWrittenAsUtf8) {
+  FakeClock clock;
+  TransferLog log(clock);
+  TransferEvent stored{TransferEvent::Kind::RecordStored, 4, RecordType::TextCoordinate};
+  stored.Lines = {MakeJobLine(Utf8ToGbk("界桩1"), Utf8ToGbk("房角"), "1.5", "2", "3")};
+  log.OnTransferEvent(stored);
+  EXPECT_EQ(log.Lines(), Lines({"    0.000   record 4 stored (text coordinate) 界桩1: "
+                                "界桩1    房角     1.5         2           3"}));
 }
 
 }  // namespace
