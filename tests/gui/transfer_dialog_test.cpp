@@ -516,7 +516,7 @@ TEST(TransferDialogLog, Screenshots) {
   // pseudo-terminal and a stored port that is missing.
   for (const EditionProfile* p :
        {&EditionProfileFor(EditionId::Chinese), &EditionProfileFor(EditionId::English)}) {
-    class Ports : public PortSource {
+    class ShownPorts : public PortSource {
      public:
       QVector<SystemPort> Ports() override {
         return {{"ttyS0", "Built-in serial port", "", ""},
