@@ -497,9 +497,15 @@ TEST(TransferDialogLog, Screenshots) {
     FakeUi ui;
     ui.dialogs.push_back(ConfirmSettings);
     TransferDialog dialog(*p, Request(TransferDirection::Download, dir, &lines, &raw), ui);
-    dialog.detailsButton()->click();
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+      if (!dialog.detailsButton()->isChecked()) {
+        // While it runs, as it shows itself: Details closed.
+        if (dialog.counterLabel()->text() == "0") return;
+        EXPECT_TRUE(dialog.grab().save(QString::fromStdString(
+            std::string(folder) + "/transfer-running-" + p->DirName + ".png")));
+        dialog.detailsButton()->click();
+      }
       if (!dialog.saveLogButton()->isEnabled()) return;
       poll.stop();
       dialog.logView()->verticalScrollBar()->setValue(0);
@@ -507,7 +513,7 @@ TEST(TransferDialogLog, Screenshots) {
       EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file)));
       dialog.cancelButton()->click();
     });
-    poll.start(20);
+    poll.start(1);
     dialog.exec();
     EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
     EXPECT_EQ(lines.size(), 31u);
