@@ -13,6 +13,7 @@
 #include "../tests/link/sim_process.h"
 #include "job/job_line.h"
 #include "link/document_records.h"
+#include "link/transfer_log.h"
 #include "qtlink/transfer_driver.h"
 #include "text/files.h"
 
@@ -49,9 +50,10 @@ struct Measure {
 };
 
 // With `watchLoop` a 1 ms timer measures the event loop (and costs time of its own, so the
-// time per record is measured in runs without it).
+// time per record is measured in runs without it). `logMode`: 0 no transfer log, 1 the log of
+// records (the window's Details), 2 records and every byte (veltran-cli --log-bytes).
 Measure Run(TransferDirection direction, const std::vector<std::string>& simArgs,
-            std::vector<std::string> lines, bool watchLoop) {
+            std::vector<std::string> lines, bool watchLoop, int logMode = 0) {
   const EditionProfile& profile = EditionProfileFor(EditionId::Chinese);
   const std::string dir = Scratch();
   Sim sim(dir, simArgs);
@@ -61,7 +63,10 @@ Measure Run(TransferDirection direction, const std::vector<std::string>& simArgs
   settings.Direction = direction;
   settings.ClosingPauseMs = 0;
   settings.MessagePauseMs = 0;
-  TransferDriver driver(profile, settings, records, &lines);
+  SteadyLinkClock logClock;
+  TransferLog log(logClock);
+  TransferDriver driver(profile, settings, records, &lines, logMode > 0 ? &log : nullptr,
+                        logMode == 2);
   PortSettings port = DefaultPortSettings(profile, sim.Path());
   port.BaudRate = 115200;
   QString error;
@@ -120,7 +125,9 @@ void BM_Download1999(benchmark::State& state) {
   if (state.range(0) > 0)
     args.insert(args.end(), {"--stall", std::to_string(state.range(0)) + "@1000"});
   const bool watch = state.range(1) != 0;
-  for (auto _ : state) Report(state, Run(TransferDirection::Download, args, {}, watch), watch);
+  const int logMode = int(state.range(2));
+  for (auto _ : state)
+    Report(state, Run(TransferDirection::Download, args, {}, watch, logMode), watch);
 }
 
 void BM_Upload1999(benchmark::State& state) {
@@ -135,11 +142,14 @@ void BM_Upload1999(benchmark::State& state) {
 }  // namespace
 
 // Arguments: how long the instrument stalls inside record 1000 (0: never); whether the event
-// loop is watched.
+// loop is watched; the download's transfer log (0 none, 1 records, 2 records and bytes).
 BENCHMARK(BM_Download1999)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1500, 1})
+    ->Args({0, 0, 0})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 2})
+    ->Args({0, 1, 0})
+    ->Args({0, 1, 2})
+    ->Args({1500, 1, 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Upload1999)

@@ -9,6 +9,7 @@
 #include "edition/current_edition.h"
 #include "job/job_document.h"
 #include "main_window.h"
+#include "port_settings_dialog.h"
 #include "qt_translations.h"
 #include "ui_services.h"
 #include "veltran_version.h"
@@ -46,7 +47,14 @@ int main(int argc, char** argv) {
   const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations(CurrentEdition());
   if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
   MainWindow form(CurrentEdition(), ui);
-  form.LoadStartupArguments(app.arguments().mid(1));
+  // --port PATH: the port of this run's transfers, chosen in the settings dialog; Commpara stays.
+  QStringList args = app.arguments().mid(1);
+  const qsizetype port = args.indexOf(QStringLiteral("--port"));
+  if (port >= 0 && port + 1 < args.size()) {
+    SetSessionPort(args[port + 1].toStdString());
+    args.remove(port, 2);
+  }
+  form.LoadStartupArguments(args);
   form.show();
   return app.exec();
 }

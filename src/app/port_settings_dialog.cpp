@@ -9,9 +9,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "edition/text_catalogue.h"
 #include "job/file_error_texts.h"
+#include "link/port_open_failure.h"
 #include "qtlink/port_list.h"
 #include "text/ini_text.h"
 #include "ui_services.h"
@@ -35,25 +38,75 @@ void SelectText(QComboBox* list, const QString& text) {
   list->setCurrentIndex(list->findText(text));
 }
 
+std::string g_sessionPort;
+
+// "ttyUSB0 - USB-Serial Controller (Prolific, serial 0042)": what the system knows of the port.
+QString PortEntryText(const SystemPort& p) {
+  QString shown = p.Name;
+  if (!p.Description.isEmpty()) shown += QStringLiteral(" - ") + p.Description;
+  QStringList more;
+  if (!p.Manufacturer.isEmpty()) more << p.Manufacturer;
+  if (!p.SerialNumber.isEmpty()) more << p.SerialNumber;
+  if (!more.isEmpty()) shown += QStringLiteral(" (") + more.join(QStringLiteral(", ")) + ')';
+  return shown;
+}
+
+void PreparePortList(QComboBox* list) {
+  list->setEditable(true);
+  list->setInsertPolicy(QComboBox::NoInsert);
+}
+
+// Asks `source` for the ports every kPortListPollMs while `list` lives, and fills the list anew
+// when they changed; the choice (a selected or a typed port) stays, and no change is signalled.
+void WatchPorts(QComboBox* list, PortSource& source, const EditionProfile& profile,
+                QVector<SystemPort> shown) {
+  auto* poll = new QTimer(list);
+  poll->setObjectName("portPoll");
+  QObject::connect(poll, &QTimer::timeout, list, [list, &source, &profile, shown]() mutable {
+    QVector<SystemPort> now = source.Ports();
+    if (now == shown) return;
+    shown = now;
+    const int index = list->currentIndex();
+    const bool typed = index < 0 || list->itemText(index) != list->currentText();
+    const QString text = list->currentText();
+    const std::string choice = SelectedPort(list);
+    const QSignalBlocker quiet(list);
+    FillPortList(list, choice, profile, source);
+    if (typed) list->setEditText(text);
+  });
+  poll->start(kPortListPollMs);
+}
+
 }  // namespace
 
-void FillPortList(QComboBox* list, const std::string& currentPort) {
+void SetSessionPort(const std::string& port) { g_sessionPort = port; }
+const std::string& SessionPort() { return g_sessionPort; }
+
+void FillPortList(QComboBox* list, const std::string& currentPort, const EditionProfile& profile,
+                  PortSource& source) {
   list->clear();
-  for (const SystemPort& p : SystemPorts()) {
-    QString shown =
-        p.Description.isEmpty() ? p.Name : p.Name + QStringLiteral(" - ") + p.Description;
-    list->addItem(shown, p.Name);
-  }
+  for (const SystemPort& p : source.Ports()) list->addItem(PortEntryText(p), p.Name);
   const QString current = QString::fromStdString(currentPort);
-  // A pseudo-terminal (veltran-sim, socat) is never listed by the system: keep it.
-  if (current.startsWith('/') && list->findData(current) < 0 && QFileInfo::exists(current))
-    list->addItem(current, current);
-  list->setCurrentIndex(list->findData(current));
+  if (!current.isEmpty() && list->findData(current) < 0) {
+    // A pseudo-terminal (veltran-sim, socat) is never listed by the system: it is kept as it is.
+    // A port that is not there now (an adapter pulled out) stays a choice, marked as missing.
+    const bool present = current.startsWith('/') && QFileInfo::exists(current);
+    list->addItem(present
+                      ? current
+                      : QString::fromStdString(FillText(profile, TextId::PortMissing, currentPort)),
+                  current);
+  }
+  list->setCurrentIndex(current.isEmpty() ? -1 : list->findData(current));
+  if (list->currentIndex() < 0) list->setEditText(QString());
 }
 
 std::string SelectedPort(const QComboBox* list) {
-  if (list->currentIndex() < 0) return {};
-  return list->currentData().toString().toStdString();
+  const int index = list->currentIndex();
+  const QString text = list->currentText().trimmed();
+  if (index >= 0 && list->itemText(index) == list->currentText())
+    return list->itemData(index).toString().toStdString();
+  // A typed device path, or the name of a listed port typed by hand.
+  return text.toStdString();
 }
 
 // ---- PortSettingsDialog ----
@@ -61,7 +114,7 @@ std::string SelectedPort(const QComboBox* list) {
 PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort,
                                        TransferDirection direction, CoordUnit* unit,
                                        const std::string& commparaDir, UiServices& ui,
-                                       QWidget* parent)
+                                       QWidget* parent, PortSource* ports)
     : QDialog(parent, kCloseBoxOnly),
       profile_(profile),
       comPort_(comPort),
@@ -86,7 +139,8 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
   label2->setObjectName("baudLabel");
   portList_ = new QComboBox(group);
   portList_->setObjectName("portList");
-  portList_->setMinimumWidth(200);
+  portList_->setMinimumWidth(320);
+  PreparePortList(portList_);
   baudList_ = new QComboBox(group);
   baudList_->setObjectName("baudList");
   for (int speed : SpeedList()) baudList_->addItem(QString::number(speed));
@@ -124,17 +178,21 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  PortSource& source = ports ? *ports : SystemPortSource();
   LoadSettings();
+  FillPortList(portList_, comPort_->Port, profile_, source);
+  WatchPorts(portList_, source, profile_, source.Ports());
   if (!english) {
     // Connected after LoadSettings: its own selections are no change of the user's.
     connect(portList_, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
+    connect(portList_, &QComboBox::editTextChanged, this, &PortSettingsDialog::ChoiceChanged);
     connect(baudList_, &QComboBox::currentIndexChanged, this, &PortSettingsDialog::ChoiceChanged);
   }
 }
 
 void PortSettingsDialog::LoadSettings() {
   if (!LoadPortSettingsFile(commparaDir_, comPort_)) ReportLoadFailure(ui_, this, commparaDir_);
-  FillPortList(portList_, comPort_->Port);
+  if (!SessionPort().empty()) comPort_->Port = SessionPort();
   baudList_->setCurrentIndex(SpeedListIndex(comPort_->BaudRate));
   if (unitGroup_) {
     const SettingsTexts t = SettingsDialogTexts(profile_);
@@ -150,6 +208,7 @@ void PortSettingsDialog::ChoiceChanged() {
 }
 
 void PortSettingsDialog::Store() {
+  if (!SessionPort().empty()) return;  // a port of this run only: the user's Commpara stays
   if (!StorePortSettingsFile(commparaDir_, *comPort_)) ReportStoreFailure(ui_, this, commparaDir_);
 }
 
@@ -167,7 +226,7 @@ void PortSettingsDialog::ConfirmAndClose() {
 
 // ---- the early English edition's setup dialog ----
 
-PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent)
+PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent, PortSource* ports)
     : QDialog(parent, kCloseBoxOnly), comPort_(comPort) {
   const SetupTexts t = PortSetupTexts();
   setObjectName("PortSetupDialog");
@@ -185,9 +244,13 @@ PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent)
   addRow(3, t.StopBits, &stopBitsList_);
   addRow(4, t.Parity, &parityList_);
   addRow(5, t.FlowControl, &flowList_);
-  portList_->setMinimumWidth(200);
+  portList_->setMinimumWidth(320);
+  PreparePortList(portList_);
 
-  FillPortList(portList_, comPort->Port);
+  const EditionProfile& profile = EditionProfileFor(EditionId::EarlyEnglish);
+  PortSource& source = ports ? *ports : SystemPortSource();
+  FillPortList(portList_, comPort->Port, profile, source);
+  WatchPorts(portList_, source, profile, source.Ports());
   for (const std::string& v : StoredBaudRateValues())
     if (v != "Custom") baudList_->addItem(QString::fromStdString(v));
   SelectText(baudList_, QString::number(comPort->BaudRate));
@@ -231,9 +294,11 @@ void PortSetupDialog::Apply() {
 }
 
 void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
-                  QWidget* parent) {
+                  QWidget* parent, PortSource* ports) {
   if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(ui, parent, commparaDir);
-  PortSetupDialog dialog(comPort, parent);
+  if (!SessionPort().empty()) comPort->Port = SessionPort();
+  PortSetupDialog dialog(comPort, parent, ports);
   ui.ExecDialog(dialog);
-  if (!StorePortSettingsFile(commparaDir, *comPort)) ReportStoreFailure(ui, parent, commparaDir);
+  if (SessionPort().empty() && !StorePortSettingsFile(commparaDir, *comPort))
+    ReportStoreFailure(ui, parent, commparaDir);
 }

@@ -12,16 +12,29 @@
 
 class QComboBox;
 class QPushButton;
+class QTimer;
+class PortSource;
 class QRadioButton;
 class QGroupBox;
 class UiServices;
 
-// Fills a port list: the ports the system reports with their descriptions, and the current
-// port when it is a device path (a pseudo-terminal) the system does not list. Selects the
-// current port, or nothing when it is not there.
-void FillPortList(QComboBox* list, const std::string& currentPort);
-// The port name of the selected entry; empty when nothing is selected.
+// Fills a port list: the ports `source` reports with what the system knows of them, the current
+// port when it is a device path (a pseudo-terminal) the system does not list, and a current
+// port that is not there at all, marked as missing. Selects the current port; nothing when
+// there is none. The list takes a typed device path as well.
+void FillPortList(QComboBox* list, const std::string& currentPort, const EditionProfile& profile,
+                  PortSource& source);
+// The port name of the selected entry, or the path typed into the list; empty when neither.
 std::string SelectedPort(const QComboBox* list);
+
+// How often an open settings dialog asks for the ports again, so that an adapter plugged in or
+// pulled out shows at once.
+constexpr int kPortListPollMs = 1000;
+
+// A port for this run of the program (veltran --port PATH): the settings dialogs show it chosen
+// and never write Commpara while it is set. Empty: none.
+void SetSessionPort(const std::string& port);
+const std::string& SessionPort();
 
 class PortSettingsDialog : public QDialog {
   Q_OBJECT
@@ -31,7 +44,7 @@ class PortSettingsDialog : public QDialog {
   // settings file that cannot be read or written goes to the error box of `ui`.
   PortSettingsDialog(const EditionProfile& profile, PortSettings* comPort,
                      TransferDirection direction, CoordUnit* unit, const std::string& commparaDir,
-                     UiServices& ui, QWidget* parent = nullptr);
+                     UiServices& ui, QWidget* parent = nullptr, PortSource* ports = nullptr);
 
   QComboBox* portList() const { return portList_; }
   QComboBox* baudList() const { return baudList_; }
@@ -50,6 +63,7 @@ class PortSettingsDialog : public QDialog {
   void ConfirmAndClose();
 
   QComboBox* portList_ = nullptr;
+  QTimer* portPoll_ = nullptr;
   QComboBox* baudList_ = nullptr;
   QGroupBox* unitGroup_ = nullptr;
   QRadioButton* metreButton_ = nullptr;
@@ -70,7 +84,7 @@ class PortSettingsDialog : public QDialog {
 class PortSetupDialog : public QDialog {
   Q_OBJECT
  public:
-  PortSetupDialog(PortSettings* comPort, QWidget* parent = nullptr);
+  PortSetupDialog(PortSettings* comPort, QWidget* parent = nullptr, PortSource* ports = nullptr);
 
   QComboBox* portList() const { return portList_; }
   QComboBox* baudList() const { return baudList_; }
@@ -98,4 +112,4 @@ class PortSetupDialog : public QDialog {
 // What the early English edition does when its transfer dialog is created: load Commpara if it
 // exists, show the setup dialog, store the settings whichever button was pressed.
 void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
-                  QWidget* parent);
+                  QWidget* parent, PortSource* ports = nullptr);

@@ -1,24 +1,35 @@
 #include "transfer_dialog.h"
 
 #include <QCloseEvent>
+#include <QFile>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "edition/text_catalogue.h"
+#include "job/file_error_texts.h"
 #include "link/document_records.h"
+#include "link/port_open_failure.h"
+#include "link/transfer_log.h"
 #include "link/transfer_texts.h"
 #include "port_settings_dialog.h"
 #include "qtlink/port_list.h"
 #include "qtlink/transfer_driver.h"
 #include "rawconv/raw_records.h"
+#include "text/file_system.h"
 #include "ui_services.h"
 
 namespace {
 
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
+QString Utf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 }  // namespace
 
@@ -53,7 +64,35 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
   counterLabel_->setMinimumWidth(60);
   cancelButton_ = new QPushButton(Utf8(t.CancelButton), this);
   cancelButton_->setObjectName("cancelButton");
-  connect(cancelButton_, &QPushButton::clicked, this, &TransferDialog::CancelTransfer);
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
+    if (done_) {
+      accept();
+    } else {
+      CancelTransfer();
+    }
+  });
+  detailsButton_ = new QPushButton(Utf8(Text(profile, TextId::TransferDetails)), this);
+  detailsButton_->setObjectName("detailsButton");
+  detailsButton_->setCheckable(true);
+  saveLogButton_ = new QPushButton(Utf8(Text(profile, TextId::TransferSaveLog)), this);
+  saveLogButton_->setObjectName("saveLogButton");
+  saveLogButton_->setEnabled(false);
+  saveLogButton_->setVisible(false);
+  connect(saveLogButton_, &QPushButton::clicked, this, &TransferDialog::SaveLog);
+  logView_ = new QPlainTextEdit(this);
+  logView_->setObjectName("logView");
+  logView_->setReadOnly(true);
+  logView_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  logView_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  logView_->setMinimumSize(800, 260);
+  logView_->setVisible(false);
+  connect(detailsButton_, &QPushButton::toggled, this, [this](bool shown) {
+    logView_->setVisible(shown);
+    saveLogButton_->setVisible(shown);
+  });
+  logClock_ = std::make_unique<SteadyLinkClock>();
+  log_ = std::make_unique<TransferLog>(*logClock_);
+  log_->SetLineSink([this](const std::string& line) { logView_->appendPlainText(Utf8(line)); });
 
   auto* counter = new QHBoxLayout;
   counter->addStretch();
@@ -64,19 +103,22 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
   buttons->addStretch();
   buttons->addWidget(cancelButton_);
   buttons->addStretch();
+  buttons->addWidget(detailsButton_);
+  buttons->addWidget(saveLogButton_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 18, 24, 14);
   layout->setSpacing(12);
   layout->addWidget(statusLabel_);
   layout->addLayout(counter);
   layout->addLayout(buttons);
+  layout->addWidget(logView_);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   if (profile_.SettingsDialog == SettingsDialogKind::PortComponentSetup) {
     // The early English edition sets its port up when the dialog is created, not when shown.
-    RunPortSetup(&comPort_, request_.CommparaDir, ui_, parent);
+    RunPortSetup(&comPort_, request_.CommparaDir, ui_, parent, request_.Ports);
     portOpened_ = OpenPort(&openError_);
-    if (!portOpened_) Warn(QString(), openError_);
+    if (!portOpened_) ReportOpenFailure();
   }
 }
 
@@ -103,14 +145,11 @@ void TransferDialog::StartWhenShown() {
   if (profile_.SettingsDialog != SettingsDialogKind::PortComponentSetup) {
     CoordUnit* unit = request_.Unit ? request_.Unit : &unit_;
     PortSettingsDialog settings(profile_, &comPort_, request_.Direction, unit, request_.CommparaDir,
-                                ui_, this);
+                                ui_, this, request_.Ports);
     ui_.ExecDialog(settings);
     unit_ = *unit;
     portOpened_ = OpenPort(&openError_);
-    if (!portOpened_ && profile_.PortOpenFailure == PortOpenFailureKind::WarningBox) {
-      const TransferTexts t = TransferDialogTexts(profile_);
-      Warn(Utf8(t.PortWarningCaption), Utf8(t.PortWarningText));
-    }
+    if (!portOpened_) ReportOpenFailure();
   }
   StartDialogue();
 }
@@ -123,7 +162,11 @@ bool TransferDialog::OpenPort(QString* error) {
   settings.ClosingPauseMs = request_.ClosingPauseMs;
   settings.MessagePauseMs = request_.MessagePauseMs;
   settings.AnswerNoticeMs = request_.AnswerNoticeMs;
-  driver_ = std::make_unique<TransferDriver>(profile_, settings, *records_, request_.Lines);
+  driver_ =
+      std::make_unique<TransferDriver>(profile_, settings, *records_, request_.Lines, log_.get());
+  log_->Note(
+      std::string(request_.Direction == TransferDirection::Download ? "download" : "upload") +
+      ", port " + comPort_.Port + ", " + std::to_string(comPort_.BaudRate) + " baud");
   connect(driver_.get(), &TransferDriver::statusChanged, this,
           [this](const QString& text) { statusLabel_->setText(text); });
   connect(driver_.get(), &TransferDriver::countChanged, this,
@@ -131,9 +174,30 @@ bool TransferDialog::OpenPort(QString* error) {
   connect(driver_.get(), &TransferDriver::finished, this, &TransferDialog::Finished);
   QString why;
   if (driver_->OpenPort(comPort_, &why)) return true;
-  *error = QStringLiteral("Cannot open serial port %1: %2")
-               .arg(QString::fromStdString(comPort_.Port), why);
+  const PortOpenFailure& failure = driver_->OpenFailure();
+  permissionDenied_ = failure.PermissionDenied;
+  const std::string reason = failure.Reason.empty() ? why.toStdString() : failure.Reason;
+  *error = Utf8(PortOpenFailureText(profile_, comPort_.Port, reason, failure.PermissionDenied,
+                                    failure.OwnerGroup));
+  log_->Note(error->toStdString());
   return false;
+}
+
+// Every edition says why: the Chinese edition below its own warning, the English edition in a
+// warning box, the early English edition in its error box. The status line keeps it as well.
+void TransferDialog::ReportOpenFailure() {
+  statusLabel_->setText(openError_);
+  switch (profile_.PortOpenFailure) {
+    case PortOpenFailureKind::WarningBox: {
+      const TransferTexts t = TransferDialogTexts(profile_);
+      Warn(Utf8(t.PortWarningCaption), Utf8(t.PortWarningText) + "\n" + openError_);
+      break;
+    }
+    case PortOpenFailureKind::Nothing:
+      Warn(Utf8(Text(profile_, TextId::WarningCaption)), openError_);
+      break;
+    case PortOpenFailureKind::ComponentErrorText: Warn(QString(), openError_); break;
+  }
 }
 
 void TransferDialog::StartDialogue() {
@@ -147,7 +211,25 @@ void TransferDialog::StartDialogue() {
 void TransferDialog::Finished(const TransferResult& result) {
   result_ = result;
   done_ = true;
-  done(QDialog::Accepted);
+  if (!detailsButton_->isChecked()) {
+    done(QDialog::Accepted);
+    return;
+  }
+  // The log is being read: it stays on the screen until the user closes the dialog.
+  cancelButton_->setText(Utf8(Text(profile_, TextId::TransferClose)));
+  saveLogButton_->setEnabled(true);
+}
+
+void TransferDialog::SaveLog() {
+  UiServices::FileDialogRequest request;
+  request.Title = Utf8(Text(profile_, TextId::TransferLogTitle));
+  for (const DialogFilter& f : ParseDialogFilter(Text(profile_, TextId::TransferLogFilter)))
+    request.Filters.push_back(f);
+  request.FileName = QStringLiteral("transfer.log");
+  const auto choice = ui_.SaveFileName(this, request);
+  if (!choice || choice->Path.isEmpty()) return;
+  if (!WriteFileAtomically(QFile::encodeName(choice->Path).toStdString(), log_->Text()))
+    ui_.ReportError(this, CannotCreateFileText(choice->Path.toStdString()));
 }
 
 void TransferDialog::CancelTransfer() {

@@ -4,6 +4,11 @@
 // RunTransfer shows it through the dialog seam and returns when the closing pause is over and the
 // port is closed; result.Kind is the document's kind from then on (a download hands back the kind
 // of its last record, an upload leaves it as it was).
+//
+// The dialog keeps a log of the dialogue (link/transfer_log.h); Details shows it as it grows.
+// When the transfer ends while the log is shown, the dialog stays open: the log can be saved, and
+// Cancel has become Close. A port that cannot be opened is reported in every edition with the
+// system's reason.
 #pragma once
 
 #include <memory>
@@ -17,7 +22,11 @@
 #include "link/transfer_seams.h"
 
 class QLabel;
+class QPlainTextEdit;
 class QPushButton;
+class TransferLog;
+class SteadyLinkClock;
+class PortSource;
 class TransferDriver;
 class DocumentRecords;
 class UiServices;
@@ -32,7 +41,8 @@ struct TransferRequest {
   std::string CommparaDir;
   int ClosingPauseMs = 2000;
   int MessagePauseMs = 2000;
-  int AnswerNoticeMs = 10000;  // an upload without an answer this long says it waits for one
+  int AnswerNoticeMs = 10000;   // an upload without an answer this long says it waits for one
+  PortSource* Ports = nullptr;  // the ports the settings dialog lists; null: the system's
 };
 
 class TransferDialog : public QDialog {
@@ -54,6 +64,10 @@ class TransferDialog : public QDialog {
   QLabel* statusLabel() const { return statusLabel_; }
   QLabel* counterLabel() const { return counterLabel_; }  // the records so far
   QPushButton* cancelButton() const { return cancelButton_; }
+  QPushButton* detailsButton() const { return detailsButton_; }
+  QPushButton* saveLogButton() const { return saveLogButton_; }
+  QPlainTextEdit* logView() const { return logView_; }
+  const TransferLog& Log() const { return *log_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -67,6 +81,8 @@ class TransferDialog : public QDialog {
   void StartDialogue();
   void Finished(const TransferResult& result);
   void Warn(const QString& caption, const QString& text);
+  void ReportOpenFailure();
+  void SaveLog();
 
   const EditionProfile& profile_;
   UiServices& ui_;
@@ -74,6 +90,11 @@ class TransferDialog : public QDialog {
   QLabel* counterCaption_ = nullptr;
   QLabel* counterLabel_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
+  QPushButton* detailsButton_ = nullptr;
+  QPushButton* saveLogButton_ = nullptr;
+  QPlainTextEdit* logView_ = nullptr;
+  std::unique_ptr<SteadyLinkClock> logClock_;
+  std::unique_ptr<TransferLog> log_;
   TransferRequest request_;
   PortSettings comPort_;
   CoordUnit unit_ = CoordUnit::Metre;
@@ -81,7 +102,8 @@ class TransferDialog : public QDialog {
   std::unique_ptr<TransferDriver> driver_;
   bool shown_ = false;
   bool portOpened_ = false;
-  QString openError_;
+  QString openError_;  // the port's name and the system's reason, as the user is told
+  bool permissionDenied_ = false;
   bool done_ = false;
   TransferResult result_{};
   std::vector<std::string> ownLines_;          // when the caller passes no lines

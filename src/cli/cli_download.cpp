@@ -54,11 +54,10 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
   DocumentRecords records(profile, options.Unit, rawUnits);
   std::vector<std::string> lines;
   ConsoleTransfer run =
-      RunConsoleTransfer(profile, TransferDirection::Download, options, records, &lines, out);
+      RunConsoleTransfer(profile, TransferDirection::Download, options, records, &lines, out, err);
   const TransferResult& result = run.Result;
   if (result.End == TransferEnd::PortNotOpened) {
-    err << "veltran-cli: download: cannot open " << options.Port.Port << ": " << run.OpenError
-        << "\n";
+    err << "veltran-cli: download: " << run.OpenError << "\n";
     return 1;
   }
   const int count = result.RecordCount;

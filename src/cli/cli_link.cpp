@@ -11,7 +11,12 @@
 
 #include "cli/cli_interrupt.h"
 #include "cli/cli_options.h"
+#include "job/file_error_texts.h"
+#include "link/port_open_failure.h"
+#include "link/transfer_log.h"
 #include "qtlink/transfer_driver.h"
+#include "text/file_system.h"
+#include "text/ini_text.h"
 
 namespace {
 
@@ -25,17 +30,19 @@ namespace {
   return true;
 }
 
+constexpr const char* kEditionSpeed = "the edition's speed";
+
 }  // namespace
 
 bool ParseLinkOptions(const std::string& command, const std::vector<std::string>& args,
                       const EditionProfile& profile, TransferDirection direction, CliLinkOptions* o,
                       std::ostream& err) {
   o->Port = DefaultPortSettings(profile, "");
-  std::vector<std::string> valued = {"--port", "--baud"};
+  std::vector<std::string> valued = {"--port", "--baud", "--settings", "--log"};
   valued.push_back(direction == TransferDirection::Download ? "--idle" : "--timeout");
   CliOptions parsed;
   std::string reason;
-  if (!ParseCliOptions(args, valued, {"--feet"}, &parsed, &reason)) {
+  if (!ParseCliOptions(args, valued, {"--feet", "--log-bytes"}, &parsed, &reason)) {
     err << "veltran-cli: " << command << ": " << reason << "\n";
     return false;
   }
@@ -68,22 +75,85 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
     }
     o->AnswerTimeoutMs = int(seconds * 1000);
   }
-  const std::vector<std::string>& positional = parsed.Positional;
-  if (o->Port.Port.empty()) {
-    err << "veltran-cli: " << command << ": --port DEV is required\n";
+  if (const std::string* v = parsed.Find("--log")) o->LogFile = *v;
+  o->LogBytes = parsed.Has("--log-bytes");
+  if (o->LogBytes && o->LogFile.empty()) {
+    err << "veltran-cli: " << command << ": --log-bytes needs --log FILE\n";
     return false;
   }
+  const std::vector<std::string>& positional = parsed.Positional;
   if (positional.size() != 1) {
     err << "veltran-cli: " << command << ": expected one file name\n";
     return false;
   }
   o->File = positional[0];
+
+  // What is not given comes from Commpara, as the window's last transfer left it.
+  std::string portFrom = "--port", speedFrom = "--baud";
+  if (!parsed.Find("--port") || !parsed.Find("--baud")) {
+    const std::string* settings = parsed.Find("--settings");
+    const std::string dir = settings ? *settings : CommparaDirectory(ProgramDirectory());
+    const std::string path = CommparaPath(dir);
+    PortSettings stored = DefaultPortSettings(profile, "");
+    stored.Port.clear();
+    if (!LoadPortSettingsFile(dir, &stored)) {
+      err << "veltran-cli: " << command << ": " << CannotOpenFileText(path) << "\n";
+      return false;
+    }
+    if (!parsed.Find("--port")) {
+      if (stored.Port.empty()) {
+        err << "veltran-cli: " << command << ": --port DEV is required (" << path
+            << " names no port)\n";
+        return false;
+      }
+      o->Port.Port = stored.Port;
+      portFrom = path;
+    }
+    if (!parsed.Find("--baud")) {
+      o->Port.BaudRate = stored.BaudRate;
+      bool exists = false;
+      if (!PathExists(path, &exists)) exists = false;
+      speedFrom = exists ? path : std::string(kEditionSpeed);
+    }
+  }
+  if (o->Port.Port.empty()) {
+    err << "veltran-cli: " << command << ": --port DEV is required\n";
+    return false;
+  }
+  // Said when Commpara chose something: the user did not write it on the command line.
+  if (portFrom != "--port" || (speedFrom != "--baud" && speedFrom != kEditionSpeed))
+    err << "veltran-cli: " << command << ": port " << o->Port.Port << " (" << portFrom << "), "
+        << o->Port.BaudRate << " baud (" << speedFrom << ")\n";
   return true;
 }
 
+namespace {
+
+// The log's file is written whole when the transfer is over, whatever its end.
+class LogFile {
+ public:
+  LogFile(const CliLinkOptions& options, std::ostream& err)
+      : path_(options.LogFile), err_(err), log_(clock_) {}
+  ~LogFile() {
+    if (path_.empty()) return;
+    if (!WriteFileAtomically(path_, log_.Text()))
+      err_ << "veltran-cli: " << CannotCreateFileText(path_) << "\n";
+  }
+  TransferLog* Log() { return path_.empty() ? nullptr : &log_; }
+
+ private:
+  std::string path_;
+  std::ostream& err_;
+  SteadyLinkClock clock_;
+  TransferLog log_;
+};
+
+}  // namespace
+
 ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirection direction,
                                    const CliLinkOptions& options, TransferRecords& records,
-                                   std::vector<std::string>* lines, std::ostream& out) {
+                                   std::vector<std::string>* lines, std::ostream& out,
+                                   std::ostream& err) {
   std::unique_ptr<QCoreApplication> app;
   if (!QCoreApplication::instance()) {
     static int argc = 1;
@@ -98,10 +168,22 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
   settings.MessagePauseMs = 0;
   settings.AnswerNoticeMs = 0;
   settings.AnswerTimeoutMs = options.AnswerTimeoutMs;
-  TransferDriver driver(profile, settings, records, lines);
+  LogFile logFile(options, err);
+  TransferLog* log = logFile.Log();
+  if (log)
+    log->Note(std::string(direction == TransferDirection::Download ? "download" : "upload") +
+              ", port " + options.Port.Port + ", " + std::to_string(options.Port.BaudRate) +
+              " baud");
+  TransferDriver driver(profile, settings, records, lines, log, options.LogBytes);
   QString openError;
   if (!driver.OpenPort(options.Port, &openError)) {
-    run.OpenError = openError.isEmpty() ? std::string("cannot be opened") : openError.toStdString();
+    // The command line speaks English in every edition.
+    const PortOpenFailure& failure = driver.OpenFailure();
+    run.OpenError =
+        PortOpenFailureText(EditionProfileFor(EditionId::English), options.Port.Port,
+                            failure.Reason.empty() ? openError.toStdString() : failure.Reason,
+                            failure.PermissionDenied, failure.OwnerGroup);
+    if (log) log->Note(run.OpenError);
     run.Result = TransferResult{DocumentKind::CoordinateJob, TransferEnd::PortNotOpened, 0, ""};
     return run;
   }

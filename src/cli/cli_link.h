@@ -24,10 +24,14 @@ struct CliLinkOptions {
   int IdleMs = -1;  // download: end after this long without a record; -1 waits
   int AnswerTimeoutMs = kDefaultAnswerTimeoutMs;  // upload: end after this long unanswered
   std::string File;
+  std::string LogFile;    // --log: the transfer log goes there; empty: no log
+  bool LogBytes = false;  // --log-bytes: the log holds every byte of the line as well
 };
 
-// --port DEV [--baud N] [--feet] FILE, and --idle S for a download, --timeout S for an upload.
-// False with a one-line message on `err`.
+// [--port DEV] [--baud N] [--settings DIR] [--log FILE [--log-bytes]] [--feet] FILE, and
+// --idle S for a download, --timeout S for an upload. Without --port or --baud the port and the
+// speed stored in Commpara are used (in DIR, else where the window keeps it), and `err` is told
+// which port and speed the transfer uses. False with a one-line message on `err`.
 [[nodiscard]] bool ParseLinkOptions(const std::string& command,
                                     const std::vector<std::string>& args,
                                     const EditionProfile& profile, TransferDirection direction,
@@ -40,10 +44,14 @@ struct ConsoleTransfer {
   TransferResult Result{};
   int Signal = 0;          // the signal that ended it (SIGINT for Ctrl+C); 0 when none did
   bool IdleEnded = false;  // download: ended by --idle
-  std::string OpenError;   // set when the port could not be opened
+  std::string OpenError;   // set when the port could not be opened: port, reason, what helps
 };
 
-// Runs the dialogue without pauses to read, printing the record count as it grows.
-[[nodiscard]] ConsoleTransfer RunConsoleTransfer(
-    const EditionProfile& profile, TransferDirection direction, const CliLinkOptions& options,
-    TransferRecords& records, std::vector<std::string>* lines, std::ostream& out);
+// Runs the dialogue without pauses to read, printing the record count as it grows; writes the
+// log where --log asked for it (a log that cannot be written is said on `err`).
+[[nodiscard]] ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile,
+                                                 TransferDirection direction,
+                                                 const CliLinkOptions& options,
+                                                 TransferRecords& records,
+                                                 std::vector<std::string>* lines, std::ostream& out,
+                                                 std::ostream& err);

@@ -35,12 +35,11 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
   RawUnitState rawUnits;
   DocumentRecords records(profile, options.Unit, rawUnits);
   ConsoleTransfer run =
-      RunConsoleTransfer(profile, TransferDirection::Upload, options, records, &lines, out);
+      RunConsoleTransfer(profile, TransferDirection::Upload, options, records, &lines, out, err);
   const int sent = run.Result.RecordCount;
   switch (run.Result.End) {
     case TransferEnd::PortNotOpened:
-      err << "veltran-cli: upload: cannot open " << options.Port.Port << ": " << run.OpenError
-          << "\n";
+      err << "veltran-cli: upload: " << run.OpenError << "\n";
       return 1;
     case TransferEnd::AllSent:
       out << sent << (sent == 1 ? " record" : " records") << " sent" << std::endl;

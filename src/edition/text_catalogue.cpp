@@ -182,6 +182,22 @@ constexpr Row kRows[] = {
      "Printing coord. file"},
     {T::PrintListingJobTitle, "打印文件", "Printing meas. file", "Printing meas. file"},
     {T::PrintBannerTitle, "全站仪坐标记录文件", "Coordinates      List", "Coordinates      List"},
+
+    {T::TransferDetails, "详细信息", "Details", "Details"},
+    {T::TransferSaveLog, "保存记录...", "Save log...", "Save log..."},
+    {T::TransferClose, "关 闭", "Close", "Close"},
+    {T::TransferLogTitle, "保存传输记录", "Save transfer log", "Save transfer log"},
+    {T::TransferLogFilter, "传输记录(*.LOG)|*.LOG|文本文件(*.TXT)|*.TXT",
+     "Transfer log(*.LOG)|*.LOG|Text(*.TXT)|*.TXT", "Transfer log(*.LOG)|*.LOG|Text(*.TXT)|*.TXT"},
+    {T::PortMissing, "%1（未连接）", "%1 (missing)", "%1 (missing)"},
+    {T::PortOpenFailed, "无法打开串口 %1：%2", "Cannot open the serial port %1: %2",
+     "Cannot open the serial port %1: %2"},
+    {T::PortPermissionHint,
+     "用户须属于拥有该设备的用户组 %1（Debian 上为 dialout），加入后请重新登录。",
+     "You must be in the group that owns the device, %1 (dialout on Debian); log in again after "
+     "joining it.",
+     "You must be in the group that owns the device, %1 (dialout on Debian); log in again after "
+     "joining it."},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

@@ -156,6 +156,16 @@ enum class TextId {
   PrintListingJobTitle,
   PrintBannerTitle,
 
+  // The transfer log, the port list and a port that cannot be opened.
+  TransferDetails,     // the toggle that shows the log in the transfer dialog
+  TransferSaveLog,     // saves the log after the transfer
+  TransferClose,       // closes the dialog after a transfer whose log is shown
+  TransferLogTitle,    // the save dialog's title
+  TransferLogFilter,   // the save dialog's file types
+  PortMissing,         // %1: a stored port the system does not report now
+  PortOpenFailed,      // %1: the port, %2: the system's reason
+  PortPermissionHint,  // %1: the group that owns the device
+
   Count  // not a text: the number of ids
 };
 

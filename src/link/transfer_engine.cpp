@@ -1,10 +1,21 @@
 #include "link/transfer_engine.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "link/record_codecs.h"
 #include "link/transfer_texts.h"
 #include "text/bytes.h"
+
+namespace {
+
+std::string HexByte(std::uint8_t byte) {
+  char text[4];
+  std::snprintf(text, sizeof text, "%02X", unsigned(byte));
+  return text;
+}
+
+}  // namespace
 
 TransferEngine::TransferEngine(const EditionProfile& profile, const TransferSettings& settings,
                                LinkPort& port, LinkClock& clock, TransferRecords& records,
@@ -24,6 +35,8 @@ void TransferEngine::Start() {
   port_.Clear(true, true);
   closingAllowed_ = true;
   cancelRequested_ = false;
+  Notify(TransferEvent::Kind::Started, 0,
+         settings_.Direction == TransferDirection::Download ? "download" : "upload");
   if (settings_.Direction == TransferDirection::Download) {
     state_ = TransferState::AwaitHeader;
   } else {
@@ -122,7 +135,10 @@ void TransferEngine::OnTimer() {
 
 void TransferEngine::OnCancel() {
   if (Closing()) return;
-  if (!cancelRequested_) cancelAtMs_ = clock_.NowMs();
+  if (!cancelRequested_) {
+    cancelAtMs_ = clock_.NowMs();
+    Notify(TransferEvent::Kind::CancelRequested, 0);
+  }
   cancelRequested_ = true;
   if (!started_) return;
   // A pause inside a handler blocks the dialog: the click is seen only once the handler has done
@@ -154,6 +170,7 @@ void TransferEngine::OnLineError() {
   state_ = TransferState::Busy;
   closingAllowed_ = true;
   end_ = TransferEnd::LineError;
+  Notify(TransferEvent::Kind::LineError, 0);
   ShowStatus(TransferDialogTexts(profile_).LineError);
   Pause(settings_.MessagePauseMs, AfterPause::Close);
 }
@@ -259,7 +276,13 @@ void TransferEngine::ContinuePayload() {
   if (buffer_.size() >= want) FinishPayload();
 }
 
-void TransferEngine::PayloadShort() { Refuse(anyByteRead_ ? lastByteMs_ : readStartMs_); }
+void TransferEngine::PayloadShort() {
+  if (observer_)
+    NotifyRecord(TransferEvent::Kind::TimedOut, recordCount_ + 1, readingEntry_.Type, {},
+                 std::to_string(buffer_.size()) + " of " +
+                     std::to_string(readingEntry_.PayloadLength + 1) + " bytes; refused");
+  Refuse(anyByteRead_ ? lastByteMs_ : readStartMs_);
+}
 
 // Cancelled while the instrument has stopped inside a record: the record is dropped and the
 // end byte is the answer, so the instrument is told even though it sends nothing more.
@@ -273,6 +296,10 @@ void TransferEngine::FinishPayload() {
   const std::size_t length = std::size_t(readingEntry_.PayloadLength);
   const std::string payload = buffer_.substr(0, length);
   if (LinkChecksum(payload) != static_cast<std::uint8_t>(buffer_[length])) {
+    if (observer_)
+      NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, readingEntry_.Type, {},
+                   "checksum " + HexByte(std::uint8_t(buffer_[length])) + ", the bytes sum to " +
+                       HexByte(LinkChecksum(payload)));
     Refuse(lastByteMs_);
     return;
   }
@@ -283,8 +310,18 @@ void TransferEngine::FinishPayload() {
   resultKind_ = IsCoordinateRecord(readingEntry_.Type) ? DocumentKind::CoordinateJob
                                                        : DocumentKind::ObservationListing;
   ++recordCount_;
+  if (observer_ && refusedRecord_ > 0)
+    NotifyRecord(TransferEvent::Kind::Resent, recordCount_, readingEntry_.Type, {},
+                 "the instrument sent it again after its refusal");
   refusedRecord_ = 0;
   NoteStored(shape, payload, line);
+  if (observer_) {
+    std::vector<std::string> added;
+    if (lines_ && line < lines_->size())
+      added.assign(lines_->begin() + std::ptrdiff_t(line), lines_->end());
+    NotifyRecord(TransferEvent::Kind::RecordStored, recordCount_, readingEntry_.Type,
+                 std::move(added));
+  }
   listener_.ShowCount(recordCount_);
   SendByte(AckByte);
   closingAllowed_ = true;
@@ -325,8 +362,13 @@ void TransferEngine::SendRefusal() {
 // are stored as they came; the result names them so that they can be looked at.
 void TransferEngine::NoteStored(RecordShape shape, const std::string& payload, std::size_t line) {
   const RecordType type = readingEntry_.Type;
-  if (IsCoordinateRecord(type) && haveStored_ && storedType_ == type && storedPayload_ == payload)
+  if (IsCoordinateRecord(type) && haveStored_ && storedType_ == type && storedPayload_ == payload) {
     reports_.push_back(RecordReport{RecordReport::Kind::Repeats, recordCount_, line});
+    if (observer_)
+      NotifyRecord(TransferEvent::Kind::Resent, recordCount_, type, {},
+                   "the same bytes as record " + std::to_string(recordCount_ - 1) +
+                       ": its acknowledgement was lost; stored again");
+  }
   if (shape == RecordShape::Damaged)
     reports_.push_back(RecordReport{RecordReport::Kind::Damaged, recordCount_, line});
   haveStored_ = true;
@@ -353,6 +395,8 @@ void TransferEngine::ReceiveRequest() {
   state_ = TransferState::Busy;
   pollEnabled_ = false;
   if (pendingCount_ != 1) {
+    Notify(TransferEvent::Kind::Refused, 0,
+           std::to_string(pendingCount_) + " bytes in place of a request; refused");
     port_.Clear(true, true);
     SendByte(NakByte);
     Pause(kNakPauseMs, AfterPause::PollAgain);
@@ -391,8 +435,18 @@ void TransferEngine::SendRecord(bool textForm) {
   }
   JobLine line = (*lines_)[lineIndex_];
   if (!textForm) line = UpperAscii(line);
+  if (observer_) {
+    const RecordType form = textForm ? RecordType::TextCoordinate : RecordType::BinaryCoordinate;
+    if (anySent_ && sentIndex_ == lineIndex_)
+      NotifyRecord(TransferEvent::Kind::Resent, int(lineIndex_) + 1, form, {line});
+    sentLine_ = line;
+    sentTextForm_ = textForm;
+    sentIndex_ = lineIndex_;
+    anySent_ = true;
+  }
   std::string error;
   if (!records_.Encode(line, textForm, &buffer_, &error)) {
+    Notify(TransferEvent::Kind::NotSendable, int(lineIndex_) + 1, error);
     // Nothing that would arrive as another value is sent: the upload stops here.
     SendByte(EndByte);
     closingAllowed_ = true;
@@ -409,7 +463,11 @@ void TransferEngine::SendRecord(bool textForm) {
 
 void TransferEngine::ReceiveEcho() {
   state_ = TransferState::Busy;
+  const RecordType form = sentTextForm_ ? RecordType::TextCoordinate : RecordType::BinaryCoordinate;
   if (pendingCount_ != 1) {
+    if (observer_)
+      NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
+                   std::to_string(pendingCount_) + " bytes in place of the echo; refused");
     port_.Clear(true, true);
     SendByte(NakByte);
     Pause(kNakPauseMs, AfterPause::PollAgain);
@@ -422,6 +480,7 @@ void TransferEngine::ReceiveEcho() {
     ++lineIndex_;
     SendByte(AckByte);
     ++recordCount_;
+    if (observer_) NotifyRecord(TransferEvent::Kind::RecordSent, recordCount_, form, {sentLine_});
     listener_.ShowCount(recordCount_);
     if (profile_.UploadPauseAfterRecordMs > 0) {
       Pause(profile_.UploadPauseAfterRecordMs, AfterPause::AfterConfirmed);
@@ -430,6 +489,11 @@ void TransferEngine::ReceiveEcho() {
     }
     return;
   }
+  if (observer_)
+    NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
+                 byte.empty() ? std::string("no echo; refused")
+                              : "echo " + HexByte(std::uint8_t(byte[0])) + ", the record sums to " +
+                                    HexByte(sentChecksum_) + "; refused");
   SendByte(NakByte);
   Pause(kNakPauseMs, AfterPause::PollAgain);
 }
@@ -487,12 +551,18 @@ void TransferEngine::CheckAnswerTime(std::int64_t now) {
   // An answer already waiting for its notification is taken first.
   if (settings_.AnswerTimeoutMs > 0 && now >= lastAnswerMs_ + settings_.AnswerTimeoutMs &&
       port_.BytesWaiting() == 0) {
+    Notify(TransferEvent::Kind::TimedOut, 0,
+           "no answer from the instrument for " + std::to_string((now - lastAnswerMs_) / 1000) +
+               " s; the upload ends");
     EndWithEndByte(TransferEnd::NoAnswer);
     return;
   }
   if (settings_.AnswerNoticeMs > 0 && !answerNoticeShown_ &&
       now >= lastAnswerMs_ + settings_.AnswerNoticeMs) {
     answerNoticeShown_ = true;
+    Notify(TransferEvent::Kind::TimedOut, 0,
+           "no answer from the instrument for " + std::to_string((now - lastAnswerMs_) / 1000) +
+               " s; still waiting");
     ShowStatus(TransferDialogTexts(profile_).AwaitingInstrument);
   }
 }
@@ -543,7 +613,26 @@ void TransferEngine::Finish() {
                         lastStatus_};
   result.RefusedRecord = refusedRecord_;
   result.Reports = reports_;
+  if (observer_) {
+    TransferEvent event{TransferEvent::Kind::Ended, recordCount_};
+    event.End = result.End;
+    observer_->OnTransferEvent(event);
+  }
   listener_.TransferClosed(result);
 }
 
 void TransferEngine::SendByte(std::uint8_t byte) { port_.Write(std::string(1, char(byte))); }
+
+void TransferEngine::Notify(TransferEvent::Kind what, int record, std::string detail) {
+  if (!observer_) return;
+  TransferEvent event{what, record};
+  event.Detail = std::move(detail);
+  observer_->OnTransferEvent(event);
+}
+
+void TransferEngine::NotifyRecord(TransferEvent::Kind what, int record, RecordType type,
+                                  std::vector<std::string> lines, std::string detail) {
+  if (!observer_) return;
+  TransferEvent event{what, record, type, std::move(lines), std::move(detail)};
+  observer_->OnTransferEvent(event);
+}

@@ -12,6 +12,7 @@
 #include "edition/edition_profile.h"
 #include "job/document_types.h"
 #include "link/record_types.h"
+#include "link/transfer_log.h"
 #include "link/transfer_seams.h"
 
 // Which handler a receive notification runs; Busy while a handler, a pause or a record read runs
@@ -44,6 +45,10 @@ class TransferEngine {
   TransferEngine(const EditionProfile& profile, const TransferSettings& settings, LinkPort& port,
                  LinkClock& clock, TransferRecords& records, TransferListener& listener,
                  std::vector<std::string>* lines);
+
+  // Every event of the dialogue goes to `observer` too (null: to none); it must outlive the
+  // engine. Set it before Start.
+  void SetObserver(TransferObserver* observer) { observer_ = observer; }
 
   // The port is open: clear the queues and wait for the instrument (or start polling).
   void Start();
@@ -109,6 +114,9 @@ class TransferEngine {
   void BeginClose(TransferEnd end);
   void Finish();
   void SendByte(std::uint8_t byte);
+  void Notify(TransferEvent::Kind what, int record, std::string detail = {});
+  void NotifyRecord(TransferEvent::Kind what, int record, RecordType type,
+                    std::vector<std::string> lines, std::string detail = {});
   bool Closing() const { return closing_ || finished_; }
 
   const EditionProfile& profile_;
@@ -167,4 +175,11 @@ class TransferEngine {
   bool finished_ = false;
   std::int64_t closeAtMs_ = 0;
   std::optional<TransferEnd> end_;
+
+  TransferObserver* observer_ = nullptr;
+  // Upload, for the log: the line sent last, its form and where it stands in the job.
+  std::string sentLine_;
+  bool sentTextForm_ = false;
+  std::size_t sentIndex_ = 0;
+  bool anySent_ = false;
 };

@@ -1,6 +1,8 @@
 #include "qtlink/serial_link_port.h"
 
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -35,6 +37,16 @@ QSerialPort::FlowControl FlowOf(const std::string& v) {
   return QSerialPort::NoFlowControl;
 }
 
+// The group that owns the device at `path` (a bare name is looked for in /dev); empty when it
+// cannot be told.
+std::string OwnerGroup(const std::string& path) {
+  const std::string device = path.find('/') == std::string::npos ? "/dev/" + path : path;
+  struct stat st {};
+  if (::stat(device.c_str(), &st) != 0) return {};
+  if (const struct group* g = ::getgrgid(st.st_gid)) return g->gr_name;
+  return std::to_string(st.st_gid);
+}
+
 }  // namespace
 
 SerialLinkPort::SerialLinkPort(QObject* parent) : QObject(parent) {
@@ -57,7 +69,13 @@ bool SerialLinkPort::Open(const PortSettings& s, QString* error) {
   port_.setStopBits(StopBitsOf(s.StopBits));
   port_.setParity(ParityOf(s.Parity));
   port_.setFlowControl(FlowOf(s.FlowControl));
+  openFailure_ = PortOpenFailure{s.Port, {}, false, {}};
   if (s.Port.empty() || !port_.open(QIODevice::ReadWrite)) {
+    if (!s.Port.empty()) {
+      openFailure_.Reason = port_.errorString().toStdString();
+      openFailure_.PermissionDenied = port_.error() == QSerialPort::PermissionError;
+      if (openFailure_.PermissionDenied) openFailure_.OwnerGroup = OwnerGroup(s.Port);
+    }
     if (error) *error = s.Port.empty() ? QStringLiteral("No serial port") : port_.errorString();
     port_.clearError();
     return false;

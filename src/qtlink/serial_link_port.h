@@ -8,6 +8,15 @@
 #include "link/port_settings.h"
 #include "link/transfer_seams.h"
 
+// Why a port did not open: the system's words, and for a device the user may not open, the group
+// that owns it (membership in that group is what opens it).
+struct PortOpenFailure {
+  std::string Port;
+  std::string Reason;  // the system's error text; empty when no port was named
+  bool PermissionDenied = false;
+  std::string OwnerGroup;  // PermissionDenied: the device's group; empty when it cannot be told
+};
+
 class SerialLinkPort : public QObject, public LinkPort {
   Q_OBJECT
  public:
@@ -20,6 +29,7 @@ class SerialLinkPort : public QObject, public LinkPort {
   // Waits (briefly) until what was written has left, then closes.
   void Close();
   bool IsOpen() const { return port_.isOpen(); }
+  const PortOpenFailure& OpenFailure() const { return openFailure_; }
 
   std::size_t BytesWaiting() override;
   std::string Read(std::size_t maxBytes) override;
@@ -37,6 +47,7 @@ class SerialLinkPort : public QObject, public LinkPort {
   void DropCleared();
 
   QSerialPort port_;
+  PortOpenFailure openFailure_;
   bool failed_ = false;
   qint64 cleared_ = 0;  // bytes the system held at the last Clear of the input, not yet dropped
 };

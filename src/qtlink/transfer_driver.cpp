@@ -1,9 +1,22 @@
 #include "qtlink/transfer_driver.h"
 
+namespace {
+
+std::unique_ptr<RecordingLinkPort> RecordingPort(LinkPort& port, TransferLog* log, bool bytes) {
+  if (!log || !bytes) return nullptr;
+  return std::make_unique<RecordingLinkPort>(port, *log);
+}
+
+}  // namespace
+
 TransferDriver::TransferDriver(const EditionProfile& profile, const TransferSettings& settings,
                                TransferRecords& records, std::vector<std::string>* lines,
-                               QObject* parent)
-    : QObject(parent), engine_(profile, settings, port_, clock_, records, *this, lines) {
+                               TransferLog* log, bool logBytes, QObject* parent)
+    : QObject(parent),
+      recording_(RecordingPort(port_, log, logBytes)),
+      engine_(profile, settings, recording_ ? static_cast<LinkPort&>(*recording_) : port_, clock_,
+              records, *this, lines) {
+  engine_.SetObserver(log);
   wake_.setSingleShot(true);
   wake_.setTimerType(Qt::PreciseTimer);
   connect(&wake_, &QTimer::timeout, this, [this] {

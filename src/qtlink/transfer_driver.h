@@ -15,14 +15,17 @@
 class TransferDriver : public QObject, private TransferListener {
   Q_OBJECT
  public:
-  // `records` and `lines` must outlive the driver.
+  // `records`, `lines` and `log` must outlive the driver. With a log, the dialogue's events go
+  // into it, and with `logBytes` every byte read from and written to the port as well.
   TransferDriver(const EditionProfile& profile, const TransferSettings& settings,
                  TransferRecords& records, std::vector<std::string>* lines,
-                 QObject* parent = nullptr);
+                 TransferLog* log = nullptr, bool logBytes = false, QObject* parent = nullptr);
   ~TransferDriver() override;
 
   // Opens the port; false with the port's error text when it cannot be opened.
   bool OpenPort(const PortSettings& settings, QString* error);
+  // Why the port did not open, for the user (after OpenPort failed).
+  const PortOpenFailure& OpenFailure() const { return port_.OpenFailure(); }
   // After OpenPort succeeded: the dialogue begins.
   void Start();
   // The port could not be opened: the transfer ends without a byte sent.
@@ -49,6 +52,7 @@ class TransferDriver : public QObject, private TransferListener {
 
   SerialLinkPort port_;
   SteadyLinkClock clock_;
+  std::unique_ptr<RecordingLinkPort> recording_;  // the port as the engine sees it, when logged
   TransferEngine engine_;
   QTimer wake_;
   bool finishedEmitted_ = false;

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "app/port_settings_dialog.h"
 #include "fake_ui.h"
+#include "qtlink/port_list.h"
 #include "text/files.h"
 
 namespace {
@@ -155,3 +159,135 @@ TEST(PortSettingsDialogTest, SettingsFileThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
+
+// ---- the port list: what the system knows, adapters coming and going, typed paths ----
+
+namespace {
+
+class FakePorts : public PortSource {
+ public:
+  QVector<SystemPort> ports;
+  QVector<SystemPort> Ports() override { return ports; }
+};
+
+// Runs the event loop until `done` holds or `ms` have passed (the list is polled every second).
+bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QTest::qWait(20);
+  }
+  return true;
+}
+
+QStringList Entries(const QComboBox* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->itemText(i);
+  return entries;
+}
+
+const SystemPort kBuiltIn{"ttyS0", "Built-in serial port", "", ""};
+const SystemPort kAdapter{"ttyUSB0", "USB-Serial Controller", "Prolific", "A1B2"};
+
+}  // namespace
+
+TEST(PortList, FollowsAnAdapterPluggedInAndPulledOutWhileTheDialogIsOpen) {
+  Folder dir;
+  FakePorts source;
+  source.ports = {kBuiltIn};
+  PortSettings port = DefaultPortSettings(English(), "ttyS0");
+  CoordUnit unit = CoordUnit::Metre;
+  FakeUi ui;
+  PortSettingsDialog form(English(), &port, TransferDirection::Download, &unit, dir.path, ui,
+                          nullptr, &source);
+  QComboBox* list = form.portList();
+  EXPECT_EQ(Entries(list), QStringList({"ttyS0 - Built-in serial port"}));
+  EXPECT_EQ(SelectedPort(list), "ttyS0");
+
+  source.ports.push_back(kAdapter);  // plugged in
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 2; }));
+  EXPECT_EQ(Entries(list), QStringList({"ttyS0 - Built-in serial port",
+                                        "ttyUSB0 - USB-Serial Controller (Prolific, A1B2)"}));
+  EXPECT_EQ(SelectedPort(list), "ttyS0");  // the choice stays
+
+  list->setCurrentIndex(1);
+  source.ports.removeLast();  // pulled out while chosen: it stays, marked as missing
+  ASSERT_TRUE(WaitFor([&] { return list->itemText(1) == "ttyUSB0 (missing)"; }));
+  EXPECT_EQ(list->count(), 2);
+  EXPECT_EQ(SelectedPort(list), "ttyUSB0");
+
+  source.ports.push_back(kAdapter);  // back again
+  ASSERT_TRUE(WaitFor([&] { return list->itemText(1).startsWith("ttyUSB0 - "); }));
+  EXPECT_EQ(SelectedPort(list), "ttyUSB0");
+  form.okButton()->click();
+  EXPECT_EQ(port.Port, "ttyUSB0");
+}
+
+// A stored port the system does not report stays a choice, marked in the edition's words.
+TEST(PortList, StoredPortThatIsMissingIsKeptAndMarked) {
+  const struct {
+    const EditionProfile* profile;
+    const char* entry;
+  } cases[] = {{&Chinese(), "ttyUSB3（未连接）"}, {&English(), "ttyUSB3 (missing)"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.profile->DirName);
+    Folder dir;
+    ASSERT_TRUE(WriteFileAtomically(dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
+    FakePorts source;
+    source.ports = {kBuiltIn};
+    PortSettings port = DefaultPortSettings(*c.profile, "ttyS0");
+    CoordUnit unit = CoordUnit::Metre;
+    FakeUi ui;
+    PortSettingsDialog form(*c.profile, &port, TransferDirection::Download, &unit, dir.path, ui,
+                            nullptr, &source);
+    EXPECT_EQ(Entries(form.portList()),
+              QStringList({"ttyS0 - Built-in serial port", QString::fromUtf8(c.entry)}));
+    EXPECT_EQ(SelectedPort(form.portList()), "ttyUSB3");
+  }
+}
+
+// A device path typed into the list is the port: at once in the Chinese edition, by OK in the
+// English edition, and stored in Commpara either way.
+TEST(PortList, TypedDevicePathIsThePort) {
+  for (const EditionProfile* p : {&Chinese(), &English()}) {
+    SCOPED_TRACE(p->DirName);
+    Folder dir;
+    FakePorts source;
+    source.ports = {kBuiltIn};
+    PortSettings port = DefaultPortSettings(*p, "ttyS0");
+    CoordUnit unit = CoordUnit::Metre;
+    FakeUi ui;
+    PortSettingsDialog form(*p, &port, TransferDirection::Download, &unit, dir.path, ui, nullptr,
+                            &source);
+    EXPECT_TRUE(form.portList()->isEditable());
+    form.portList()->setEditText("/dev/pts/5");
+    EXPECT_EQ(SelectedPort(form.portList()), "/dev/pts/5");
+    (form.storeButton() ? form.storeButton() : form.okButton())->click();
+    EXPECT_EQ(port.Port, "/dev/pts/5");
+    EXPECT_NE(dir.Commpara().find("Port=/dev/pts/5\r\n"), std::string::npos);
+  }
+}
+
+// veltran --port PATH: the dialog shows that port chosen and leaves the user's Commpara alone.
+TEST(PortList, SessionPortIsChosenAndNeverStored) {
+  Folder dir;
+  const std::string stored = "[ComPort1]\r\nPort=ttyS0\r\nBaudRate=1200\r\n";
+  ASSERT_TRUE(WriteFileAtomically(dir.path + "/Commpara", stored));
+  FakePorts source;
+  source.ports = {kBuiltIn};
+  SetSessionPort(kDevicePath);
+  PortSettings port = DefaultPortSettings(Chinese(), "ttyS0");
+  FakeUi ui;
+  {
+    PortSettingsDialog form(Chinese(), &port, TransferDirection::Download, nullptr, dir.path, ui,
+                            nullptr, &source);
+    EXPECT_EQ(SelectedPort(form.portList()), kDevicePath);
+    form.baudList()->setCurrentIndex(4);
+    form.storeButton()->click();
+  }
+  SetSessionPort("");
+  EXPECT_EQ(port.Port, kDevicePath);
+  EXPECT_EQ(port.BaudRate, 9600);
+  EXPECT_EQ(dir.Commpara(), stored);
+}

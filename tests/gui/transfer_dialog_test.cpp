@@ -4,11 +4,17 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "../link/pty_line.h"
@@ -17,6 +23,8 @@
 #include "app/transfer_dialog.h"
 #include "fake_ui.h"
 #include "job/job_line.h"
+#include "link/transfer_log.h"
+#include "qtlink/port_list.h"
 #include "rawconv/raw_records.h"
 #include "text/files.h"
 
@@ -42,6 +50,21 @@ std::string Scratch() {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir.string();
+}
+
+std::string ToHexText(const std::string& bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buf, sizeof buf, out.empty() ? "%02X" : " %02X", c);
+    out += buf;
+  }
+  return out;
+}
+
+std::string TrimmedLine(std::string line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
 }
 
 // Confirms the settings dialog as the user would, with the OK button of its edition.
@@ -152,23 +175,31 @@ TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
     EXPECT_EQ(result.End, TransferEnd::PortNotOpened);
     EXPECT_EQ(result.Kind, DocumentKind::CoordinateJob);
     EXPECT_TRUE(lines.empty());
+    // Every edition names the port and the system's reason; the Chinese edition below its own
+    // warning, the English edition in a warning box, the early English edition in its error box.
+    const std::string port = dir + "/no-such-port";
+    ASSERT_EQ(Messages(ui), 1);
     switch (p->PortOpenFailure) {
       case PortOpenFailureKind::WarningBox:
-        ASSERT_EQ(Messages(ui), 1);
         ASSERT_EQ(ui.Count(FakeUi::Kind::Ask), 1);
         EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].caption, QString::fromUtf8("警告"));
-        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].text,
-                  QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].text.toStdString(),
+                  "无法打开串口！程序无法正常运行！\n无法打开串口 " + port +
+                      "：No such file or directory");
         EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].icon, UiServices::Icon::Warning);
         break;
-      case PortOpenFailureKind::Nothing: EXPECT_EQ(Messages(ui), 0); break;
-      case PortOpenFailureKind::ComponentErrorText: {
-        ASSERT_EQ(Messages(ui), 1);
-        ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
-        const QString error = ui.Of(FakeUi::Kind::Error)[0].text;
-        EXPECT_TRUE(error.contains("no-such-port")) << error.toStdString();
+      case PortOpenFailureKind::Nothing:
+        ASSERT_EQ(ui.Count(FakeUi::Kind::Ask), 1);
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].caption, "Warnning");
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].text.toStdString(),
+                  "Cannot open the serial port " + port + ": No such file or directory");
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Ask)[0].icon, UiServices::Icon::Warning);
         break;
-      }
+      case PortOpenFailureKind::ComponentErrorText:
+        ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
+        EXPECT_EQ(ui.Of(FakeUi::Kind::Error)[0].text.toStdString(),
+                  "Cannot open the serial port " + port + ": No such file or directory.");
+        break;
     }
   }
 }
@@ -337,6 +368,191 @@ TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent.substr(0, sent.size() - 1), std::string(sent.size() - 1, '\xAA'));
   EXPECT_EQ(sent.back(), '\xEE');
+}
+
+// ---- the transfer log ----
+
+// Details open: the log grows on the screen while the record is refused, resent and stored; the
+// dialog stays open at the end, and the log is saved through the save dialog as UTF-8 text.
+TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
+  const std::string dir = Scratch();
+  PtyLine line;
+  PointCommparaAt(dir, line.Path());
+  std::vector<std::string> lines;
+  RawUnitState raw;
+  FakeUi ui;
+  ui.dialogs.push_back(ConfirmSettings);
+  TransferDialog dialog(EditionProfileFor(EditionId::Chinese),
+                        Request(TransferDirection::Download, dir, &lines, &raw), ui);
+  dialog.detailsButton()->click();
+  EXPECT_TRUE(dialog.detailsButton()->isChecked());
+  EXPECT_FALSE(dialog.saveLogButton()->isEnabled());  // not while the transfer runs
+  std::string wrongSum = WithSum(kP1);
+  wrongSum.back() = char(wrongSum.back() + 1);
+  std::vector<int> answers;
+  QString shownWhileRunning;
+  std::thread instrument([&] {
+    answers.push_back(line.OfferRecord(0xAA, wrongSum));
+    answers.push_back(line.OfferRecord(0xAA, WithSum(kP1)));
+    line.Write("\xEE");
+  });
+  const std::string saved = dir + "/transfer.log";
+  ui.files.push_back(QString::fromStdString(saved));
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+    if (shownWhileRunning.isEmpty() && dialog.logView()->toPlainText().contains("refused"))
+      shownWhileRunning = dialog.logView()->toPlainText();
+    if (!dialog.saveLogButton()->isEnabled()) return;
+    poll.stop();
+    dialog.saveLogButton()->click();
+    dialog.cancelButton()->click();  // Close
+  });
+  poll.start(10);
+  dialog.exec();
+  instrument.join();
+  EXPECT_EQ(answers, std::vector<int>({0xFF, 0x00}));
+  EXPECT_EQ(dialog.cancelButton()->text(), QString::fromUtf8("关 闭"));
+  EXPECT_TRUE(shownWhileRunning.contains("record 1 refused (binary coordinate)"));
+  ASSERT_EQ(ui.Count(FakeUi::Kind::Save), 1);
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Save)[0].request.Title, QString::fromUtf8("保存传输记录"));
+
+  std::string text;
+  ASSERT_TRUE(ReadFileBytes(saved, &text));
+  EXPECT_EQ(text, dialog.Log().Text());
+  EXPECT_EQ(QString::fromUtf8(text.data(), qsizetype(text.size())).trimmed(),
+            dialog.logView()->toPlainText().trimmed());
+  // The log's own lines, past their times ("    0.123   ").
+  std::vector<std::string> events;
+  for (const std::string& l : SplitLines(text)) events.push_back(l.substr(12));
+  const std::string point = JobLineName(lines.at(0));
+  const std::vector<std::string> expected = {
+      "download, port " + line.Path() + ", 1200 baud",
+      "started: download",
+      "record 1 refused (binary coordinate): checksum " +
+          ToHexText(std::string(1, wrongSum.back())) + ", the bytes sum to " +
+          ToHexText(std::string(1, WithSum(kP1).back())),
+      "record 1 again (binary coordinate): the instrument sent it again after its refusal",
+      "record 1 stored (binary coordinate) " + point + ": " + TrimmedLine(lines.at(0)),
+      "ended: the instrument sent its end byte, 1 record",
+  };
+  EXPECT_EQ(events, expected);
+}
+
+// Details closed: the dialog closes itself as it always has; the log was kept all the same.
+TEST(TransferDialogLog, CancelledUploadEndsItsLogWithTheCancel) {
+  const std::string dir = Scratch();
+  PtyLine line;
+  PointCommparaAt(dir, line.Path());
+  std::vector<std::string> lines = {MakeJobLine("P1", "", "1", "2", "3")};
+  RawUnitState raw;
+  FakeUi ui;
+  ui.dialogs.push_back(ConfirmSettings);
+  TransferDialog dialog(EditionProfileFor(EditionId::English),
+                        Request(TransferDirection::Upload, dir, &lines, &raw), ui);
+  QTimer::singleShot(400, &dialog, [&] { dialog.cancelButton()->click(); });
+  dialog.exec();
+  EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
+  const std::vector<std::string>& log = dialog.Log().Lines();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[1].substr(12), "started: upload");
+  EXPECT_EQ(log[log.size() - 2].substr(12), "cancel requested");
+  EXPECT_EQ(log.back().substr(12), "ended: cancelled, 0 records");
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Save), 0);
+}
+
+// The log of a port that cannot be opened says why, as the message does.
+TEST(TransferDialogLog, PortThatCannotBeOpenedIsInTheLogAndTheStatusLine) {
+  const std::string dir = Scratch();
+  PointCommparaAt(dir, dir + "/ttyUSB7");
+  std::vector<std::string> lines;
+  RawUnitState raw;
+  FakeUi ui;
+  ui.dialogs.push_back(ConfirmSettings);
+  TransferDialog dialog(EditionProfileFor(EditionId::English),
+                        Request(TransferDirection::Download, dir, &lines, &raw), ui);
+  dialog.exec();
+  const std::string why =
+      "Cannot open the serial port " + dir + "/ttyUSB7: No such file or directory";
+  EXPECT_EQ(dialog.statusLabel()->text().toStdString(), why);
+  const std::vector<std::string>& log = dialog.Log().Lines();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[1].substr(12), why);
+  EXPECT_EQ(log.back().substr(12), "ended: the port could not be opened, 0 records");
+}
+
+// The README's pictures of the dialog with its log shown, one per edition: a download of the
+// sample site job with one record refused and resent. Taken only when VELTRAN_SCREENSHOTS names
+// the folder they go to (docs/screenshots).
+TEST(TransferDialogLog, Screenshots) {
+  const char* folder = std::getenv("VELTRAN_SCREENSHOTS");
+  if (!folder || !*folder) GTEST_SKIP() << "VELTRAN_SCREENSHOTS is not set";
+  for (const EditionProfile* p : AllEditionProfiles()) {
+    SCOPED_TRACE(p->DirName);
+    const std::string dir = Scratch();
+    Sim sim(dir, {"--edition", p->DirName, "send", "--job", Fixture("site.BDT"), "--form",
+                  "alternate", "--bad-sum", "3"});
+    PointCommparaAt(dir, sim.Path());
+    std::vector<std::string> lines;
+    RawUnitState raw;
+    FakeUi ui;
+    ui.dialogs.push_back(ConfirmSettings);
+    TransferDialog dialog(*p, Request(TransferDirection::Download, dir, &lines, &raw), ui);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+      if (!dialog.detailsButton()->isChecked()) {
+        // While it runs, as it shows itself: Details closed.
+        if (dialog.counterLabel()->text() == "0") return;
+        EXPECT_TRUE(dialog.grab().save(QString::fromStdString(
+            std::string(folder) + "/transfer-running-" + p->DirName + ".png")));
+        dialog.detailsButton()->click();
+      }
+      if (!dialog.saveLogButton()->isEnabled()) return;
+      poll.stop();
+      dialog.logView()->verticalScrollBar()->setValue(0);
+      const std::string file = std::string(folder) + "/transfer-log-" + p->DirName + ".png";
+      EXPECT_TRUE(dialog.grab().save(QString::fromStdString(file)));
+      dialog.cancelButton()->click();
+    });
+    poll.start(1);
+    dialog.exec();
+    EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+    EXPECT_EQ(lines.size(), 31u);
+  }
+  // The settings dialog's port list: an adapter with what the system knows of it, a typed
+  // pseudo-terminal and a stored port that is missing.
+  for (const EditionProfile* p :
+       {&EditionProfileFor(EditionId::Chinese), &EditionProfileFor(EditionId::English)}) {
+    class ShownPorts : public PortSource {
+     public:
+      QVector<SystemPort> Ports() override {
+        return {{"ttyS0", "Built-in serial port", "", ""},
+                {"ttyUSB0", "USB-Serial Controller", "Prolific", "A1B2"}};
+      }
+    } ports;
+    const std::string dir = Scratch();
+    PointCommparaAt(dir, "ttyUSB1");
+    PortSettings port = DefaultPortSettings(*p, "");
+    CoordUnit unit = CoordUnit::Metre;
+    FakeUi ui;
+    PortSettingsDialog form(*p, &port, TransferDirection::Download, &unit, dir, ui, nullptr,
+                            &ports);
+    form.show();
+    form.portList()->showPopup();
+    QTest::qWait(200);
+    QWidget* popup = form.portList()->view()->window();
+    const QPixmap dialogShot = form.grab();
+    const QPixmap popupShot = popup->grab();
+    QPixmap both(std::max(dialogShot.width(), popupShot.width()),
+                 dialogShot.height() + popupShot.height() + 8);
+    both.fill(Qt::white);
+    QPainter paint(&both);
+    paint.drawPixmap(0, 0, dialogShot);
+    paint.drawPixmap(0, dialogShot.height() + 8, popupShot);
+    paint.end();
+    form.portList()->hidePopup();
+    EXPECT_TRUE(both.save(
+        QString::fromStdString(std::string(folder) + "/port-settings-" + p->DirName + ".png")));
+  }
 }
 
 }  // namespace

@@ -135,9 +135,12 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
     feetNext = static_cast<PortSettingsDialog&>(dialog).feetButton()->isChecked();
     return ConfirmSettings(dialog);
   });
-  Probe().uploadAction()->trigger();  // the instrument has gone: the English edition says nothing
+  Probe().uploadAction()->trigger();  // the instrument has gone: the English edition says why
   EXPECT_TRUE(feetNext);
-  EXPECT_EQ(ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error), 0);
+  ASSERT_EQ(ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error), 1);
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Ask).at(0).caption, "Warnning");
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Ask).at(0).text.toStdString(),
+            "Cannot open the serial port " + sim.Path() + ": No such file or directory");
 }
 
 TEST_F(TransferCommands, CommandsWithNothingToDoOpenNoDialog) {
@@ -163,13 +166,16 @@ TEST_F(TransferCommands, APortThatCannotBeOpenedIsReportedThroughTheDialogSeam) 
       ASSERT_EQ(Messages(), 1);
       const FakeUi::Call warning = ui.Of(FakeUi::Kind::Ask)[0];
       EXPECT_EQ(warning.caption, QString::fromUtf8("警告"));
-      EXPECT_EQ(warning.text, QString::fromUtf8("无法打开串口！程序无法正常运行！"));
+      // The edition's own warning, and below it the port and the system's reason.
+      EXPECT_EQ(warning.text, QString::fromUtf8("无法打开串口！程序无法正常运行！\n无法打开串口 ") +
+                                  Path("no-such-port") +
+                                  QString::fromUtf8("：No such file or directory"));
       EXPECT_EQ(warning.icon, UiServices::Icon::Warning);
     } else {
       ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
-      const QString error = ui.Of(FakeUi::Kind::Error)[0].text;
-      EXPECT_TRUE(error.startsWith("Cannot open serial port " + Path("no-such-port")));
-      EXPECT_TRUE(error.endsWith("."));
+      EXPECT_EQ(
+          ui.Of(FakeUi::Kind::Error)[0].text,
+          "Cannot open the serial port " + Path("no-such-port") + ": No such file or directory.");
     }
     EXPECT_EQ(ui.Count(FakeUi::Kind::Progress), 1);
     EXPECT_TRUE(form->Document().Lines.empty());

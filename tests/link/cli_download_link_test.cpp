@@ -204,7 +204,8 @@ TEST(DownloadLink, PortThatCannotBeOpenedFailsWithoutAFile) {
   CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
                              {"download", "--port", dir + "/no-such-port", dir + "/out.BDT"});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("cannot open"), std::string::npos);
+  EXPECT_EQ(run.Err, "veltran-cli: download: Cannot open the serial port " + dir +
+                         "/no-such-port: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(dir + "/out.BDT"));
 }
 

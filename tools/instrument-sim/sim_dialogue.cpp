@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kAnswerTimeoutMs = 30000;  // longer than the program's longest read time-out
-constexpr int kMaxTries = 100;
 
 // On a noisy line answers get lost, and the instrument does not wait for them that long: the
 // program answers a record at most 200 ms after its last byte.
@@ -106,7 +105,7 @@ int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimO
     bool faultPlayed = false;
     bool stored = false;
     for (int tries = 0; !stored; ++tries) {
-      if (tries >= kMaxTries || line.Gone()) {
+      if (tries >= o.Tries || line.Gone()) {
         std::cerr << "veltran-sim: no answer to record " << k << "\n";
         return 4;
       }

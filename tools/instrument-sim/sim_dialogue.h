@@ -12,6 +12,7 @@
 struct SimOptions {
   const EditionProfile* Profile = nullptr;
   int RetryMs = 1000;     // a header without answer is sent again after this long
+  int Tries = 100;        // send: tries of a record before the sim gives up
   int TimeoutMs = 60000;  // the program silent this long: give up
   bool Verbose = false;
   SimForm Ask = SimForm::Binary;  // receive: the form asked for

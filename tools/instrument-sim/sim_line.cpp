@@ -87,7 +87,10 @@ bool SimLine::ReadRawByte(unsigned char* byte, int timeoutMs) {
   int r = poll(&p, 1, timeoutMs);
   if (r <= 0) return false;
   ssize_t n = read(fd_, byte, 1);
-  if (n == 1) return true;
+  if (n == 1) {
+    Trace('<', byte, 1);
+    return true;
+  }
   if (n < 0 && errno != EAGAIN && errno != EINTR) gone_ = true;
   if (n == 0) gone_ = true;
   if (!gone_) return false;
@@ -159,8 +162,17 @@ void SimLine::WriteRaw(const std::string& bytes) {
       gone_ = true;
       return;
     }
+    Trace('>', reinterpret_cast<const unsigned char*>(bytes.data()) + done, std::size_t(n));
     done += std::size_t(n);
   }
+}
+
+void SimLine::Trace(char direction, const unsigned char* bytes, std::size_t n) {
+  if (!trace_ || n == 0) return;
+  std::fputc(direction, trace_);
+  for (std::size_t i = 0; i < n; ++i) std::fprintf(trace_, " %02X", unsigned(bytes[i]));
+  std::fputc('\n', trace_);
+  std::fflush(trace_);
 }
 
 // The bytes between two pauses go out in one write.

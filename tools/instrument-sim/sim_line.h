@@ -2,6 +2,7 @@
 // pseudo-terminal pair it creates for the program to open.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "sim_faults.h"
@@ -29,6 +30,9 @@ class SimLine {
   // The sim's own hold on the program's end of a pty: once the program holds that end open, the
   // sim may let go, and then sees the line gone when the program closes its port.
   void LetGoOfProgramEnd();
+  // From now on every byte that goes over the line is written to `trace` (kept open by the
+  // caller): "> 1A 2B" for what the sim sent, "< BB" for what it read, a line per write or read.
+  void SetTrace(std::FILE* trace) { trace_ = trace; }
 
  private:
   bool ReadRawByte(unsigned char* byte, int timeoutMs);
@@ -41,6 +45,8 @@ class SimLine {
   bool gone_ = false;
   std::string slavePath_;
   SimFaults* faults_ = nullptr;
+  std::FILE* trace_ = nullptr;
+  void Trace(char direction, const unsigned char* bytes, std::size_t n);
   std::string doubled_;  // a received byte that the line doubled, read next
 };
 

@@ -19,6 +19,7 @@ namespace {
 const char kUsage[] =
     "usage: veltran-sim [--device DEV [--baud N] | --pty [--path-file FILE]]\n"
     "                   [--edition chinese|english|early-english] [--retry MS] [--timeout S] [-v]\n"
+    "                   [--tries N] [--trace FILE]\n"
     "                   COMMAND ...\n"
     "       veltran-sim --help | --version\n"
     "  send [--job JOB.BDT [--form binary|text|alternate]]... [--records FILE]... [FAULTS]\n"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
   SimForm form = SimForm::Binary;
   double faultRate = -1;
   int seed = -1;
+  std::string tracePath;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -121,6 +123,10 @@ int main(int argc, char** argv) {
       if (!next(&device)) return Usage("--device needs a path");
     } else if (a == "--pty") {
       pty = true;
+    } else if (a == "--tries") {
+      if (!number(&o.Tries) || o.Tries < 1) return Usage("--tries needs a number");
+    } else if (a == "--trace") {
+      if (!next(&tracePath)) return Usage("--trace needs a file");
     } else if (a == "--path-file") {
       if (!next(&pathFile)) return Usage("--path-file needs a path");
     } else if (a == "--baud") {
@@ -228,5 +234,15 @@ int main(int argc, char** argv) {
     }
   }
   line.SetFaults(o.Faults);
+  // Every byte of the line, for comparing with what the program logged.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, std::fclose);
+  if (!tracePath.empty()) {
+    trace.reset(std::fopen(tracePath.c_str(), "w"));
+    if (!trace) {
+      std::cerr << "veltran-sim: cannot create " << tracePath << "\n";
+      return 1;
+    }
+    line.SetTrace(trace.get());
+  }
   return command == "send" ? RunSend(line, records, o) : RunReceive(line, o);
 }
