@@ -17,9 +17,11 @@ namespace {
 const char kUsage[] = "usage: veltran-cli print --pdf OUT.pdf FILE";
 
 // The canvas measures text with real fonts, which needs a GUI application; no screen is used.
+// The platform is always the offscreen one: a platform named in the environment for the window
+// (xcb without a display, say) would abort the command before it printed anything.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   if (QCoreApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "veltran-cli";
   static char* argv[] = {name, nullptr};

@@ -1,5 +1,7 @@
 #include "job/print_layout.h"
 
+#include <algorithm>
+
 #include "edition/text_catalogue.h"
 #include "text/bytes.h"
 
@@ -50,6 +52,17 @@ void DrawBanner(PrintCanvas& canvas, const EditionProfile& profile, const PageGr
 
 }  // namespace
 
+int JobListLeft(const PrintCanvas& canvas, const std::vector<std::string>& lines) {
+  // Centred on the widest line rather than the first, so that one long or blank line does not
+  // push the whole list off the page or to its middle; never narrower than the column header,
+  // so that a job of blank lines still has room for its banner. Normal job lines are all of one
+  // width and wider than the header, so they stand where the first line puts them.
+  int widest = canvas.TextWidth(PrintColumnHeader());
+  for (const std::string& line : lines) widest = std::max(widest, canvas.TextWidth(line));
+  // A list wider than the page starts at the margin and runs off the right edge instead.
+  return std::max(kPrintLeftMargin, (canvas.PageWidth() - widest) / 2 - 5);
+}
+
 std::string PrintStarLine() { return std::string(kBannerWidth, '*'); }
 
 std::string PrintTitleLine(const EditionProfile& profile, bool firstPage) {
@@ -84,7 +97,7 @@ void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
   if (lines.empty()) return;
   const PageGrid grid = ComputeGrid(canvas);
   if (grid.Slots <= kJobBannerSlots) throw PrintError("The page is too small for the printout");
-  const int x = (canvas.PageWidth() - canvas.TextWidth(lines.front())) / 2 - 5;
+  const int x = JobListLeft(canvas, lines);
   PrintDocument(canvas, [&] {
     DrawBanner(canvas, profile, grid, x, true);
     int slot = kJobBannerSlots;

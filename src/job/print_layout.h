@@ -33,6 +33,8 @@ class PrintError : public std::runtime_error {
 constexpr int kPrintTopMargin = 50;
 constexpr int kPrintLineGap = 5;
 constexpr int kListingLeft = 100;
+// Nothing of a job printout stands further left than this.
+constexpr int kPrintLeftMargin = 50;
 // Slots 0-4 of every page of a job hold the banner and the column header.
 constexpr int kJobBannerSlots = 5;
 
@@ -46,6 +48,10 @@ std::string PrintRecordLine(int number, const std::string& line);
 // The name the print queue lists: the kind's prefix followed by the window caption (UTF-8).
 std::string PrintJobTitle(const EditionProfile& profile, DocumentKind kind,
                           const std::string& caption);
+
+// Where every text of a job printout starts: (page width - width of the widest line) / 2 - 5,
+// and at least kPrintLeftMargin.
+int JobListLeft(const PrintCanvas& canvas, const std::vector<std::string>& lines);
 
 // A numbered list under the banner and header, repeated on every page. Prints nothing for no lines.
 void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,

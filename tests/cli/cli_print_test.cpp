@@ -39,10 +39,12 @@ class CliPrint : public ::testing::Test {
     ASSERT_TRUE(WriteFileAtomically(Path(name), JoinLinesCrLf(lines)));
   }
 
-  // Runs the command; stderr is kept for the checks.
-  int Print(const EditionProfile& p, const std::string& pdf, const std::string& in) {
-    const std::string cmd =
-        "'" + Cli(p) + "' print --pdf '" + pdf + "' '" + in + "' 2>'" + Path("stderr") + "'";
+  // Runs the command, under `env` (an env(1) argument list) when given; stderr is kept for the
+  // checks.
+  int Print(const EditionProfile& p, const std::string& pdf, const std::string& in,
+            const std::string& env = "") {
+    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + "'" + Cli(p) +
+                            "' print --pdf '" + pdf + "' '" + in + "' 2>'" + Path("stderr") + "'";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(ReadFileBytes(Path("stderr"), &stderr_));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -194,6 +196,23 @@ TEST_F(CliPrint, ListingPrintsLinesAsTheyStand) {
       ASSERT_EQ(Print(*p, Path("two.pdf"), Path("two.TXT")), 0) << stderr_;
       EXPECT_EQ(Pages(Path("two.pdf")).size(), 2u);
     }
+  }
+}
+
+// The window's platform named in the environment, without the display it needs, does not reach
+// the command line: it prints offscreen all the same.
+TEST_F(CliPrint, PrintsWhateverPlatformTheEnvironmentNames) {
+  const EditionProfile& p = EditionProfileFor(EditionId::English);
+  Write("job.BDT", JobLines(3));
+  for (const char* platform : {"xcb", "wayland", "offscreen"}) {
+    SCOPED_TRACE(platform);
+    const std::string pdf = Path(std::string(platform) + ".pdf");
+    ASSERT_EQ(Print(p, pdf, Path("job.BDT"),
+                    std::string("-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=") + platform),
+              0)
+        << stderr_;
+    EXPECT_EQ(stderr_, "");
+    CheckJobPages(Pages(pdf), p, 3);
   }
 }
 

@@ -173,15 +173,43 @@ TEST(PrintJobList, ThreeLinesOnOnePage) {
   EXPECT_EQ(canvas.measured, std::vector<std::string>{"Hi"});
 }
 
-TEST(PrintJobList, CentresOnTheFirstLineAndRoundsTowardZero) {
+struct LeftCase {
+  const char* Label;
+  std::vector<std::string> Lines;
+  int X;
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.Label; }
+
+class JobListLeftPosition : public ::testing::TestWithParam<LeftCase> {};
+
+// The page is 200 characters wide; a job line is 54, the column header 48.
+TEST_P(JobListLeftPosition, BannerAndRecordsStartAtOneXOnThePage) {
+  const LeftCase& c = GetParam();
   RecordingCanvas canvas;
-  // A first line wider than the page gives a negative position: (2000 - 2010) / 2 - 5 = -10.
-  PrintJobList(canvas, Chinese(), {std::string(201, 'A'), "B"});
-  EXPECT_EQ(canvas.drawn.front().X, -10);
-  RecordingCanvas odd;
-  PrintJobList(odd, Chinese(), {std::string(3, 'A')});
-  EXPECT_EQ(odd.drawn.front().X, (2000 - 30) / 2 - 5);
+  PrintJobList(canvas, Chinese(), c.Lines);
+  ASSERT_EQ(canvas.drawn.size(), 5 + c.Lines.size());
+  for (const Drawn& d : canvas.drawn) EXPECT_EQ(d.X, c.X) << d.Text;
 }
+
+const std::string kJobLine = MakeJobLine("P1", "", "100.000", "200.000", "10.000");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobListLeftPosition,
+    ::testing::Values(
+        // As the first line puts it: (2000 - 540) / 2 - 5.
+        LeftCase{"normalJob", {kJobLine, kJobLine, kJobLine}, 725},
+        // A long first line that still fits is the widest and places the list as it always did.
+        LeftCase{"longFirstLineStillOnThePage", {std::string(160, 'A'), kJobLine}, 195},
+        // (2000 - 2010) / 2 - 5 = -10 and (2000 - 3000) / 2 - 5 = -505 would be off the page.
+        LeftCase{"firstLineWiderThanThePage", {std::string(201, 'A'), "B"}, 50},
+        LeftCase{"veryLongFirstLine", {std::string(300, 'A'), kJobLine}, 50},
+        LeftCase{"longLineFurtherDown", {kJobLine, std::string(300, 'A')}, 50},
+        // A blank first line does not move the list to the middle of the page.
+        LeftCase{"blankFirstLine", {"", kJobLine, kJobLine}, 725},
+        LeftCase{"widestLineNotFirst", {kJobLine, std::string(100, 'A'), kJobLine}, 495},
+        // Lines narrower than the header are centred as the header: (2000 - 480) / 2 - 5.
+        LeftCase{"onlyBlankLines", {"", ""}, 755}, LeftCase{"shortLines", {"AAA", "B"}, 755}));
 
 struct PagingCase {
   const char* Label;
