@@ -149,6 +149,9 @@ enum class TextId {
   PrintCoordinatesJobTitle,
   PrintListingJobTitle,
   PrintBannerTitle,
+  PrintProgressText,    // %1: the page being printed, %2: the pages
+  PrinterNotAccepting,  // %1: the printer, %2: the system's reason
+  PrinterFailed,        // %1: the printer, %2: the system's reason
 
   Count  // not a text: the number of ids
 };

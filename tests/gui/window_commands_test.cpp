@@ -31,7 +31,8 @@ TEST_F(WindowPrint, PrintsTheLinesAsTheyStandUnderTheCaption) {
   ui.printTo.push_back(Path("a.pdf"));
   Probe().printAction()->trigger();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Print), 2);
-  EXPECT_EQ(ui.Last().text, "Printing coord. filea.BDT--TS Coord. data file");
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Print).back().text,
+            "Printing coord. filea.BDT--TS Coord. data file");
   const std::string text = PdfText(Path("a.pdf"));
   EXPECT_NE(text.find("Coordinates"), std::string::npos) << text;
   EXPECT_TRUE(
@@ -54,7 +55,7 @@ TEST_F(WindowPrint, AListingPrintsUnderItsTitleAndAPrinterErrorGoesToTheErrorBox
   OpenThroughMenu(WriteFile("obs.TXT", Utf8ToGbk("测站 S1") + "\r\nHA 12.3456\r\n"));
   ui.printTo.push_back(Path("obs.pdf"));
   Probe().printButton()->click();
-  EXPECT_EQ(ui.Last().text, QString::fromUtf8("打印文件obs.TXT"));
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Print).back().text, QString::fromUtf8("打印文件obs.TXT"));
   const std::string text = PdfText(Path("obs.pdf"));
   EXPECT_NE(text.find("测站 S1"), std::string::npos) << text;
   EXPECT_EQ(text.find("****"), std::string::npos);
