@@ -22,7 +22,7 @@ const CommandEntry kCommands[] = {
     {"download", CliDownload, "download --port DEV [--baud N] [--feet] [--idle S] OUT"},
     {"upload", CliUpload, "upload --port DEV [--baud N] [--feet] JOB.BDT"},
     {"decode", CliDecode, "decode [--feet] CAPTURE OUT"},
-    {"print", CliPrint, "print --pdf OUT.pdf FILE"},
+    {"print", CliPrint, "print (--pdf OUT.pdf | --printer QUEUE) FILE"},
 };
 
 void Usage(const EditionProfile& profile, std::ostream& os) {

@@ -8,9 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/print_command.h"
+#include "app/ui_services.h"
 #include "cups_server.h"
 #include "fake_ui.h"
 #include "job/job_line.h"
@@ -137,6 +141,47 @@ TEST(PrintCommand, CancelledPrintoutWritesNothing) {
   ASSERT_FALSE(ui.printPages.empty());
   EXPECT_EQ(ui.printPages.back(), std::make_pair(total, total));
   EXPECT_TRUE(QFile::exists(pdf));
+}
+
+// The window's own progress: nothing shows for a short printout; after a second the progress
+// appears over the window in the edition's words, and its Cancel stops the printout. With
+// VELTRAN_SCREENSHOT_DIR set it leaves a picture of itself there.
+TEST(PrintProgressDialog, AppearsAfterASecondAndCancels) {
+  const struct {
+    EditionId Id;
+    const char* Label;
+    const char* Cancel;
+    const char* File;
+  } editions[] = {
+      {EditionId::Chinese, "正在打印第 3 页，共 37 页", "取消", "print-progress-chinese"},
+      {EditionId::English, "Printing page 3 of 37", "Cancel", "print-progress-english"}};
+  for (const auto& e : editions) {
+    SCOPED_TRACE(e.File);
+    QWidget window;
+    window.resize(640, 400);
+    window.show();
+    QtUiServices ui;
+    const std::unique_ptr<PrintProgress> progress =
+        ui.PrintProgressFor(&window, EditionProfileFor(e.Id));
+    EXPECT_TRUE(progress->PageDone(0, 37));
+    EXPECT_TRUE(progress->PageDone(1, 37));
+    auto* dialog = window.findChild<QProgressDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isVisible());
+    QTest::qWait(1300);
+    EXPECT_TRUE(progress->PageDone(2, 37));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->labelText(), QString::fromUtf8(e.Label));
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QString::fromUtf8(e.Cancel));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    const QByteArray shots = qgetenv("VELTRAN_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+      dialog->grab().save(QString::fromLocal8Bit(shots) + "/" + e.File + ".png");
+    cancel->click();
+    EXPECT_FALSE(progress->PageDone(3, 37));
+  }
 }
 
 // Through a scheduler of the test's own and a cups-pdf queue: a printout reaches the queue and

@@ -68,6 +68,38 @@ TEST_F(WindowPrint, AListingPrintsUnderItsTitleAndAPrinterErrorGoesToTheErrorBox
   EXPECT_EQ(form->Document().Lines.size(), 2u);
 }
 
+// A long printout cancelled on its progress after five pages leaves no file and no message, and
+// the window as it was; printed again without Cancel it is whole.
+TEST_F(WindowPrint, ACancelledLongPrintoutLeavesNothing) {
+  Start(EditionId::Chinese, {WriteFile("big.BDT", NumberedJob(1999))});
+  const QString caption = form->windowTitle();
+  const QString count = Panel(1);
+  const std::vector<std::string> lines = form->Document().Lines;
+  ui.printTo.push_back(Path("big.pdf"));
+  ui.cancelPrintAfter = 5;
+  Probe().printAction()->trigger();
+  EXPECT_FALSE(QFile::exists(Path("big.pdf")));
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Error), 0);
+  EXPECT_EQ(Messages(), 0);
+  ASSERT_EQ(ui.printPages.size(), 6u);
+  const int pages = ui.printPages.front().second;
+  EXPECT_EQ(ui.printPages.back(), std::make_pair(5, pages));
+  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_EQ(Panel(1), count);
+  EXPECT_FALSE(form->Document().Modified);
+  EXPECT_EQ(form->Document().Lines, lines);
+  EXPECT_TRUE(form->isEnabled());
+
+  ui.cancelPrintAfter = -1;
+  ui.printPages.clear();
+  ui.printTo.push_back(Path("big.pdf"));
+  Probe().printButton()->click();
+  EXPECT_EQ(ui.printPages.back(), std::make_pair(pages, pages));
+  const std::string text = PdfText(Path("big.pdf"));
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n1999 +P1999 +1999\.000 +2\.000 +3\.000\n)")))
+      << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+}
+
 // Export: the write-back first (not in the early English edition), even when the dialog is
 // cancelled; then the file; each dialog opens on the file last chosen in it.
 class ExportCommand : public EditionWindowTest {};
