@@ -41,9 +41,9 @@ int PagesFor(std::size_t lines, int perPage) {
                           static_cast<std::size_t>(perPage));
 }
 
-// Runs the drawing between BeginDoc and EndDoc; a failure on the way still ends the document,
-// so that the printer is released, and is then passed on. When the drawing is stopped (it
-// returns false) the document is aborted instead.
+// Runs the drawing between BeginDoc and EndDoc. A failure on the way aborts the document, so that
+// the printer is released and gets no half printout, and is then passed on; a drawing that is
+// stopped (returns false) aborts it as well.
 template <typename Draw>
 bool PrintDocument(PrintCanvas& canvas, Draw draw) {
   canvas.BeginDoc();

@@ -75,8 +75,8 @@ int JobListLeft(const PrintCanvas& canvas, const std::vector<std::string>& lines
 [[nodiscard]] bool PrintListing(PrintCanvas& canvas, const std::vector<std::string>& lines,
                                 PrintProgress* progress = nullptr);
 
-// Prints the document by its kind. An error while printing ends the print document and is passed
-// on.
+// Prints the document by its kind. An error while printing aborts the print document and is
+// passed on.
 [[nodiscard]] bool PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile,
                                       DocumentKind kind, const std::vector<std::string>& lines,
                                       PrintProgress* progress = nullptr);
