@@ -38,7 +38,7 @@ class CupsServer {
     return "built without libcups";
 #else
     if (geteuid() != 0) return "needs root to run cupsd and the cups-pdf backend";
-    for (const char* program : {kCupsd, kLpadmin, kCupsPdf})
+    for (const char* program : {kCupsd, kLpadmin, kCupsreject, kLpstat, kCupsPdf})
       if (access(program, X_OK) != 0) return std::string(program) + " is not installed";
     if (access(kCupsPdfConfigDir, W_OK) != 0)
       return std::string(kCupsPdfConfigDir) + " is not writable";
@@ -110,7 +110,7 @@ class CupsServer {
   }
 
   [[nodiscard]] bool Reject(const std::string& queue, const std::string& reason) {
-    return Run("cupsreject -r '" + reason + "' " + queue);
+    return Run(std::string(kCupsreject) + " -r '" + reason + "' " + queue);
   }
 
   std::string Out() const { return dir_ + "/out"; }
@@ -159,6 +159,8 @@ class CupsServer {
  private:
   static constexpr const char* kCupsd = "/usr/sbin/cupsd";
   static constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
+  static constexpr const char* kCupsreject = "/usr/sbin/cupsreject";
+  static constexpr const char* kLpstat = "/usr/bin/lpstat";
   static constexpr const char* kCupsPdf = "/usr/lib/cups/backend/cups-pdf";
   static constexpr const char* kCupsPdfConfigDir = "/etc/cups";
 
@@ -177,7 +179,9 @@ class CupsServer {
   }
 
   // No job of the scheduler is still pending or printing.
-  bool Idle() const { return Run("lpstat -o 2>/dev/null | grep -q . && exit 1 || exit 0"); }
+  bool Idle() const {
+    return Run(std::string(kLpstat) + " -o 2>/dev/null | grep -q . && exit 1 || exit 0");
+  }
 
   bool Run(const std::string& command) const {
     const std::string line = "CUPS_SERVER='" + socket_ + "' sh -c '" + Quoted(command) + "' >>'" +
