@@ -1,22 +1,80 @@
 #include "app/print_command.h"
 
 #include <exception>
+#include <memory>
+#include <optional>
 #include <QPrinter>
 
 #include "app/ui_services.h"
+#include "job/file_error_texts.h"
 #include "job/print_layout.h"
+#include "qtprint/pdf_printout.h"
+#include "qtprint/print_spooler.h"
 #include "qtprint/qt_print_canvas.h"
+#include "text/files.h"
+
+namespace {
+
+// Qt's printer engine draws and sends in one go: a build without a spooler prints that way, with
+// the progress, but a cancelled printout may still reach the printer.
+bool PrintThroughQt(UiServices& ui, QWidget* parent, QPrinter& printer,
+                    const EditionProfile& profile, DocumentKind kind,
+                    const std::vector<std::string>& lines) {
+  const std::unique_ptr<PrintProgress> progress = ui.PrintProgressFor(parent, profile);
+  QtPrintCanvas canvas(printer, PrintoutFont());
+  return PrintDocumentLines(canvas, profile, kind, lines, progress.get());
+}
+
+}  // namespace
 
 bool RunPrintCommand(UiServices& ui, QWidget* parent, QPrinter& printer,
                      const EditionProfile& profile, const QString& caption, DocumentKind kind,
                      const std::vector<std::string>& lines) {
+  const std::unique_ptr<PrintSpooler> spooler = SystemPrintSpooler();
+  return RunPrintCommand(ui, parent, printer, spooler.get(), profile, caption, kind, lines);
+}
+
+bool RunPrintCommand(UiServices& ui, QWidget* parent, QPrinter& printer, PrintSpooler* spooler,
+                     const EditionProfile& profile, const QString& caption, DocumentKind kind,
+                     const std::vector<std::string>& lines) {
   if (lines.empty()) return false;
-  printer.setDocName(
-      QString::fromStdString(PrintJobTitle(profile, kind, caption.toUtf8().toStdString())));
+  const std::string title = PrintJobTitle(profile, kind, caption.toUtf8().toStdString());
+  printer.setDocName(QString::fromStdString(title));
   if (!ui.ExecPrintDialog(parent, printer)) return false;
+  // The lines as they are now: the window repaints while a long printout runs.
+  const std::vector<std::string> printed = lines;
+  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  const std::string queue = printer.printerName().toStdString();
   try {
-    QtPrintCanvas canvas(printer, PrintoutFont());
-    PrintDocumentLines(canvas, profile, kind, lines);
+    if (!toFile && !spooler) return PrintThroughQt(ui, parent, printer, profile, kind, printed);
+    if (!toFile) {
+      std::string reason;
+      if (!spooler->Accepting(queue, &reason)) {
+        ui.ReportError(parent, PrinterNotAcceptingText(profile, queue, reason));
+        return false;
+      }
+    }
+    std::optional<QByteArray> pdf;
+    {
+      const std::unique_ptr<PrintProgress> progress = ui.PrintProgressFor(parent, profile);
+      pdf = RenderPrintout({printer.pageLayout(), printer.resolution()}, profile, kind, printed,
+                           title, progress.get());
+    }
+    // Cancelled: nothing goes to the printer or the file.
+    if (!pdf) return false;
+    if (toFile) {
+      const std::string path = printer.outputFileName().toStdString();
+      if (path.empty() || !WriteFileAtomically(path, pdf->toStdString())) {
+        ui.ReportError(parent, CannotCreateFileText(path));
+        return false;
+      }
+      return true;
+    }
+    std::string reason;
+    if (!spooler->Submit(SpoolJobFor(printer, title, pdf->toStdString()), &reason)) {
+      ui.ReportError(parent, PrinterFailedText(profile, queue, reason));
+      return false;
+    }
   } catch (const std::exception& e) {
     ui.ReportError(parent, e.what());
     return false;

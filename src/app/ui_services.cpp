@@ -5,10 +5,13 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include "about_box.h"
+#include "edition/text_catalogue.h"
 #include "job/job_document.h"
+#include "job/print_layout.h"
 
 namespace {
 
@@ -57,6 +60,36 @@ std::optional<UiServices::FileChoice> RunFileDialog(QWidget* parent,
   choice.FilterIndex = qMax(0, static_cast<int>(names.indexOf(dialog.selectedNameFilter())));
   return choice;
 }
+
+// A window-modal progress that appears after a second. Until it is there, the window repaints but
+// takes no input, so that no other command changes the job while it prints; once it is there it
+// blocks the window itself and its Cancel is the one input that counts.
+class PrintProgressDialog : public PrintProgress {
+ public:
+  PrintProgressDialog(QWidget* parent, const EditionProfile& profile)
+      : profile_(profile), dialog_(parent) {
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setWindowTitle(QCoreApplication::applicationName());
+    dialog_.setCancelButtonText(QString::fromUtf8(Text(profile, TextId::CancelButton)));
+    dialog_.setMinimumDuration(1000);
+    dialog_.setAutoClose(false);
+    dialog_.setAutoReset(false);
+  }
+
+  bool PageDone(int done, int total) override {
+    dialog_.setMaximum(total);
+    dialog_.setLabelText(
+        QString::fromStdString(PrintProgressText(profile_, qMin(done + 1, total), total)));
+    dialog_.setValue(done);
+    QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
+                                                        : QEventLoop::ExcludeUserInputEvents);
+    return !dialog_.wasCanceled();
+  }
+
+ private:
+  const EditionProfile& profile_;
+  QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -116,6 +149,11 @@ bool QtUiServices::ExecPrintDialog(QWidget* parent, QPrinter& printer) {
   dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                     QAbstractPrintDialog::PrintCollateCopies);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<PrintProgress> QtUiServices::PrintProgressFor(QWidget* parent,
+                                                              const EditionProfile& profile) {
+  return std::make_unique<PrintProgressDialog>(parent, profile);
 }
 
 int QtUiServices::ExecDialog(QDialog& dialog) { return dialog.exec(); }

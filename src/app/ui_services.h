@@ -4,6 +4,7 @@
 // that shows a Qt dialog.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "job/dialog_filter.h"
 
+class PrintProgress;
 class QDialog;
 class QPrinter;
 class QWidget;
@@ -53,6 +55,10 @@ class UiServices {
   virtual void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) = 0;
   // The print dialog for `printer` (printer or PDF file, copies); false when cancelled.
   virtual bool ExecPrintDialog(QWidget* parent, QPrinter& printer) = 0;
+  // The progress of a printout, told of every page; it shows with a Cancel only when the printout
+  // takes more than about a second, and keeps the window responsive meanwhile.
+  virtual std::unique_ptr<PrintProgress> PrintProgressFor(QWidget* parent,
+                                                          const EditionProfile& profile) = 0;
   // A dialog of the program's own that asks the user something (the settings before a
   // transfer, the export layout), shown modally; returns its result code.
   virtual int ExecDialog(QDialog& dialog) = 0;
@@ -79,6 +85,8 @@ class QtUiServices : public UiServices {
                                          const FileDialogRequest& request) override;
   void ShowAboutBox(QWidget* parent, const EditionProfile& profile, bool timed) override;
   bool ExecPrintDialog(QWidget* parent, QPrinter& printer) override;
+  std::unique_ptr<PrintProgress> PrintProgressFor(QWidget* parent,
+                                                  const EditionProfile& profile) override;
   int ExecDialog(QDialog& dialog) override;
   int ExecProgressDialog(QDialog& dialog) override;
 };

@@ -26,7 +26,7 @@ const CommandEntry kCommands[] = {
      "upload [--port DEV] [--baud N] [--settings DIR] [--log FILE [--log-bytes]] [--feet]\n"
      "                     [--timeout S] JOB.BDT"},
     {"decode", CliDecode, "decode [--feet] CAPTURE OUT"},
-    {"print", CliPrint, "print --pdf OUT.pdf FILE"},
+    {"print", CliPrint, "print (--pdf OUT.pdf | --printer QUEUE) FILE"},
 };
 
 void Usage(const EditionProfile& profile, std::ostream& os) {

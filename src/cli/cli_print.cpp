@@ -1,9 +1,12 @@
-// veltran-cli print: the printout of a job (.BDT) or a listing (any other file) as a PDF.
+// veltran-cli print: the printout of a job (.BDT) or a listing (any other file) as a PDF, or on a
+// printer queue of the system.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <QGuiApplication>
+#include <QPrinter>
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
@@ -11,15 +14,18 @@
 #include "job/print_layout.h"
 #include "job/window_texts.h"
 #include "qtprint/pdf_printout.h"
+#include "qtprint/print_spooler.h"
 
 namespace {
 
-const char kUsage[] = "usage: veltran-cli print --pdf OUT.pdf FILE";
+const char kUsage[] = "usage: veltran-cli print (--pdf OUT.pdf | --printer QUEUE) FILE";
 
 // The canvas measures text with real fonts, which needs a GUI application; no screen is used.
+// The platform is always the offscreen one: a platform named in the environment for the window
+// (xcb without a display, say) would abort the command before it printed anything.
 std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
   if (QCoreApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "veltran-cli";
   static char* argv[] = {name, nullptr};
@@ -38,18 +44,55 @@ struct QtNotesDropped {
   ~QtNotesDropped() { qInstallMessageHandler(previous); }
 };
 
+// The printout on the queue's paper as the queue's settings give it, handed over whole. False with
+// a one-line message when the queue does not take it. Needs the GUI application.
+bool PrintOnQueue(const std::string& queue, const EditionProfile& profile, DocumentKind kind,
+                  const std::vector<std::string>& lines, const std::string& title,
+                  std::string* message) {
+  const std::unique_ptr<PrintSpooler> spooler = SystemPrintSpooler();
+  if (!spooler) {
+    *message = "this build prints to PDF files only (--pdf)";
+    return false;
+  }
+  std::string reason;
+  if (!spooler->Accepting(queue, &reason)) {
+    *message = PrinterNotAcceptingText(profile, queue, reason);
+    return false;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPrinterName(QString::fromStdString(queue));
+  printer.setDocName(QString::fromStdString(title));
+  const bool known = printer.outputFormat() == QPrinter::NativeFormat &&
+                     printer.printerName().toStdString() == queue;
+  const PrintoutPages pages =
+      known ? PrintoutPages{printer.pageLayout(), printer.resolution()} : A4Pages();
+  const std::optional<QByteArray> pdf = RenderPrintout(pages, profile, kind, lines, title);
+  if (!pdf) throw PrintError("The printout was stopped");
+  SpoolJob job = SpoolJobFor(printer, title, pdf->toStdString());
+  job.Printer = queue;
+  if (!spooler->Submit(job, &reason)) {
+    *message = PrinterFailedText(profile, queue, reason);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream&,
              std::ostream& err) {
   CliOptions options;
   std::string reason;
-  if (!ParseCliOptions(args, {"--pdf"}, {}, &options, &reason) || options.Positional.size() != 1 ||
-      options.Positional[0].empty() || !options.Find("--pdf") || options.Find("--pdf")->empty()) {
+  const bool parsed = ParseCliOptions(args, {"--pdf", "--printer"}, {}, &options, &reason);
+  const std::string* pdfPath = options.Find("--pdf");
+  const std::string* queue = options.Find("--printer");
+  // Exactly one of a PDF file and a queue.
+  const std::string* target = pdfPath ? pdfPath : queue;
+  if (!parsed || options.Positional.size() != 1 || options.Positional[0].empty() ||
+      (pdfPath && queue) || !target || target->empty()) {
     err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
     return 2;
   }
-  const std::string& pdfPath = *options.Find("--pdf");
   const std::string& inPath = options.Positional[0];
 
   OpenedFile opened;
@@ -68,7 +111,15 @@ int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile
   try {
     QtNotesDropped quiet;
     std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
-    PrintPdfFile(pdfPath, profile, opened.Kind, opened.Lines, title);
+    if (pdfPath) {
+      PrintPdfFile(*pdfPath, profile, opened.Kind, opened.Lines, title);
+    } else {
+      std::string message;
+      if (!PrintOnQueue(*queue, profile, opened.Kind, opened.Lines, title, &message)) {
+        err << "veltran-cli: " << message << "\n";
+        return 1;
+      }
+    }
   } catch (const std::exception& e) {
     err << "veltran-cli: " << e.what() << "\n";
     return 1;

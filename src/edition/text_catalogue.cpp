@@ -182,6 +182,13 @@ constexpr Row kRows[] = {
      "Printing coord. file"},
     {T::PrintListingJobTitle, "打印文件", "Printing meas. file", "Printing meas. file"},
     {T::PrintBannerTitle, "全站仪坐标记录文件", "Coordinates      List", "Coordinates      List"},
+    {T::PrintProgressText, "正在打印第 %1 页，共 %2 页", "Printing page %1 of %2",
+     "Printing page %1 of %2"},
+    {T::PrinterNotAccepting, "打印机 %1 不接受打印任务：%2",
+     "The printer %1 is not accepting jobs: %2", "The printer %1 is not accepting jobs: %2"},
+    {T::PrinterFailed, "打印机 %1 未能接收打印任务：%2",
+     "The printer %1 did not take the printout: %2",
+     "The printer %1 did not take the printout: %2"},
 
     {T::TransferDetails, "详细信息", "Details", "Details"},
     {T::TransferSaveLog, "保存记录...", "Save log...", "Save log..."},

@@ -1,5 +1,7 @@
 #include "job/print_layout.h"
 
+#include <algorithm>
+
 #include "edition/text_catalogue.h"
 #include "text/bytes.h"
 
@@ -21,22 +23,64 @@ PageGrid ComputeGrid(const PrintCanvas& canvas) {
 
 int SlotY(const PageGrid& grid, int slot) { return kPrintTopMargin + slot * grid.Pitch; }
 
-// Runs the drawing between BeginDoc and EndDoc; a failure on the way still ends the document,
-// so that the printer is released, and is then passed on.
+// Counts the finished pages for the progress and asks it whether to go on.
+class PageCounter {
+ public:
+  PageCounter(PrintProgress* progress, int total) : progress_(progress), total_(total) {}
+  [[nodiscard]] bool Start() { return !progress_ || progress_->PageDone(0, total_); }
+  [[nodiscard]] bool PageDone() { return !progress_ || progress_->PageDone(++done_, total_); }
+
+ private:
+  PrintProgress* progress_;
+  int total_;
+  int done_ = 0;
+};
+
+int PagesFor(std::size_t lines, int perPage) {
+  return static_cast<int>((lines + static_cast<std::size_t>(perPage) - 1) /
+                          static_cast<std::size_t>(perPage));
+}
+
+// Runs the drawing between BeginDoc and EndDoc. A failure on the way aborts the document, so that
+// the printer is released and gets no half printout, and is then passed on; a drawing that is
+// stopped (returns false) aborts it as well.
 template <typename Draw>
-void PrintDocument(PrintCanvas& canvas, Draw draw) {
+bool PrintDocument(PrintCanvas& canvas, Draw draw) {
   canvas.BeginDoc();
+  bool finished = false;
   try {
-    draw();
+    finished = draw();
   } catch (...) {
     try {
-      canvas.EndDoc();
+      canvas.AbortDoc();
     } catch (...) {
       // The first error is the one worth showing.
     }
     throw;
   }
+  if (!finished) {
+    canvas.AbortDoc();
+    return false;
+  }
   canvas.EndDoc();
+  return true;
+}
+
+// Puts `values` in place of %1, %2, ... of a catalogue text.
+std::string FillIn(const char* text, const std::vector<std::string>& values) {
+  std::string out;
+  for (const char* c = text; *c; ++c) {
+    const std::size_t index = c[0] == '%' && c[1] >= '1' && c[1] <= '9'
+                                  ? static_cast<std::size_t>(c[1] - '1')
+                                  : values.size();
+    if (index < values.size()) {
+      out += values[index];
+      ++c;
+    } else {
+      out += *c;
+    }
+  }
+  return out;
 }
 
 void DrawBanner(PrintCanvas& canvas, const EditionProfile& profile, const PageGrid& grid, int x,
@@ -49,6 +93,17 @@ void DrawBanner(PrintCanvas& canvas, const EditionProfile& profile, const PageGr
 }
 
 }  // namespace
+
+int JobListLeft(const PrintCanvas& canvas, const std::vector<std::string>& lines) {
+  // Centred on the widest line rather than the first, so that one long or blank line does not
+  // push the whole list off the page or to its middle; never narrower than the column header,
+  // so that a job of blank lines still has room for its banner. Normal job lines are all of one
+  // width and wider than the header, so they stand where the first line puts them.
+  int widest = canvas.TextWidth(PrintColumnHeader());
+  for (const std::string& line : lines) widest = std::max(widest, canvas.TextWidth(line));
+  // A list wider than the page starts at the margin and runs off the right edge instead.
+  return std::max(kPrintLeftMargin, (canvas.PageWidth() - widest) / 2 - 5);
+}
 
 std::string PrintStarLine() { return std::string(kBannerWidth, '*'); }
 
@@ -79,18 +134,21 @@ std::string PrintJobTitle(const EditionProfile& profile, DocumentKind kind,
   return Text(profile, prefix) + caption;
 }
 
-void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
-                  const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
+bool PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
+                  const std::vector<std::string>& lines, PrintProgress* progress) {
+  if (lines.empty()) return true;
   const PageGrid grid = ComputeGrid(canvas);
   if (grid.Slots <= kJobBannerSlots) throw PrintError("The page is too small for the printout");
-  const int x = (canvas.PageWidth() - canvas.TextWidth(lines.front())) / 2 - 5;
-  PrintDocument(canvas, [&] {
+  const int x = JobListLeft(canvas, lines);
+  PageCounter pages(progress, PagesFor(lines.size(), grid.Slots - kJobBannerSlots));
+  if (!pages.Start()) return false;
+  return PrintDocument(canvas, [&] {
     DrawBanner(canvas, profile, grid, x, true);
     int slot = kJobBannerSlots;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       // The page is turned only when a record is left for the next one: no banner-only last page.
       if (slot == grid.Slots) {
+        if (!pages.PageDone()) return false;
         canvas.NewPage();
         DrawBanner(canvas, profile, grid, x, false);
         slot = kJobBannerSlots;
@@ -98,30 +156,49 @@ void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
       canvas.DrawText(x, SlotY(grid, slot), PrintRecordLine(static_cast<int>(i) + 1, lines[i]));
       ++slot;
     }
+    return pages.PageDone();
   });
 }
 
-void PrintListing(PrintCanvas& canvas, const std::vector<std::string>& lines) {
-  if (lines.empty()) return;
+bool PrintListing(PrintCanvas& canvas, const std::vector<std::string>& lines,
+                  PrintProgress* progress) {
+  if (lines.empty()) return true;
   const PageGrid grid = ComputeGrid(canvas);
   if (grid.Slots <= 0) throw PrintError("The page is too small for the printout");
-  PrintDocument(canvas, [&] {
+  PageCounter pages(progress, PagesFor(lines.size(), grid.Slots));
+  if (!pages.Start()) return false;
+  return PrintDocument(canvas, [&] {
     int slot = 0;
     for (const std::string& line : lines) {
       if (slot == grid.Slots) {
+        if (!pages.PageDone()) return false;
         canvas.NewPage();
         slot = 0;
       }
       canvas.DrawText(kListingLeft, SlotY(grid, slot), line);
       ++slot;
     }
+    return pages.PageDone();
   });
 }
 
-void PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile, DocumentKind kind,
-                        const std::vector<std::string>& lines) {
-  if (kind == DocumentKind::CoordinateJob)
-    PrintJobList(canvas, profile, lines);
-  else
-    PrintListing(canvas, lines);
+bool PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile, DocumentKind kind,
+                        const std::vector<std::string>& lines, PrintProgress* progress) {
+  if (kind == DocumentKind::CoordinateJob) return PrintJobList(canvas, profile, lines, progress);
+  return PrintListing(canvas, lines, progress);
+}
+
+std::string PrintProgressText(const EditionProfile& profile, int page, int pages) {
+  return FillIn(Text(profile, TextId::PrintProgressText),
+                {std::to_string(page), std::to_string(pages)});
+}
+
+std::string PrinterNotAcceptingText(const EditionProfile& profile, const std::string& printer,
+                                    const std::string& reason) {
+  return FillIn(Text(profile, TextId::PrinterNotAccepting), {printer, reason});
+}
+
+std::string PrinterFailedText(const EditionProfile& profile, const std::string& printer,
+                              const std::string& reason) {
+  return FillIn(Text(profile, TextId::PrinterFailed), {printer, reason});
 }

@@ -22,7 +22,18 @@ class PrintCanvas {
   // (x, y) is the top left corner of the text.
   virtual void DrawText(int x, int y, const std::string& text) = 0;
   virtual void NewPage() = 0;
+  // Ends the document and hands it to the printer.
   virtual void EndDoc() = 0;
+  // Ends the document and drops it: nothing of it reaches the printer.
+  virtual void AbortDoc() = 0;
+};
+
+// Told after each finished page of a printout; a long printout shows it with a Cancel.
+class PrintProgress {
+ public:
+  virtual ~PrintProgress() = default;
+  // `done` of `total` pages are drawn (0 before the first). False stops the printout.
+  [[nodiscard]] virtual bool PageDone(int done, int total) = 0;
 };
 
 class PrintError : public std::runtime_error {
@@ -33,6 +44,8 @@ class PrintError : public std::runtime_error {
 constexpr int kPrintTopMargin = 50;
 constexpr int kPrintLineGap = 5;
 constexpr int kListingLeft = 100;
+// Nothing of a job printout stands further left than this.
+constexpr int kPrintLeftMargin = 50;
 // Slots 0-4 of every page of a job hold the banner and the column header.
 constexpr int kJobBannerSlots = 5;
 
@@ -47,13 +60,31 @@ std::string PrintRecordLine(int number, const std::string& line);
 std::string PrintJobTitle(const EditionProfile& profile, DocumentKind kind,
                           const std::string& caption);
 
-// A numbered list under the banner and header, repeated on every page. Prints nothing for no lines.
-void PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
-                  const std::vector<std::string>& lines);
-// The lines as they stand, without wrapping. Prints nothing for no lines.
-void PrintListing(PrintCanvas& canvas, const std::vector<std::string>& lines);
+// Where every text of a job printout starts: (page width - width of the widest line) / 2 - 5,
+// and at least kPrintLeftMargin.
+int JobListLeft(const PrintCanvas& canvas, const std::vector<std::string>& lines);
 
-// Prints the document by its kind. An error while printing ends the print document and is passed
-// on.
-void PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile, DocumentKind kind,
-                        const std::vector<std::string>& lines);
+// The printouts below tell `progress` (when given) of every page and stop, aborting the document,
+// when it says so; they return false then, true when the document was printed (or had no lines).
+
+// A numbered list under the banner and header, repeated on every page. Prints nothing for no lines.
+[[nodiscard]] bool PrintJobList(PrintCanvas& canvas, const EditionProfile& profile,
+                                const std::vector<std::string>& lines,
+                                PrintProgress* progress = nullptr);
+// The lines as they stand, without wrapping. Prints nothing for no lines.
+[[nodiscard]] bool PrintListing(PrintCanvas& canvas, const std::vector<std::string>& lines,
+                                PrintProgress* progress = nullptr);
+
+// Prints the document by its kind. An error while printing aborts the print document and is
+// passed on.
+[[nodiscard]] bool PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile,
+                                      DocumentKind kind, const std::vector<std::string>& lines,
+                                      PrintProgress* progress = nullptr);
+
+// The texts around a printout, with their numbers or names filled in (UTF-8): the progress of a
+// long one, and why a printer queue did not take one (`reason` in the system's words).
+std::string PrintProgressText(const EditionProfile& profile, int page, int pages);
+std::string PrinterNotAcceptingText(const EditionProfile& profile, const std::string& printer,
+                                    const std::string& reason);
+std::string PrinterFailedText(const EditionProfile& profile, const std::string& printer,
+                              const std::string& reason);

@@ -61,3 +61,11 @@ void QtPrintCanvas::EndDoc() {
   if (!ended || (printer && printer->printerState() == QPrinter::Error))
     throw PrintError("The printer reported an error while printing");
 }
+
+void QtPrintCanvas::AbortDoc() {
+  if (!painter_.isActive()) return;
+  // A printer that can abort drops the job here; what a device still writes on end() is
+  // discarded by whoever made it.
+  if (auto* printer = dynamic_cast<QPrinter*>(&device_)) printer->abort();
+  painter_.end();
+}

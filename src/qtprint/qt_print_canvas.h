@@ -28,6 +28,7 @@ class QtPrintCanvas : public PrintCanvas {
   void DrawText(int x, int y, const std::string& text) override;
   void NewPage() override;
   void EndDoc() override;
+  void AbortDoc() override;
 
  private:
   QPagedPaintDevice& device_;

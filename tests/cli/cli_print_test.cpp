@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../gui/cups_server.h"
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
 #include "text/bytes.h"
@@ -39,10 +40,15 @@ class CliPrint : public ::testing::Test {
     ASSERT_TRUE(WriteFileAtomically(Path(name), JoinLinesCrLf(lines)));
   }
 
-  // Runs the command; stderr is kept for the checks.
-  int Print(const EditionProfile& p, const std::string& pdf, const std::string& in) {
-    const std::string cmd =
-        "'" + Cli(p) + "' print --pdf '" + pdf + "' '" + in + "' 2>'" + Path("stderr") + "'";
+  // Runs the command, under `env` (an env(1) argument list) when given; stderr is kept for the
+  // checks.
+  int Print(const EditionProfile& p, const std::string& pdf, const std::string& in,
+            const std::string& env = "") {
+    return Run(p, "--pdf '" + pdf + "' '" + in + "'", env);
+  }
+  int Run(const EditionProfile& p, const std::string& printArgs, const std::string& env = "") {
+    const std::string cmd = (env.empty() ? "" : "env " + env + " ") + "'" + Cli(p) + "' print " +
+                            printArgs + " 2>'" + Path("stderr") + "'";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(ReadFileBytes(Path("stderr"), &stderr_));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,17 +84,22 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-std::vector<std::string> JobLines(int count) {
+// Every other record has a Chinese code, unless `ascii` (a printer queue that turns the PDF into
+// PostScript and back keeps no text for Chinese signs).
+const char kEvenCode[] = "路灯";
+
+std::vector<std::string> JobLines(int count, bool ascii = false) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i)
-    lines.push_back(MakeJobLine("P" + std::to_string(i), i % 2 ? "RD" : Utf8ToGbk("路灯"),
+    lines.push_back(MakeJobLine("P" + std::to_string(i),
+                                i % 2 || ascii ? "RD" : Utf8ToGbk(kEvenCode),
                                 std::to_string(1000 + i) + ".125", "2000.5", "50.25"));
   return lines;
 }
 
 // Checks a job printout page by page; returns the records on each page.
 std::vector<int> CheckJobPages(const std::vector<std::vector<std::string>>& pages,
-                               const EditionProfile& p, int records) {
+                               const EditionProfile& p, int records, bool ascii = false) {
   const std::string stars(58, '*');
   std::vector<int> perPage;
   int next = 1;
@@ -119,7 +130,7 @@ std::vector<int> CheckJobPages(const std::vector<std::vector<std::string>>& page
       }
       EXPECT_EQ(w[0], std::to_string(next));
       EXPECT_EQ(w[1], "P" + std::to_string(next));
-      EXPECT_EQ(w[2], next % 2 ? "RD" : "路灯");
+      EXPECT_EQ(w[2], next % 2 || ascii ? "RD" : kEvenCode);
       EXPECT_EQ(w[3], std::to_string(1000 + next) + ".125");
       ++next;
     }
@@ -195,6 +206,53 @@ TEST_F(CliPrint, ListingPrintsLinesAsTheyStand) {
       EXPECT_EQ(Pages(Path("two.pdf")).size(), 2u);
     }
   }
+}
+
+// The window's platform named in the environment, without the display it needs, does not reach
+// the command line: it prints offscreen all the same.
+TEST_F(CliPrint, PrintsWhateverPlatformTheEnvironmentNames) {
+  const EditionProfile& p = EditionProfileFor(EditionId::English);
+  Write("job.BDT", JobLines(3));
+  for (const char* platform : {"xcb", "wayland", "offscreen"}) {
+    SCOPED_TRACE(platform);
+    const std::string pdf = Path(std::string(platform) + ".pdf");
+    ASSERT_EQ(Print(p, pdf, Path("job.BDT"),
+                    std::string("-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=") + platform),
+              0)
+        << stderr_;
+    EXPECT_EQ(stderr_, "");
+    CheckJobPages(Pages(pdf), p, 3);
+  }
+}
+
+// On a cups-pdf queue of a scheduler of the test's own: the printout comes out whole; a queue that
+// rejects jobs, or none of that name, gives one line and a failure.
+TEST_F(CliPrint, PrintsOnAQueueAndSaysWhenItRefuses) {
+  const std::string skip = CupsServer::Skip();
+  if (!skip.empty()) GTEST_SKIP() << skip;
+  CupsServer server;
+  ASSERT_TRUE(server.Start()) << server.Log();
+  const std::string queue = "veltran-cli-test-" + std::to_string(getpid());
+  ASSERT_TRUE(server.AddPdfQueue(queue)) << server.Log();
+  const EditionProfile& p = EditionProfileFor(EditionId::English);
+  Write("job.BDT", JobLines(60, true));
+
+  ASSERT_EQ(Run(p, "--printer " + queue + " '" + Path("job.BDT") + "'"), 0) << stderr_;
+  EXPECT_EQ(stderr_, "");
+  const std::vector<std::string> pdfs = server.WaitForPdfs(1, 40);
+  ASSERT_EQ(pdfs.size(), 1u) << server.Log();
+  CheckJobPages(Pages(pdfs[0]), p, 60, true);
+
+  ASSERT_TRUE(server.Reject(queue, "Out of paper"));
+  EXPECT_EQ(Run(p, "--printer " + queue + " '" + Path("job.BDT") + "'"), 1);
+  EXPECT_EQ(stderr_,
+            "veltran-cli: The printer " + queue + " is not accepting jobs: Out of paper\n");
+  EXPECT_EQ(Run(p, "--printer veltran-no-such-queue '" + Path("job.BDT") + "'"), 1);
+  EXPECT_EQ(stderr_.rfind("veltran-cli: The printer veltran-no-such-queue ", 0), 0u) << stderr_;
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+  EXPECT_EQ(
+      Run(p, "--printer " + queue + " --pdf '" + Path("a.pdf") + "' '" + Path("job.BDT") + "'"), 2);
+  EXPECT_EQ(server.WaitForPdfs(2, 1).size(), 1u);
 }
 
 TEST_F(CliPrint, FailuresLeaveNoPdf) {

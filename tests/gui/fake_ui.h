@@ -15,10 +15,11 @@
 #include <QPrinter>
 
 #include "app/ui_services.h"
+#include "job/print_layout.h"
 
 class FakeUi : public UiServices {
  public:
-  enum class Kind { Ask, Error, Open, Save, About, Print, Dialog, Progress };
+  enum class Kind { Ask, Error, Open, Save, About, Print, Dialog, Progress, PrintProgress };
   struct Call {
     Kind kind;
     QString text;     // Print: the print job's title; Dialog, Progress: the window title
@@ -36,6 +37,14 @@ class FakeUi : public UiServices {
   std::deque<std::optional<QString>>
       printTo;  // PDF file chosen in the print dialog; nullopt = cancelled
   std::deque<std::function<int(QDialog&)>> dialogs;  // play the user in the program's own dialogs
+
+  // Printing: a printer queue chosen in the print dialog (used before printTo while it holds a
+  // name), the pages told to the progress as (done, total), and the page after which the user
+  // presses Cancel (-1: never). A page told runs `onPage` first, as the dialog's events would.
+  std::deque<QString> printOn;
+  std::vector<std::pair<int, int>> printPages;
+  int cancelPrintAfter = -1;
+  std::function<void(int done)> onPage;
 
   Answer Ask(QWidget*, const QString& text, const QString& caption, Icon icon,
              Buttons buttons) override {
@@ -68,6 +77,11 @@ class FakeUi : public UiServices {
 
   bool ExecPrintDialog(QWidget*, QPrinter& printer) override {
     calls.push_back({Kind::Print, printer.docName(), {}, Icon::None, Buttons::Ok, {}, false});
+    if (!printOn.empty()) {
+      printer.setPrinterName(printOn.front());
+      printOn.pop_front();
+      return true;
+    }
     if (printTo.empty()) {
       ADD_FAILURE() << "unexpected print dialog: " << printer.docName().toStdString();
       return false;
@@ -78,6 +92,11 @@ class FakeUi : public UiServices {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(*pdf);
     return true;
+  }
+
+  std::unique_ptr<PrintProgress> PrintProgressFor(QWidget*, const EditionProfile&) override {
+    calls.push_back({Kind::PrintProgress, {}, {}, Icon::None, Buttons::Ok, {}, false});
+    return std::make_unique<ScriptedPrintProgress>(*this);
   }
 
   int ExecDialog(QDialog& dialog) override {
@@ -122,6 +141,16 @@ class FakeUi : public UiServices {
   const Call& Last() const { return calls.back(); }
 
  private:
+  struct ScriptedPrintProgress : PrintProgress {
+    explicit ScriptedPrintProgress(FakeUi& ui) : ui_(ui) {}
+    bool PageDone(int done, int total) override {
+      ui_.printPages.emplace_back(done, total);
+      if (ui_.onPage) ui_.onPage(done);
+      return done != ui_.cancelPrintAfter;
+    }
+    FakeUi& ui_;
+  };
+
   std::optional<FileChoice> Choose(Kind kind, const FileDialogRequest& request) {
     calls.push_back({kind, {}, {}, Icon::None, Buttons::Ok, request, false});
     if (files.empty()) {

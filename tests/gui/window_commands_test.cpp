@@ -31,7 +31,8 @@ TEST_F(WindowPrint, PrintsTheLinesAsTheyStandUnderTheCaption) {
   ui.printTo.push_back(Path("a.pdf"));
   Probe().printAction()->trigger();
   ASSERT_EQ(ui.Count(FakeUi::Kind::Print), 2);
-  EXPECT_EQ(ui.Last().text, "Printing coord. filea.BDT--TS Coord. data file");
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Print).back().text,
+            "Printing coord. filea.BDT--TS Coord. data file");
   const std::string text = PdfText(Path("a.pdf"));
   EXPECT_NE(text.find("Coordinates"), std::string::npos) << text;
   EXPECT_TRUE(
@@ -54,7 +55,7 @@ TEST_F(WindowPrint, AListingPrintsUnderItsTitleAndAPrinterErrorGoesToTheErrorBox
   OpenThroughMenu(WriteFile("obs.TXT", Utf8ToGbk("测站 S1") + "\r\nHA 12.3456\r\n"));
   ui.printTo.push_back(Path("obs.pdf"));
   Probe().printButton()->click();
-  EXPECT_EQ(ui.Last().text, QString::fromUtf8("打印文件obs.TXT"));
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Print).back().text, QString::fromUtf8("打印文件obs.TXT"));
   const std::string text = PdfText(Path("obs.pdf"));
   EXPECT_NE(text.find("测站 S1"), std::string::npos) << text;
   EXPECT_EQ(text.find("****"), std::string::npos);
@@ -65,6 +66,38 @@ TEST_F(WindowPrint, AListingPrintsUnderItsTitleAndAPrinterErrorGoesToTheErrorBox
   ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Last().text, "Cannot create file " + nowhere + ".");
   EXPECT_EQ(form->Document().Lines.size(), 2u);
+}
+
+// A long printout cancelled on its progress after five pages leaves no file and no message, and
+// the window as it was; printed again without Cancel it is whole.
+TEST_F(WindowPrint, ACancelledLongPrintoutLeavesNothing) {
+  Start(EditionId::Chinese, {WriteFile("big.BDT", NumberedJob(1999))});
+  const QString caption = form->windowTitle();
+  const QString count = Panel(1);
+  const std::vector<std::string> lines = form->Document().Lines;
+  ui.printTo.push_back(Path("big.pdf"));
+  ui.cancelPrintAfter = 5;
+  Probe().printAction()->trigger();
+  EXPECT_FALSE(QFile::exists(Path("big.pdf")));
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Error), 0);
+  EXPECT_EQ(Messages(), 0);
+  ASSERT_EQ(ui.printPages.size(), 6u);
+  const int pages = ui.printPages.front().second;
+  EXPECT_EQ(ui.printPages.back(), std::make_pair(5, pages));
+  EXPECT_EQ(form->windowTitle(), caption);
+  EXPECT_EQ(Panel(1), count);
+  EXPECT_FALSE(form->Document().Modified);
+  EXPECT_EQ(form->Document().Lines, lines);
+  EXPECT_TRUE(form->isEnabled());
+
+  ui.cancelPrintAfter = -1;
+  ui.printPages.clear();
+  ui.printTo.push_back(Path("big.pdf"));
+  Probe().printButton()->click();
+  EXPECT_EQ(ui.printPages.back(), std::make_pair(pages, pages));
+  const std::string text = PdfText(Path("big.pdf"));
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n1999 +P1999 +1999\.000 +2\.000 +3\.000\n)")))
+      << text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
 }
 
 // Export: the write-back first (not in the early English edition), even when the dialog is

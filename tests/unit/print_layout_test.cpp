@@ -35,13 +35,15 @@ class RecordingCanvas : public PrintCanvas {
     pages = 1;
   }
   void DrawText(int x, int y, const std::string& text) override {
-    if (begun != 1 || ended != 0) throw std::logic_error("drawn outside the document");
+    if (begun != 1 || ended != 0 || aborted != 0)
+      throw std::logic_error("drawn outside the document");
     if (failAtDraw >= 0 && static_cast<int>(drawn.size()) == failAtDraw)
       throw PrintError("printer jammed");
     drawn.push_back({pages, x, y, text});
   }
   void NewPage() override { ++pages; }
   void EndDoc() override { ++ended; }
+  void AbortDoc() override { ++aborted; }
 
   std::vector<Drawn> OnPage(int page) const {
     std::vector<Drawn> out;
@@ -54,6 +56,7 @@ class RecordingCanvas : public PrintCanvas {
   std::vector<Drawn> drawn;
   int begun = 0;
   int ended = 0;
+  int aborted = 0;
   int pages = 0;
   int failAtDraw = -1;
 
@@ -155,7 +158,7 @@ TEST(PrintJobTitle, PrefixAndCaptionPerEdition) {
 TEST(PrintJobList, ThreeLinesOnOnePage) {
   RecordingCanvas canvas;
   const std::vector<std::string> lines = JobLines(3);
-  PrintJobList(canvas, Chinese(), lines);
+  EXPECT_TRUE(PrintJobList(canvas, Chinese(), lines));
 
   EXPECT_EQ(canvas.begun, 1);
   EXPECT_EQ(canvas.ended, 1);
@@ -173,15 +176,43 @@ TEST(PrintJobList, ThreeLinesOnOnePage) {
   EXPECT_EQ(canvas.measured, std::vector<std::string>{"Hi"});
 }
 
-TEST(PrintJobList, CentresOnTheFirstLineAndRoundsTowardZero) {
+struct LeftCase {
+  const char* Label;
+  std::vector<std::string> Lines;
+  int X;
+};
+
+void PrintTo(const LeftCase& c, std::ostream* os) { *os << c.Label; }
+
+class JobListLeftPosition : public ::testing::TestWithParam<LeftCase> {};
+
+// The page is 200 characters wide; a job line is 54, the column header 48.
+TEST_P(JobListLeftPosition, BannerAndRecordsStartAtOneXOnThePage) {
+  const LeftCase& c = GetParam();
   RecordingCanvas canvas;
-  // A first line wider than the page gives a negative position: (2000 - 2010) / 2 - 5 = -10.
-  PrintJobList(canvas, Chinese(), {std::string(201, 'A'), "B"});
-  EXPECT_EQ(canvas.drawn.front().X, -10);
-  RecordingCanvas odd;
-  PrintJobList(odd, Chinese(), {std::string(3, 'A')});
-  EXPECT_EQ(odd.drawn.front().X, (2000 - 30) / 2 - 5);
+  EXPECT_TRUE(PrintJobList(canvas, Chinese(), c.Lines));
+  ASSERT_EQ(canvas.drawn.size(), 5 + c.Lines.size());
+  for (const Drawn& d : canvas.drawn) EXPECT_EQ(d.X, c.X) << d.Text;
 }
+
+const std::string kJobLine = MakeJobLine("P1", "", "100.000", "200.000", "10.000");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobListLeftPosition,
+    ::testing::Values(
+        // As the first line puts it: (2000 - 540) / 2 - 5.
+        LeftCase{"normalJob", {kJobLine, kJobLine, kJobLine}, 725},
+        // A long first line that still fits is the widest and places the list as it always did.
+        LeftCase{"longFirstLineStillOnThePage", {std::string(160, 'A'), kJobLine}, 195},
+        // (2000 - 2010) / 2 - 5 = -10 and (2000 - 3000) / 2 - 5 = -505 would be off the page.
+        LeftCase{"firstLineWiderThanThePage", {std::string(201, 'A'), "B"}, 50},
+        LeftCase{"veryLongFirstLine", {std::string(300, 'A'), kJobLine}, 50},
+        LeftCase{"longLineFurtherDown", {kJobLine, std::string(300, 'A')}, 50},
+        // A blank first line does not move the list to the middle of the page.
+        LeftCase{"blankFirstLine", {"", kJobLine, kJobLine}, 725},
+        LeftCase{"widestLineNotFirst", {kJobLine, std::string(100, 'A'), kJobLine}, 495},
+        // Lines narrower than the header are centred as the header: (2000 - 480) / 2 - 5.
+        LeftCase{"onlyBlankLines", {"", ""}, 755}, LeftCase{"shortLines", {"AAA", "B"}, 755}));
 
 struct PagingCase {
   const char* Label;
@@ -200,7 +231,7 @@ TEST_P(JobPaging, BannerOnEveryPageAndNoPageWithoutRecords) {
   for (const EditionProfile* profile : AllEditionProfiles()) {
     SCOPED_TRACE(profile->DirName);
     RecordingCanvas canvas;
-    PrintJobList(canvas, *profile, JobLines(c.Lines));
+    EXPECT_TRUE(PrintJobList(canvas, *profile, JobLines(c.Lines)));
     EXPECT_EQ(canvas.pages, c.Pages);
     EXPECT_EQ(canvas.ended, 1);
     int expectedNumber = 1;
@@ -230,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobPaging,
 
 TEST(PrintJobList, FollowingPageOfFiftySixCarriesTheFramedTitle) {
   RecordingCanvas canvas;
-  PrintJobList(canvas, Chinese(), JobLines(56));
+  EXPECT_TRUE(PrintJobList(canvas, Chinese(), JobLines(56)));
   const std::vector<Drawn> second = canvas.OnPage(2);
   ASSERT_EQ(second.size(), 6u);
   EXPECT_EQ(second[1].Text.front(), '*');
@@ -244,7 +275,7 @@ TEST(PrintListing, LinesAsTheyStandAtTheLeftPosition) {
   RecordingCanvas canvas;
   const std::vector<std::string> lines = {"HA:123.4510", "", std::string(300, 'x'),
                                           Utf8ToGbk("测站 S1")};
-  PrintListing(canvas, lines);
+  EXPECT_TRUE(PrintListing(canvas, lines));
   EXPECT_EQ(canvas.pages, 1);
   ASSERT_EQ(canvas.drawn.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -258,7 +289,7 @@ TEST(PrintListing, ThousandLinesGiveSeventeenPages) {
   RecordingCanvas canvas;
   std::vector<std::string> lines;
   for (int i = 0; i < 1000; ++i) lines.push_back("line " + std::to_string(i));
-  PrintListing(canvas, lines);
+  EXPECT_TRUE(PrintListing(canvas, lines));
   EXPECT_EQ(canvas.pages, 17);
   for (int page = 1; page <= 16; ++page) EXPECT_EQ(canvas.OnPage(page).size(), 60u);
   const std::vector<Drawn> last = canvas.OnPage(17);
@@ -271,7 +302,7 @@ TEST(PrintListing, ThousandLinesGiveSeventeenPages) {
 
 TEST(PrintListing, ExactMultipleOfSlotsEndsWithoutAnEmptyPage) {
   RecordingCanvas canvas;
-  PrintListing(canvas, std::vector<std::string>(120, "x"));
+  EXPECT_TRUE(PrintListing(canvas, std::vector<std::string>(120, "x")));
   EXPECT_EQ(canvas.pages, 2);
   EXPECT_EQ(canvas.OnPage(2).size(), 60u);
 }
@@ -279,7 +310,7 @@ TEST(PrintListing, ExactMultipleOfSlotsEndsWithoutAnEmptyPage) {
 TEST(PrintDocumentLines, EmptyDocumentPrintsNothing) {
   for (DocumentKind kind : {DocumentKind::CoordinateJob, DocumentKind::ObservationListing}) {
     RecordingCanvas canvas;
-    PrintDocumentLines(canvas, Chinese(), kind, {});
+    EXPECT_TRUE(PrintDocumentLines(canvas, Chinese(), kind, {}));
     EXPECT_EQ(canvas.begun, 0);
     EXPECT_EQ(canvas.ended, 0);
     EXPECT_TRUE(canvas.drawn.empty());
@@ -289,8 +320,8 @@ TEST(PrintDocumentLines, EmptyDocumentPrintsNothing) {
 TEST(PrintDocumentLines, KindChoosesListOrListing) {
   RecordingCanvas job, listing;
   const std::vector<std::string> lines = {"A"};
-  PrintDocumentLines(job, Chinese(), DocumentKind::CoordinateJob, lines);
-  PrintDocumentLines(listing, Chinese(), DocumentKind::ObservationListing, lines);
+  EXPECT_TRUE(PrintDocumentLines(job, Chinese(), DocumentKind::CoordinateJob, lines));
+  EXPECT_TRUE(PrintDocumentLines(listing, Chinese(), DocumentKind::ObservationListing, lines));
   EXPECT_EQ(job.drawn.size(), 6u);
   ASSERT_EQ(listing.drawn.size(), 1u);
   EXPECT_EQ(listing.drawn[0].Text, "A");
@@ -300,23 +331,92 @@ TEST(PrintDocumentLines, ErrorWhilePrintingEndsTheDocumentAndIsPassedOn) {
   for (DocumentKind kind : {DocumentKind::CoordinateJob, DocumentKind::ObservationListing}) {
     RecordingCanvas canvas;
     canvas.failAtDraw = 70;
-    EXPECT_THROW(PrintDocumentLines(canvas, Chinese(), kind, JobLines(200)), PrintError);
+    EXPECT_THROW((void)PrintDocumentLines(canvas, Chinese(), kind, JobLines(200)), PrintError);
+    // Ended without being handed over: half a printout is not sent.
     EXPECT_EQ(canvas.begun, 1);
-    EXPECT_EQ(canvas.ended, 1);
+    EXPECT_EQ(canvas.aborted, 1);
+    EXPECT_EQ(canvas.ended, 0);
     EXPECT_EQ(canvas.drawn.size(), 70u);
   }
+}
+
+// Answers the printout's progress and stops it after a number of pages.
+struct ScriptedProgress : PrintProgress {
+  int stopAfter = -1;  // pages; -1 goes on to the end
+  std::vector<std::pair<int, int>> told;
+  bool PageDone(int done, int total) override {
+    told.emplace_back(done, total);
+    return done != stopAfter;
+  }
+};
+
+struct ProgressCase {
+  const char* Label;
+  DocumentKind Kind;
+  int Lines;
+  int Pages;      // of the whole printout
+  int StopAfter;  // -1: not stopped
+};
+
+void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.Label; }
+
+class PrintoutProgress : public ::testing::TestWithParam<ProgressCase> {};
+
+// A job page holds 55 records, a listing page 60 lines.
+TEST_P(PrintoutProgress, EveryPageIsToldAndStoppingAbortsTheDocument) {
+  const ProgressCase& c = GetParam();
+  RecordingCanvas canvas;
+  ScriptedProgress progress;
+  progress.stopAfter = c.StopAfter;
+  const bool printed = PrintDocumentLines(canvas, Chinese(), c.Kind, JobLines(c.Lines), &progress);
+  const int told = c.StopAfter < 0 ? c.Pages : c.StopAfter;
+  ASSERT_EQ(progress.told.size(), static_cast<std::size_t>(told + 1));
+  for (int i = 0; i <= told; ++i)
+    EXPECT_EQ(progress.told[static_cast<std::size_t>(i)], std::make_pair(i, c.Pages));
+  EXPECT_EQ(printed, c.StopAfter < 0);
+  if (c.StopAfter == 0) {
+    EXPECT_EQ(canvas.begun, 0);
+    EXPECT_TRUE(canvas.drawn.empty());
+    return;
+  }
+  EXPECT_EQ(canvas.ended, printed ? 1 : 0);
+  EXPECT_EQ(canvas.aborted, printed ? 0 : 1);
+  // Stopped after a page: nothing of the next one is drawn.
+  EXPECT_EQ(canvas.pages, told);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintoutProgress,
+    ::testing::Values(
+        ProgressCase{"jobToTheEnd", DocumentKind::CoordinateJob, 111, 3, -1},
+        ProgressCase{"jobFullPages", DocumentKind::CoordinateJob, 110, 2, -1},
+        ProgressCase{"jobStoppedAfterPageOne", DocumentKind::CoordinateJob, 111, 3, 1},
+        ProgressCase{"jobStoppedBeforeItStarts", DocumentKind::CoordinateJob, 111, 3, 0},
+        ProgressCase{"jobStoppedAtItsLastPage", DocumentKind::CoordinateJob, 111, 3, 3},
+        ProgressCase{"listingToTheEnd", DocumentKind::ObservationListing, 1000, 17, -1},
+        ProgressCase{"listingStoppedMidway", DocumentKind::ObservationListing, 1000, 17, 8}));
+
+TEST(PrintTexts, NumbersAndNamesFilledIn) {
+  const EditionProfile& en = EditionProfileFor(EditionId::English);
+  EXPECT_EQ(PrintProgressText(en, 3, 17), "Printing page 3 of 17");
+  EXPECT_EQ(PrintProgressText(Chinese(), 3, 17), "正在打印第 3 页，共 17 页");
+  EXPECT_EQ(PrinterNotAcceptingText(en, "Office", "Paper jam"),
+            "The printer Office is not accepting jobs: Paper jam");
+  // A name or reason holding a sign of the texts is copied, not filled in again.
+  EXPECT_EQ(PrinterFailedText(Chinese(), "Q%2", "100% done"),
+            "打印机 Q%2 未能接收打印任务：100% done");
 }
 
 TEST(PrintDocumentLines, PageTooSmallIsAnErrorBeforeAnythingIsPrinted) {
   // 5 slots hold only the banner of a job; a listing needs one slot.
   RecordingCanvas job(100 + 5 * 20);
-  EXPECT_THROW(PrintJobList(job, Chinese(), JobLines(1)), PrintError);
+  EXPECT_THROW((void)PrintJobList(job, Chinese(), JobLines(1)), PrintError);
   EXPECT_EQ(job.begun, 0);
   RecordingCanvas listing(100 + 19);
-  EXPECT_THROW(PrintListing(listing, {"x"}), PrintError);
+  EXPECT_THROW((void)PrintListing(listing, {"x"}), PrintError);
   EXPECT_EQ(listing.begun, 0);
   RecordingCanvas oneSlot(100 + 20);
-  PrintListing(oneSlot, {"a", "b"});
+  EXPECT_TRUE(PrintListing(oneSlot, {"a", "b"}));
   EXPECT_EQ(oneSlot.pages, 2);
 }
 
