@@ -24,6 +24,7 @@
 #include "edition/text_catalogue.h"
 #include "gbk_text.h"
 #include "listing_view.h"
+#include "plot_view.h"
 #include "point_grid_view.h"
 #include "rawconv/raw_records.h"
 #include "screen_fonts.h"
@@ -167,13 +168,29 @@ void MainWindow::BuildControls() {
   listingView_->hide();
   row->addWidget(listingView_, 1);
 
+  plotView_ = new PlotView(body);
+  plotView_->setObjectName(QStringLiteral("plotView"));
+  plotView_->setFont(pointGrid_->font());
+  plotView_->SetPointClicked([this](int r) { SelectCell(CurrentCol(), r); });
+  plotView_->hide();
+  row->addWidget(plotView_, 1);
+  // Whatever changes the table (a command, a download, an import) is drawn again at once.
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+    if (!InPlotView()) return;
+    RefreshPlot();
+    ShowAppHint(QString());
+  });
+
   column->addWidget(body, 1);
   setCentralWidget(central);
 }
 
 QToolButton* MainWindow::AddToolButton(ToolButtonId id, const char* icon) {
+  return AddToolButton(ToolButtonHint(profile_, id), icon);
+}
+
+QToolButton* MainWindow::AddToolButton(const std::string& hint, const char* icon) {
   auto* button = new QToolButton(toolPanel_);
-  const std::string hint = ToolButtonHint(profile_, id);
   button->setToolTip(Utf8(ShortHint(hint)));
   button->setStatusTip(Utf8(LongHint(hint)));
   QIcon picture;
@@ -228,6 +245,11 @@ void MainWindow::BuildToolBar() {
   separator();
   downloadButton_ = AddToolButton(ToolButtonId::Import, "import");
   uploadButton_ = AddToolButton(ToolButtonId::Export, "export");
+  // The plot view, on and off (its menu item follows, see BuildMenus).
+  separator();
+  plotButton_ = AddToolButton(Text(profile_, TextId::HintPlot), "plot");
+  plotButton_->setObjectName(QStringLiteral("plotButton"));
+  plotButton_->setCheckable(true);
   bar->addStretch(1);
 
   const std::pair<QToolButton*, QString> names[] = {
@@ -283,6 +305,15 @@ void MainWindow::BuildMenus() {
   sortAction_ = AddMenuItem(recordMenu_, MenuItemId::SortRec);
   deleteAction_ = AddMenuItem(recordMenu_, MenuItemId::DelRec);
   clearAction_ = AddMenuItem(recordMenu_, MenuItemId::ClearRec);
+  // The plot view: a check item that the tool button mirrors.
+  recordMenu_->addSeparator();
+  plotAction_ = recordMenu_->addAction(Utf8(Text(profile_, TextId::MenuPlot)));
+  plotAction_->setCheckable(true);
+  plotAction_->setStatusTip(Utf8(LongHint(Text(profile_, TextId::HintPlot))));
+  // The button follows first: a refused switch unchecks the item again from inside the second.
+  connect(plotAction_, &QAction::toggled, plotButton_, &QToolButton::setChecked);
+  connect(plotAction_, &QAction::toggled, this, [this](bool on) { ShowPlotView(on); });
+  connect(plotButton_, &QToolButton::clicked, plotAction_, &QAction::setChecked);
 
   commMenu_ = addMenu(MenuItemId::Comm, "commMenu");
   downloadAction_ = AddMenuItem(commMenu_, MenuItemId::Receive);
@@ -409,30 +440,70 @@ void MainWindow::UpdateCommandStates() {
   for (QWidget* w : std::initializer_list<QWidget*>{searchBox_, sortButton_, deleteButton_,
                                                     clearButton_, findButton_})
     w->setEnabled(job);
+  plotAction_->setEnabled(job);
+  plotButton_->setEnabled(job);
 }
 
 // ---------------------------------------------------------------- views
 
 // Each view takes the focus before the other one hides: a table that loses the focus by hiding
 // would otherwise be sent a Tab of its own and move its current cell.
+// The job view is the table or the plot, whichever the user chose last.
 void MainWindow::ShowJobView() {
   listingShown_ = false;
-  pointGrid_->show();
-  if (listingView_->isVisible()) pointGrid_->setFocus();
+  QWidget* shown = plotChosen_ ? static_cast<QWidget*>(plotView_) : pointGrid_;
+  QWidget* other = plotChosen_ ? static_cast<QWidget*>(pointGrid_) : plotView_;
+  if (plotChosen_) RefreshPlot();
+  shown->show();
+  if (listingView_->isVisible() || other->isVisible()) shown->setFocus();
+  other->hide();
   listingView_->hide();
   listingView_->SetLines(nullptr);
   SetStatusPanels(false);
+  if (plotChosen_) ShowAppHint(QString());
   UpdateCommandStates();
 }
 
 void MainWindow::ShowListingView() {
+  const bool wasPlot = InPlotView();
   listingShown_ = true;
   listingView_->SetLines(&session_.Document().Lines);
   listingView_->show();
   listingView_->setFocus();
   pointGrid_->hide();
+  plotView_->hide();
   SetStatusPanels(true);
+  if (wasPlot) ShowAppHint(QString());
   UpdateCommandStates();
+}
+
+void MainWindow::ShowPlotView(bool shown) {
+  if (shown == plotChosen_) return;
+  if (shown && !listingShown_) {
+    // The plot shows the table as it stands: a cell still being typed into is checked first.
+    if (!CommitCellEdit()) {
+      plotAction_->setChecked(false);
+      return;
+    }
+    pointGrid_->CloseCellEditor();
+  }
+  plotChosen_ = shown;
+  if (listingShown_) return;
+  ShowJobView();
+  if (shown) plotView_->FitToPoints();
+  ShowAppHint(QString());
+}
+
+void MainWindow::RefreshPlot() {
+  plotView_->SetPoints(session_.Table());
+  plotView_->SetSelectedRow(CurrentRow());
+}
+
+QString MainWindow::PlotNote() const {
+  const int left = plotView_->NotPlotted();
+  if (left == 0) return QString();
+  if (left == 1) return Utf8(Text(profile_, TextId::PlotOneNotPlotted));
+  return Utf8(Text(profile_, TextId::PlotSomeNotPlotted)).arg(left);
 }
 
 void MainWindow::SetStatusPanels(bool single) {
@@ -721,6 +792,7 @@ bool MainWindow::GridKeyAllowed(QChar key) {
 
 void MainWindow::GridClicked() {
   WritePanel(2, RowPrefix(profile_) + std::to_string(CurrentRow()));
+  if (plotView_) plotView_->SetSelectedRow(CurrentRow());
 }
 
 void MainWindow::SearchBoxKeyDown(int key) {
@@ -731,7 +803,10 @@ void MainWindow::IdleRecount() {
   if (session_.IdleRecount(CurrentRow())) ShowJobTexts();
 }
 
-void MainWindow::ShowAppHint(const QString& hint) { panels_[0]->setText(hint); }
+// In the plot view the hint panel tells, while no hint is shown, how many records are left out.
+void MainWindow::ShowAppHint(const QString& hint) {
+  panels_[0]->setText(hint.isEmpty() && InPlotView() ? PlotNote() : hint);
+}
 
 bool MainWindow::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
