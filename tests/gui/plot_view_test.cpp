@@ -59,7 +59,8 @@ TEST_P(PlotWindow, MenuItemAndToolButtonSwitchBetweenTableAndPlot) {
   EXPECT_EQ(button->toolTip(), chinese ? QString::fromUtf8("点位图") : QString("Plot"));
   EXPECT_EQ(button->statusTip(),
             chinese ? QString::fromUtf8("按坐标显示点位") : QString("Show the points on a plan"));
-  EXPECT_FALSE(button->icon().isNull());
+  EXPECT_FALSE(button->icon().pixmap(QSize(28, 28)).isNull());
+  EXPECT_FALSE(button->icon().pixmap(QSize(28, 28), QIcon::Disabled).isNull());
   EXPECT_FALSE(form->InPlotView());
 
   action->trigger();
