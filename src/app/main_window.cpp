@@ -1,7 +1,10 @@
 #include "main_window.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -99,7 +102,7 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* p
   BuildToolBar();
   BuildMenus();
   BuildStatusBar();
-  resize(600, 700);
+  resize(std::max(600, pointGrid_->width()), 700);
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   InitialiseWindow();
@@ -139,9 +142,10 @@ void MainWindow::BuildControls() {
   pointGrid_->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 15)
                               : ScreenFont(ScreenFace::TimesNewRoman, 16));
   pointGrid_->horizontalHeader()->setFont(pointGrid_->font());
-  pointGrid_->setFixedWidth(600);
-  const int widths[kTableColumns] = {93, 93, 117, 128, 128};
-  for (int c = 0; c < kTableColumns; ++c) pointGrid_->setColumnWidth(c, widths[c]);
+  // The table's own widths, wider where the edition's font needs more to show a whole name or
+  // coordinate; the table is 600 pixels wide unless its columns need more.
+  pointGrid_->FitColumnsToTexts({93, 93, 117, 128, 128});
+  pointGrid_->setFixedWidth(std::max(600, pointGrid_->WidthForColumns()));
   pointGrid_->verticalHeader()->setMinimumSectionSize(10);
   pointGrid_->verticalHeader()->setDefaultSectionSize(22);
   pointGrid_->horizontalHeader()->setFixedHeight(22);
@@ -446,18 +450,29 @@ void MainWindow::UpdateCommandStates() {
 
 // ---------------------------------------------------------------- views
 
-// Each view takes the focus before the other one hides: a table that loses the focus by hiding
-// would otherwise be sent a Tab of its own and move its current cell.
+// One view at a time: the others hide before `shown` appears, since two views side by side even
+// for a moment would widen the window for good. A view that has the focus gives it up before it
+// hides (a table that loses the focus by hiding would be sent a Tab of its own and move its
+// current cell), and the view shown in its place takes it.
+void MainWindow::SwitchView(QWidget* shown) {
+  bool switched = false;
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* view : {static_cast<QWidget*>(pointGrid_), static_cast<QWidget*>(listingView_),
+                        static_cast<QWidget*>(plotView_)}) {
+    if (view == shown || view->isHidden()) continue;
+    if (focus && (focus == view || view->isAncestorOf(focus))) focus->clearFocus();
+    view->hide();
+    switched = true;
+  }
+  shown->show();
+  if (switched) shown->setFocus();
+}
+
 // The job view is the table or the plot, whichever the user chose last.
 void MainWindow::ShowJobView() {
   listingShown_ = false;
-  QWidget* shown = plotChosen_ ? static_cast<QWidget*>(plotView_) : pointGrid_;
-  QWidget* other = plotChosen_ ? static_cast<QWidget*>(pointGrid_) : plotView_;
   if (plotChosen_) RefreshPlot();
-  shown->show();
-  if (listingView_->isVisible() || other->isVisible()) shown->setFocus();
-  other->hide();
-  listingView_->hide();
+  SwitchView(plotChosen_ ? static_cast<QWidget*>(plotView_) : pointGrid_);
   listingView_->SetLines(nullptr);
   SetStatusPanels(false);
   if (plotChosen_) ShowAppHint(QString());
@@ -468,10 +483,8 @@ void MainWindow::ShowListingView() {
   const bool wasPlot = InPlotView();
   listingShown_ = true;
   listingView_->SetLines(&session_.Document().Lines);
-  listingView_->show();
+  SwitchView(listingView_);
   listingView_->setFocus();
-  pointGrid_->hide();
-  plotView_->hide();
   SetStatusPanels(true);
   if (wasPlot) ShowAppHint(QString());
   UpdateCommandStates();

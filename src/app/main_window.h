@@ -123,6 +123,7 @@ class MainWindow : public QMainWindow {
   void ClearAllRecords();
   void ShowJobView();
   void ShowListingView();
+  void SwitchView(QWidget* shown);
   // The plot instead of the table, or back; the cell being edited is checked first, and a
   // refusal keeps the table.
   void ShowPlotView(bool shown);
