@@ -1,5 +1,6 @@
 #include "plot_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetrics>
@@ -40,7 +41,7 @@ void PlotView::SetPoints(const PointTable& table) {
   for (const PlotPoint& p : points_)
     names_.push_back(GbkToQString(TrimBytes(table.Cell(kNameColumn, p.Row))));
   MeasureNames();
-  if (followsPoints_) view_ = FitView(points_, width(), height(), kFitMargin);
+  if (followsPoints_) Fit();
   update();
 }
 
@@ -53,8 +54,18 @@ void PlotView::MeasureNames() {
 
 void PlotView::FitToPoints() {
   followsPoints_ = true;
-  view_ = FitView(points_, width(), height(), kFitMargin);
+  Fit();
   update();
+}
+
+// The points fill the area but for the room the widest name needs to the right of them.
+void PlotView::Fit() {
+  int widest = 0;
+  for (int w : nameWidths_) widest = std::max(widest, w);
+  const int room = std::min(widest + static_cast<int>(kNameGap), width() / 3);
+  view_ = FitView(points_, width() - room, height(), kFitMargin);
+  view_.Width = width();
+  view_.CentreE += room / 2.0 / view_.Scale;
 }
 
 int PlotView::IndexOfRow(int row) const {
@@ -104,11 +115,12 @@ void PlotView::Paint(QPainter& painter) const {
     at.emplace_back(s.X, s.Y);
   }
 
-  // Names: the selected point's first, so it always wins; then in table order.
+  // Names: the selected point's first, so it always wins; then the dots, which no other name may
+  // cover; then the other names in table order.
   std::vector<LabelBox> boxes;
-  std::vector<int> boxOf;  // index into `shown`
-  boxes.reserve(shown.size());
-  boxOf.reserve(shown.size());
+  std::vector<int> boxOf;  // index into `shown`; -1 for a dot
+  boxes.reserve(2 * shown.size());
+  boxOf.reserve(2 * shown.size());
   auto addBox = [&](int k) {
     const int i = shown[static_cast<std::size_t>(k)];
     const int w = nameWidths_[static_cast<std::size_t>(i)];
@@ -119,6 +131,10 @@ void PlotView::Paint(QPainter& painter) const {
     boxOf.push_back(k);
   };
   if (selected >= 0) addBox(selected);
+  for (const QPointF& p : at) {
+    boxes.push_back({p.x() - kMarkRadius, p.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius});
+    boxOf.push_back(-1);
+  }
   for (int k = 0; k < static_cast<int>(shown.size()); ++k)
     if (k != selected) addBox(k);
   const std::vector<bool> named = PlaceLabels(boxes);
@@ -132,7 +148,7 @@ void PlotView::Paint(QPainter& painter) const {
 
   painter.setPen(Qt::black);
   for (std::size_t b = 0; b < boxes.size(); ++b) {
-    if (!named[b] || boxOf[b] == selected) continue;
+    if (!named[b] || boxOf[b] < 0 || boxOf[b] == selected) continue;
     const int i = shown[static_cast<std::size_t>(boxOf[b])];
     painter.drawText(QPointF(boxes[b].X, boxes[b].Y + metrics.ascent()),
                      names_[static_cast<std::size_t>(i)]);
@@ -190,7 +206,7 @@ void PlotView::Paint(QPainter& painter) const {
 void PlotView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (followsPoints_) {
-    view_ = FitView(points_, width(), height(), kFitMargin);
+    Fit();
   } else {
     view_.Width = width();
     view_.Height = height();

@@ -57,6 +57,7 @@ class PlotView : public QWidget {
 
  private:
   void MeasureNames();
+  void Fit();
   int IndexOfRow(int row) const;
 
   std::vector<PlotPoint> points_;
