@@ -735,7 +735,8 @@ void MainWindow::FindPoint() {
     return;
   }
   SelectRowThenColumn(row, 0);
-  pointGrid_->setFocus();
+  // The view the job is shown in takes the keys again (the plot when it is shown).
+  (InPlotView() ? static_cast<QWidget*>(plotView_) : pointGrid_)->setFocus();
 }
 
 void MainWindow::ShowAbout() { ui_.ShowAboutBox(this, profile_, false); }

@@ -126,6 +126,7 @@ TEST_P(PlotWindow, AClickOnAPointSelectsItsRowAndARowMarksItsPoint) {
   Probe().searchBox()->setText("p5");
   form->FindPoint();
   EXPECT_EQ(Plot()->SelectedRow(), 5);
+  EXPECT_TRUE(Plot()->hasFocus());
 }
 
 TEST_P(PlotWindow, RecordsWithoutNumbersAreLeftOutAndCounted) {
