@@ -41,6 +41,14 @@ void PlotView::SetPoints(const PointTable& table) {
   for (const PlotPoint& p : points_)
     names_.push_back(GbkToQString(TrimBytes(table.Cell(kNameColumn, p.Row))));
   MeasureNames();
+  // A zoomed or moved view is kept, unless none of the points is in sight any more (another job
+  // opened): then it shows them all again.
+  auto inSight = [this](const PlotPoint& p) {
+    const ScreenPoint at = ToScreen(view_, p.E, p.N);
+    return at.X >= 0 && at.Y >= 0 && at.X <= width() && at.Y <= height();
+  };
+  if (!followsPoints_ && std::none_of(points_.begin(), points_.end(), inSight))
+    followsPoints_ = true;
   if (followsPoints_) Fit();
   update();
 }

@@ -21,7 +21,7 @@ class PlotView : public QWidget {
   explicit PlotView(QWidget* parent = nullptr);
 
   // Reads the points from the table again. A view that still follows the points (not zoomed or
-  // dragged since it was fitted) is fitted to the new ones.
+  // dragged since it was fitted), or that would show none of them, is fitted to the new ones.
   void SetPoints(const PointTable& table);
   const std::vector<PlotPoint>& Points() const { return points_; }
   // Records that hold something but no number in N or E, so are not drawn.

@@ -215,6 +215,38 @@ TEST_F(PlotAndViews, AListingHasNoPlotAndTheNextJobComesBackAsThePlot) {
   EXPECT_TRUE(Probe().plotAction()->isEnabled());
 }
 
+TEST_F(PlotAndViews, AZoomedViewStaysUnlessTheNextJobIsOutOfSight) {
+  Start(EditionId::Chinese);
+  OpenThroughMenu(WriteFile("a.BDT", Traverse()));
+  Probe().plotAction()->trigger();
+  PlotView* plot = Probe().plotView();
+  QWheelEvent wheel(QPointF(50, 50), plot->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(plot, &wheel);
+  // Row 3's point lies out of sight of the corner zoomed into: selecting it brings it to the
+  // middle.
+  ASSERT_TRUE(Probe().SelectCell(0, 3));
+  EXPECT_DOUBLE_EQ(plot->Viewport().CentreE, 1300);
+  EXPECT_DOUBLE_EQ(plot->Viewport().CentreN, 5060);
+  const PlotViewport zoomed = plot->Viewport();
+
+  // Delete changes the job but not the place the user zoomed to.
+  ui.answers.push_back(UiServices::Answer::Yes);
+  form->DeleteRecord();
+  EXPECT_DOUBLE_EQ(plot->Viewport().Scale, zoomed.Scale);
+  EXPECT_DOUBLE_EQ(plot->Viewport().CentreE, zoomed.CentreE);
+
+  // A job 50 km away would show nothing there: it is fitted instead.
+  ui.answers.push_back(UiServices::Answer::No);  // the deleted row's changes are not saved
+  OpenThroughMenu(WriteFile("far.BDT", Job({{"F1", "", "55000.000", "60000.000", "1.0"},
+                                            {"F2", "", "55100.000", "60200.000", "1.0"}})));
+  ASSERT_EQ(plot->Points().size(), 2u);
+  for (const PlotPoint& p : plot->Points()) {
+    const ScreenPoint s = ToScreen(plot->Viewport(), p.E, p.N);
+    EXPECT_TRUE(plot->rect().contains(QPoint(static_cast<int>(s.X), static_cast<int>(s.Y))));
+  }
+}
+
 TEST_F(PlotAndViews, ACellThatFailsItsCheckKeepsTheTable) {
   Start(EditionId::English);
   TypeAt(2, 1, "20000000");
