@@ -1,7 +1,10 @@
 #include "main_window.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -27,6 +30,7 @@
 #include "edition/text_catalogue.h"
 #include "gbk_text.h"
 #include "listing_view.h"
+#include "plot_view.h"
 #include "point_grid_view.h"
 #include "rawconv/raw_records.h"
 #include "screen_fonts.h"
@@ -108,7 +112,7 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* p
   BuildToolBar();
   BuildMenus();
   BuildStatusBar();
-  resize(600, 700);
+  resize(std::max(600, pointGrid_->width()), 700);
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   InitialiseWindow();
@@ -149,9 +153,10 @@ void MainWindow::BuildControls() {
   pointGrid_->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 15)
                               : ScreenFont(ScreenFace::TimesNewRoman, 16));
   pointGrid_->horizontalHeader()->setFont(pointGrid_->font());
-  pointGrid_->setFixedWidth(600);
-  const int widths[kTableColumns] = {93, 93, 117, 128, 128};
-  for (int c = 0; c < kTableColumns; ++c) pointGrid_->setColumnWidth(c, widths[c]);
+  // The table's own widths, wider where the edition's font needs more to show a whole name or
+  // coordinate; the table is 600 pixels wide unless its columns need more.
+  pointGrid_->FitColumnsToTexts({93, 93, 117, 128, 128});
+  pointGrid_->setFixedWidth(std::max(600, pointGrid_->WidthForColumns()));
   pointGrid_->verticalHeader()->setMinimumSectionSize(10);
   pointGrid_->verticalHeader()->setDefaultSectionSize(22);
   pointGrid_->horizontalHeader()->setFixedHeight(22);
@@ -178,13 +183,29 @@ void MainWindow::BuildControls() {
   listingView_->hide();
   row->addWidget(listingView_, 1);
 
+  plotView_ = new PlotView(body);
+  plotView_->setObjectName(QStringLiteral("plotView"));
+  plotView_->setFont(pointGrid_->font());
+  plotView_->SetPointClicked([this](int r) { SelectCell(CurrentCol(), r); });
+  plotView_->hide();
+  row->addWidget(plotView_, 1);
+  // Whatever changes the table (a command, a download, an import) is drawn again at once.
+  connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+    if (!InPlotView()) return;
+    RefreshPlot();
+    ShowAppHint(QString());
+  });
+
   column->addWidget(body, 1);
   setCentralWidget(central);
 }
 
 QToolButton* MainWindow::AddToolButton(ToolButtonId id, const char* icon) {
+  return AddToolButton(ToolButtonHint(profile_, id), icon);
+}
+
+QToolButton* MainWindow::AddToolButton(const std::string& hint, const char* icon) {
   auto* button = new QToolButton(toolPanel_);
-  const std::string hint = ToolButtonHint(profile_, id);
   button->setToolTip(Utf8(ShortHint(hint)));
   button->setStatusTip(Utf8(LongHint(hint)));
   QIcon picture;
@@ -239,6 +260,11 @@ void MainWindow::BuildToolBar() {
   separator();
   downloadButton_ = AddToolButton(ToolButtonId::Import, "import");
   uploadButton_ = AddToolButton(ToolButtonId::Export, "export");
+  // The plot view, on and off (its menu item follows, see BuildMenus).
+  separator();
+  plotButton_ = AddToolButton(Text(profile_, TextId::HintPlot), "plot");
+  plotButton_->setObjectName(QStringLiteral("plotButton"));
+  plotButton_->setCheckable(true);
   bar->addStretch(1);
 
   const std::pair<QToolButton*, QString> names[] = {
@@ -294,6 +320,15 @@ void MainWindow::BuildMenus() {
   sortAction_ = AddMenuItem(recordMenu_, MenuItemId::SortRec);
   deleteAction_ = AddMenuItem(recordMenu_, MenuItemId::DelRec);
   clearAction_ = AddMenuItem(recordMenu_, MenuItemId::ClearRec);
+  // The plot view: a check item that the tool button mirrors.
+  recordMenu_->addSeparator();
+  plotAction_ = recordMenu_->addAction(Utf8(Text(profile_, TextId::MenuPlot)));
+  plotAction_->setCheckable(true);
+  plotAction_->setStatusTip(Utf8(LongHint(Text(profile_, TextId::HintPlot))));
+  // The button follows first: a refused switch unchecks the item again from inside the second.
+  connect(plotAction_, &QAction::toggled, plotButton_, &QToolButton::setChecked);
+  connect(plotAction_, &QAction::toggled, this, [this](bool on) { ShowPlotView(on); });
+  connect(plotButton_, &QToolButton::clicked, plotAction_, &QAction::setChecked);
 
   commMenu_ = addMenu(MenuItemId::Comm, "commMenu");
   downloadAction_ = AddMenuItem(commMenu_, MenuItemId::Receive);
@@ -421,30 +456,79 @@ void MainWindow::UpdateCommandStates() {
   for (QWidget* w : std::initializer_list<QWidget*>{searchBox_, sortButton_, deleteButton_,
                                                     clearButton_, findButton_})
     w->setEnabled(job);
+  plotAction_->setEnabled(job);
+  plotButton_->setEnabled(job);
 }
 
 // ---------------------------------------------------------------- views
 
-// Each view takes the focus before the other one hides: a table that loses the focus by hiding
-// would otherwise be sent a Tab of its own and move its current cell.
+// One view at a time: the others hide before `shown` appears, since two views side by side even
+// for a moment would widen the window for good. A view that has the focus gives it up before it
+// hides (a table that loses the focus by hiding would be sent a Tab of its own and move its
+// current cell), and the view shown in its place takes it.
+void MainWindow::SwitchView(QWidget* shown) {
+  bool switched = false;
+  QWidget* focus = QApplication::focusWidget();
+  for (QWidget* view : {static_cast<QWidget*>(pointGrid_), static_cast<QWidget*>(listingView_),
+                        static_cast<QWidget*>(plotView_)}) {
+    if (view == shown || view->isHidden()) continue;
+    if (focus && (focus == view || view->isAncestorOf(focus))) focus->clearFocus();
+    view->hide();
+    switched = true;
+  }
+  shown->show();
+  if (switched) shown->setFocus();
+}
+
+// The job view is the table or the plot, whichever the user chose last.
 void MainWindow::ShowJobView() {
   listingShown_ = false;
-  pointGrid_->show();
-  if (listingView_->isVisible()) pointGrid_->setFocus();
-  listingView_->hide();
+  if (plotChosen_) RefreshPlot();
+  SwitchView(plotChosen_ ? static_cast<QWidget*>(plotView_) : pointGrid_);
   listingView_->SetLines(nullptr);
   SetStatusPanels(false);
+  if (plotChosen_) ShowAppHint(QString());
   UpdateCommandStates();
 }
 
 void MainWindow::ShowListingView() {
+  const bool wasPlot = InPlotView();
   listingShown_ = true;
   listingView_->SetLines(&session_.Document().Lines);
-  listingView_->show();
+  SwitchView(listingView_);
   listingView_->setFocus();
-  pointGrid_->hide();
   SetStatusPanels(true);
+  if (wasPlot) ShowAppHint(QString());
   UpdateCommandStates();
+}
+
+void MainWindow::ShowPlotView(bool shown) {
+  if (shown == plotChosen_) return;
+  if (shown && !listingShown_) {
+    // The plot shows the table as it stands: a cell still being typed into is checked first.
+    if (!CommitCellEdit()) {
+      plotAction_->setChecked(false);
+      return;
+    }
+    pointGrid_->CloseCellEditor();
+  }
+  plotChosen_ = shown;
+  if (listingShown_) return;
+  ShowJobView();
+  if (shown) plotView_->FitToPoints();
+  ShowAppHint(QString());
+}
+
+void MainWindow::RefreshPlot() {
+  plotView_->SetPoints(session_.Table());
+  plotView_->SetSelectedRow(CurrentRow());
+}
+
+QString MainWindow::PlotNote() const {
+  const int left = plotView_->NotPlotted();
+  if (left == 0) return QString();
+  if (left == 1) return Utf8(Text(profile_, TextId::PlotOneNotPlotted));
+  return Utf8(Text(profile_, TextId::PlotSomeNotPlotted)).arg(left);
 }
 
 void MainWindow::SetStatusPanels(bool single) {
@@ -673,7 +757,8 @@ void MainWindow::FindPoint() {
     return;
   }
   SelectRowThenColumn(row, 0);
-  pointGrid_->setFocus();
+  // The view the job is shown in takes the keys again (the plot when it is shown).
+  (InPlotView() ? static_cast<QWidget*>(plotView_) : pointGrid_)->setFocus();
 }
 
 void MainWindow::ShowAbout() { ui_.ShowAboutBox(this, profile_, false); }
@@ -743,6 +828,7 @@ bool MainWindow::GridKeyAllowed(QChar key) {
 
 void MainWindow::GridClicked() {
   WritePanel(2, RowPrefix(profile_) + std::to_string(CurrentRow()));
+  if (plotView_) plotView_->SetSelectedRow(CurrentRow());
 }
 
 void MainWindow::SearchBoxKeyDown(int key) {
@@ -753,7 +839,10 @@ void MainWindow::IdleRecount() {
   if (session_.IdleRecount(CurrentRow())) ShowJobTexts();
 }
 
-void MainWindow::ShowAppHint(const QString& hint) { panels_[0]->setText(hint); }
+// In the plot view the hint panel tells, while no hint is shown, how many records are left out.
+void MainWindow::ShowAppHint(const QString& hint) {
+  panels_[0]->setText(hint.isEmpty() && InPlotView() ? PlotNote() : hint);
+}
 
 bool MainWindow::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {

@@ -29,6 +29,7 @@ class QMenu;
 class QToolButton;
 class BevelPanel;
 class ListingView;
+class PlotView;
 class PointGridView;
 class PointTableModel;
 struct RawUnitState;
@@ -55,6 +56,8 @@ class MainWindow : public QMainWindow {
   const JobDocument& Document() const { return session_.Document(); }
   const PointTable& Table() const { return session_.Table(); }
   bool InListingView() const { return listingShown_; }
+  // The job's points on a plan instead of the table (a coordinate job only).
+  bool InPlotView() const { return !listingShown_ && plotChosen_; }
 
   // ---- commands ----
   bool NewJob();  // false: cancelled in the save-changes question
@@ -101,6 +104,7 @@ class MainWindow : public QMainWindow {
   void InitialiseWindow();
   QAction* AddMenuItem(QMenu* menu, MenuItemId id);
   QToolButton* AddToolButton(ToolButtonId id, const char* icon);
+  QToolButton* AddToolButton(const std::string& hint, const char* icon);
 
   // ---- events ----
   bool CanLeaveCell(int col, int row);
@@ -129,6 +133,12 @@ class MainWindow : public QMainWindow {
   void ClearAllRecords();
   void ShowJobView();
   void ShowListingView();
+  void SwitchView(QWidget* shown);
+  // The plot instead of the table, or back; the cell being edited is checked first, and a
+  // refusal keeps the table.
+  void ShowPlotView(bool shown);
+  void RefreshPlot();
+  QString PlotNote() const;  // the records the plot leaves out, for the status bar
   void ShowJobTexts();
   // Moves the current cell as a command does (through the leave check); true if it moved.
   bool SelectCell(int col, int row);
@@ -156,6 +166,7 @@ class MainWindow : public QMainWindow {
   JobSession session_;
   PointTableModel* model_ = nullptr;
   bool listingShown_ = false;
+  bool plotChosen_ = false;  // the job is shown as the plot rather than the table
   QString dialogDirectory_;
   std::map<ReplaceableCommand, std::function<void()>> installed_;
   std::unique_ptr<RawUnitState> rawUnits_;      // the raw records' display units, kept for the run
@@ -172,6 +183,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* searchBox_ = nullptr;
   PointGridView* pointGrid_ = nullptr;
   ListingView* listingView_ = nullptr;
+  PlotView* plotView_ = nullptr;
   std::array<QLabel*, 3> panels_{};  // the status bar: hints, record count, row
   QToolButton* newButton_ = nullptr;
   QToolButton* saveButton_ = nullptr;
@@ -183,6 +195,7 @@ class MainWindow : public QMainWindow {
   QToolButton* findButton_ = nullptr;
   QToolButton* downloadButton_ = nullptr;
   QToolButton* uploadButton_ = nullptr;
+  QToolButton* plotButton_ = nullptr;
   QMenu* jobMenu_ = nullptr;
   QMenu* recordMenu_ = nullptr;
   QMenu* commMenu_ = nullptr;
@@ -199,6 +212,7 @@ class MainWindow : public QMainWindow {
   QAction* sortAction_ = nullptr;
   QAction* deleteAction_ = nullptr;
   QAction* clearAction_ = nullptr;
+  QAction* plotAction_ = nullptr;
   QAction* downloadAction_ = nullptr;
   QAction* uploadAction_ = nullptr;
   QAction* defineFormatAction_ = nullptr;  // absent in the early English edition

@@ -1,10 +1,14 @@
 #include "point_grid_view.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 
 #include "gbk_text.h"
 
@@ -97,7 +101,7 @@ PointGridView::PointGridView(PointTableModel* model, QWidget* parent)
   horizontalHeader()->setSectionsClickable(false);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->setStretchLastSection(false);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
 }
@@ -183,6 +187,45 @@ bool PointGridView::ConsumeApproval(const QModelIndex& target) {
   if (!approved_.isValid() || approved_ != target) return false;
   approved_ = QPersistentModelIndex();
   return true;
+}
+
+namespace {
+
+// The widest text of `count` copies of one of `signs`, in pixels.
+int WidestRun(const QFontMetrics& metrics, const QString& signs, int count) {
+  int widest = 0;
+  for (QChar sign : signs)
+    widest = std::max(widest, metrics.horizontalAdvance(QString(count, sign)));
+  return widest;
+}
+
+}  // namespace
+
+void PointGridView::FitColumnsToTexts(const std::array<int, kTableColumns>& least) {
+  const QFontMetrics metrics(font());
+  QString printable;
+  for (char c = 0x21; c < 0x7F; ++c) printable += QLatin1Char(c);
+  // A name or code holds 8 bytes: 8 ASCII signs, or 4 two-byte GBK signs (ideographs and the
+  // full-width forms are all one width in a CJK face).
+  const int name =
+      std::max(WidestRun(metrics, printable, static_cast<int>(kNameWidth)),
+               WidestRun(metrics, QString::fromUtf8("测国Ｗ"), static_cast<int>(kNameWidth / 2)));
+  // A coordinate as the leave check writes it: digits, point, sign, and the general number
+  // form's exponent.
+  const int coordinate =
+      WidestRun(metrics, QStringLiteral("0123456789.-+E"), static_cast<int>(kCoordinateWidth));
+  // The style keeps a margin on both sides of a cell's text, and the grid line takes a pixel.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  for (int col = 0; col < kTableColumns; ++col) {
+    const int text = col == kNameColumn || col == kCodeColumn ? name : coordinate;
+    setColumnWidth(col, std::max(least[static_cast<std::size_t>(col)], text + 2 * margin + 2));
+  }
+}
+
+int PointGridView::WidthForColumns() const {
+  int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+  for (int col = 0; col < kTableColumns; ++col) width += columnWidth(col);
+  return width;
 }
 
 bool PointGridView::TypedTextAllowed(const QString& text) const {

@@ -4,6 +4,7 @@
 // Grid coordinates here are the table's: row 0 is the header, records are rows 1 and up.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include <QAbstractTableModel>
@@ -80,6 +81,13 @@ class PointGridView : public QTableView {
   bool FilterEditorKey(QKeyEvent* event);
   // The typing filter on a text (every character must be allowed).
   bool TypedTextAllowed(const QString& text) const;
+
+  // Column widths that show, in the view's font, the widest text a cell can hold whole (8 bytes
+  // of a name or code, 11 signs of a coordinate); never narrower than `least`. The user can
+  // widen or narrow a column afterwards.
+  void FitColumnsToTexts(const std::array<int, kTableColumns>& least);
+  // The width that shows every column beside the vertical scroll bar.
+  int WidthForColumns() const;
 
  protected:
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -96,6 +96,12 @@ constexpr Row kRows[] = {
     // The English edition's search box has no hint.
     {T::SearchBoxHint, "键入点号名搜索", nullptr, "键入点号名搜索"},
 
+    {T::MenuPlot, "点 位 图", "Plot", "Plot"},
+    {T::HintPlot, "点位图|按坐标显示点位", "Plot|Show the points on a plan",
+     "Plot|Show the points on a plan"},
+    {T::PlotOneNotPlotted, "1 个点未绘出", "1 point not plotted", "1 point not plotted"},
+    {T::PlotSomeNotPlotted, "%1 个点未绘出", "%1 points not plotted", "%1 points not plotted"},
+
     {T::AboutMaker, "VORK", nullptr, nullptr},
     {T::AboutProduct, "TAVIK", nullptr, nullptr},
     {T::AboutTitle, "全站仪通讯软件", "Total Station ", "Total Station "},

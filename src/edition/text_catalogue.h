@@ -76,6 +76,13 @@ enum class TextId {
   HintUpload,
   SearchBoxHint,
 
+  // The plot view: its menu item (Record menu), its tool button, and the status bar's note of
+  // the records it cannot place ("%1" is their number).
+  MenuPlot,
+  HintPlot,
+  PlotOneNotPlotted,
+  PlotSomeNotPlotted,
+
   // About box.
   AboutMaker,
   AboutProduct,

@@ -21,6 +21,9 @@ class MainWindowProbe {
   QLineEdit* searchBox() const { return w_.searchBox_; }
   PointGridView* pointGrid() const { return w_.pointGrid_; }
   ListingView* listingView() const { return w_.listingView_; }
+  PlotView* plotView() const { return w_.plotView_; }
+  QToolButton* plotButton() const { return w_.plotButton_; }
+  QAction* plotAction() const { return w_.plotAction_; }
   QToolButton* newButton() const { return w_.newButton_; }
   QToolButton* saveButton() const { return w_.saveButton_; }
   QToolButton* openButton() const { return w_.openButton_; }

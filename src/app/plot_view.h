@@ -1,0 +1,75 @@
+// The plot view: the job's points on a plan, E to the right and N up on one scale, each named
+// beside its point where the name overlaps no other. The wheel zooms about the cursor, dragging
+// moves the picture, a double click shows every point again; a click on a point selects its row.
+// The arithmetic is the core's (job/plot_geometry.h); this widget only draws and takes the mouse.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include "job/plot_geometry.h"
+
+class QPainter;
+
+class PlotView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PlotView(QWidget* parent = nullptr);
+
+  // Reads the points from the table again. A view that still follows the points (not zoomed or
+  // dragged since it was fitted), or that would show none of them, is fitted to the new ones.
+  void SetPoints(const PointTable& table);
+  const std::vector<PlotPoint>& Points() const { return points_; }
+  // Records that hold something but no number in N or E, so are not drawn.
+  int NotPlotted() const { return notPlotted_; }
+
+  const PlotViewport& Viewport() const { return view_; }
+  // Shows every point and follows the points again (the first showing, a double click).
+  void FitToPoints();
+
+  // The table's current row; its point is drawn marked and its name always shown. A point out of
+  // sight is brought to the middle.
+  void SetSelectedRow(int row);
+  int SelectedRow() const { return selectedRow_; }
+
+  // Where a click on a point goes: the point's table row.
+  void SetPointClicked(std::function<void(int row)> clicked) { clicked_ = std::move(clicked); }
+
+  // Draws the plot as the screen shows it (the paint event, and the benchmark).
+  void Paint(QPainter& painter) const;
+
+  QSize sizeHint() const override { return {200, 200}; }
+  QSize minimumSizeHint() const override { return {50, 50}; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void MeasureNames();
+  void Fit();
+  int IndexOfRow(int row) const;
+
+  std::vector<PlotPoint> points_;
+  std::vector<QString> names_;   // per point, as shown
+  std::vector<int> nameWidths_;  // per point, pixels in the widget's font
+  int notPlotted_ = 0;
+  PlotViewport view_;
+  bool followsPoints_ = true;  // fitted, and neither zoomed nor dragged since
+  int selectedRow_ = 0;
+  std::function<void(int)> clicked_;
+  QPoint pressedAt_;
+  QPoint lastDrag_;
+  bool pressed_ = false;
+  bool dragging_ = false;
+};

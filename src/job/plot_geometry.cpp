@@ -1,0 +1,170 @@
+#include "job/plot_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+
+#include "text/bytes.h"
+#include "text/numbers.h"
+
+bool ReadPlotCoordinate(const std::string& text, double* value) {
+  const std::string trimmed = TrimBytes(text);
+  if (trimmed.empty()) return false;
+  std::size_t consumed = 0;
+  const double number = LeadingNumber(trimmed, &consumed);
+  if (consumed != trimmed.size()) return false;
+  if (std::none_of(trimmed.begin(), trimmed.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  if (!std::isfinite(number)) return false;
+  *value = number;
+  return true;
+}
+
+PlotPoints CollectPlotPoints(const PointTable& table) {
+  PlotPoints result;
+  for (int row = 1; row < table.RowCount(); ++row) {
+    bool blank = true;
+    for (int col = 0; col < kTableColumns && blank; ++col)
+      blank = TrimBytes(table.Cell(col, row)).empty();
+    if (blank) continue;
+    PlotPoint point;
+    point.Row = row;
+    if (ReadPlotCoordinate(table.Cell(2, row), &point.N) &&
+        ReadPlotCoordinate(table.Cell(3, row), &point.E))
+      result.Points.push_back(point);
+    else
+      ++result.NotPlotted;
+  }
+  return result;
+}
+
+ScreenPoint ToScreen(const PlotViewport& view, double e, double n) {
+  return {view.Width / 2.0 + (e - view.CentreE) * view.Scale,
+          view.Height / 2.0 - (n - view.CentreN) * view.Scale};
+}
+
+WorldPoint ToWorld(const PlotViewport& view, double x, double y) {
+  return {view.CentreE + (x - view.Width / 2.0) / view.Scale,
+          view.CentreN - (y - view.Height / 2.0) / view.Scale};
+}
+
+PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height, int margin) {
+  PlotViewport view;
+  view.Width = width;
+  view.Height = height;
+  if (points.empty()) return view;
+  double minE = points.front().E, maxE = minE, minN = points.front().N, maxN = minN;
+  for (const PlotPoint& p : points) {
+    minE = std::min(minE, p.E);
+    maxE = std::max(maxE, p.E);
+    minN = std::min(minN, p.N);
+    maxN = std::max(maxN, p.N);
+  }
+  view.CentreE = minE + (maxE - minE) / 2;
+  view.CentreN = minN + (maxN - minN) / 2;
+  // A side of the box that is 0 long (points in a row, or one point) sets no limit.
+  const double usableWidth = std::max(1, width - 2 * margin);
+  const double usableHeight = std::max(1, height - 2 * margin);
+  double scale = std::numeric_limits<double>::infinity();
+  if (maxE > minE) scale = std::min(scale, usableWidth / (maxE - minE));
+  if (maxN > minN) scale = std::min(scale, usableHeight / (maxN - minN));
+  if (std::isinf(scale)) scale = 1;
+  view.Scale = std::clamp(scale, kMinPlotScale, kMaxPlotScale);
+  return view;
+}
+
+PlotViewport ZoomAbout(const PlotViewport& view, double factor, double x, double y) {
+  const WorldPoint fixed = ToWorld(view, x, y);
+  PlotViewport zoomed = view;
+  zoomed.Scale = std::clamp(view.Scale * factor, kMinPlotScale, kMaxPlotScale);
+  // The centre moves so that `fixed` lands on (x, y) again.
+  zoomed.CentreE = fixed.E - (x - view.Width / 2.0) / zoomed.Scale;
+  zoomed.CentreN = fixed.N + (y - view.Height / 2.0) / zoomed.Scale;
+  return zoomed;
+}
+
+PlotViewport PanBy(const PlotViewport& view, double dx, double dy) {
+  PlotViewport moved = view;
+  moved.CentreE -= dx / view.Scale;
+  moved.CentreN += dy / view.Scale;
+  return moved;
+}
+
+ScaleBar RoundScaleBar(double scale, double maxPixels) {
+  ScaleBar bar;
+  if (!(scale > 0) || !(maxPixels > 0)) return bar;
+  const double longest = maxPixels / scale;  // metres
+  const double power = std::pow(10.0, std::floor(std::log10(longest)));
+  // Rounding in log10 can leave `power` a hair above `longest`; step down then.
+  double metres = 0;
+  for (double base : {power * 10, power, power / 10})
+    for (double step : {5.0, 2.0, 1.0})
+      if (metres == 0 && step * base <= longest * (1 + 1e-12)) metres = step * base;
+  bar.Metres = metres;
+  bar.Pixels = metres * scale;
+  bar.Text = FloatToStr(metres) + " m";
+  return bar;
+}
+
+namespace {
+
+bool Overlap(const LabelBox& a, const LabelBox& b) {
+  return a.X < b.X + b.Width && b.X < a.X + a.Width && a.Y < b.Y + b.Height && b.Y < a.Y + a.Height;
+}
+
+}  // namespace
+
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes) {
+  std::vector<bool> shown(boxes.size(), false);
+  if (boxes.empty()) return shown;
+  // The shown boxes are filed in a grid of cells about one box large, so a box is compared with
+  // its neighbours only: a full job takes linear time, not quadratic.
+  double cellWidth = 1, cellHeight = 1;
+  for (const LabelBox& b : boxes) {
+    cellWidth = std::max(cellWidth, b.Width);
+    cellHeight = std::max(cellHeight, b.Height);
+  }
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
+  auto cellOf = [](double v, double size) {
+    return static_cast<std::int64_t>(std::floor(std::clamp(v / size, -1e9, 1e9)));
+  };
+  auto key = [](std::int64_t cx, std::int64_t cy) { return cx * 4000000007LL + cy; };
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const LabelBox& b = boxes[i];
+    const std::int64_t x0 = cellOf(b.X, cellWidth), x1 = cellOf(b.X + b.Width, cellWidth);
+    const std::int64_t y0 = cellOf(b.Y, cellHeight), y1 = cellOf(b.Y + b.Height, cellHeight);
+    bool free = true;
+    for (std::int64_t cx = x0; cx <= x1 && free; ++cx)
+      for (std::int64_t cy = y0; cy <= y1 && free; ++cy) {
+        auto it = cells.find(key(cx, cy));
+        if (it == cells.end()) continue;
+        for (std::size_t other : it->second)
+          if (Overlap(b, boxes[other])) {
+            free = false;
+            break;
+          }
+      }
+    if (!free) continue;
+    shown[i] = true;
+    for (std::int64_t cx = x0; cx <= x1; ++cx)
+      for (std::int64_t cy = y0; cy <= y1; ++cy) cells[key(cx, cy)].push_back(i);
+  }
+  return shown;
+}
+
+int PointAt(const PlotViewport& view, const std::vector<PlotPoint>& points, double x, double y,
+            double radius) {
+  int best = -1;
+  double bestDistance = radius * radius;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const ScreenPoint s = ToScreen(view, points[i].E, points[i].N);
+    const double d = (s.X - x) * (s.X - x) + (s.Y - y) * (s.Y - y);
+    if (d < bestDistance || (best < 0 && d <= bestDistance)) {
+      best = static_cast<int>(i);
+      bestDistance = d;
+    }
+  }
+  return best;
+}
