@@ -20,7 +20,7 @@ const CommandEntry kCommands[] = {
     {"export", CliExport, "export --format FMT [--settings DIR] JOB.BDT OUT"},
     {"import", CliImport, "import --format FMT IN OUT.BDT"},
     {"download", CliDownload, "download --port DEV [--baud N] [--feet] [--idle S] OUT"},
-    {"upload", CliUpload, "upload --port DEV [--baud N] [--feet] JOB.BDT"},
+    {"upload", CliUpload, "upload --port DEV [--baud N] [--feet] [--timeout S] JOB.BDT"},
     {"decode", CliDecode, "decode [--feet] CAPTURE OUT"},
     {"print", CliPrint, "print --pdf OUT.pdf FILE"},
 };
