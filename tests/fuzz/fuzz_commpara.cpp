@@ -42,7 +42,7 @@ std::vector<Line> LinesOf(const std::string& s) {
   return out;
 }
 
-// Section and key names are compared without regard to ASCII letter case, as INI files have it.
+// The port section's name is compared without regard to ASCII letter case, as INI files have it.
 bool SameName(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -82,7 +82,8 @@ std::vector<std::string> LinesTheLayoutKeeps(const std::string& text) {
   enum { Before, Layout, Other } where = Before;
   for (const std::string& line : SplitLines(text)) {
     const std::string t = fuzz::Trim(line);
-    if (IsHeader(line)) where = SameName(t, "[UserDefFormat1]") ? Layout : Other;
+    // The layout's section is read and written as text lines: its name must match exactly.
+    if (IsHeader(line)) where = t == "[UserDefFormat1]" ? Layout : Other;
     if (t.empty() || where == Layout) continue;
     if (where == Before && (line.find("DefName=") != std::string::npos ||
                             line.find("DefFileExt=") != std::string::npos ||
