@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "exchange_commands.h"
+#include "link/document_records.h"
 #include "main_window.h"
 #include "print_command.h"
 #include "rawconv/raw_records.h"
@@ -84,6 +85,13 @@ void MainWindow::UploadJob() {
   if (!CommitCellEdit()) return;
   std::optional<JobSession::TransferJob> job = session_.BeginUpload();
   if (!job) return;
+  // A coordinate that is no number would reach the instrument as another value: refused before
+  // the settings dialog and the port, as the command line refuses it.
+  std::string error;
+  if (!CheckUploadCoordinates(profile_, job->Lines, &error)) {
+    ui_.ErrorBox(this, QString::fromStdString(error));  // the message has its full stop
+    return;
+  }
   TransferDialog::RunTransfer(profile_, TransferRequestFor(*job, TransferDirection::Upload), ui_,
                               this);
   session_.EndUpload(*job);

@@ -3,10 +3,9 @@
 
 #include "cli/cli.h"
 #include "cli/cli_link.h"
-#include "job/file_error_texts.h"
+#include "job/job_document.h"
 #include "job/point_table.h"
 #include "link/document_records.h"
-#include "text/files.h"
 
 int CliUpload(const std::vector<std::string>& args, const EditionProfile& profile,
               std::ostream& out, std::ostream& err) {
@@ -14,19 +13,27 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
   if (!ParseLinkOptions("upload", args, profile, TransferDirection::Upload, &options, err))
     return 2;
 
-  std::string bytes;
-  if (!ReadFileBytes(options.File, &bytes)) {
-    err << "veltran-cli: upload: " << CannotOpenFileText(options.File) << "\n";
+  // Only what Open loads as a coordinate job goes out: a listing's lines are no records, and
+  // would reach the instrument as points named after their first bytes, at 0/0/0.
+  if (!IsJobFileName(options.File)) {
+    err << "veltran-cli: upload: " << options.File
+        << " is not a coordinate job (.BDT); only jobs are uploaded\n";
+    return 2;
+  }
+  // As Open reads a job: no further than the edition's capacity. The upload's write-back then
+  // keeps the complete records.
+  std::vector<std::string> lines;
+  std::string error;
+  if (!ReadJobFile(options.File, profile, &lines, &error)) {
+    err << "veltran-cli: upload: " << error << "\n";
     return 1;
   }
-  // Open keeps the job's capacity of lines; the upload's write-back keeps the complete records.
-  std::vector<std::string> lines = LinesThroughTable(profile, SplitLines(bytes));
+  lines = LinesThroughTable(profile, lines);
   if (lines.empty()) {
     err << "veltran-cli: upload: " << options.File << " holds no complete record\n";
     return 1;
   }
   // A line the instrument would get with another value stops the upload before it starts.
-  std::string error;
   if (!CheckUploadLines(profile, lines, options.Unit, &error)) {
     err << "veltran-cli: upload: " << error << "\n";
     return 1;

@@ -126,6 +126,8 @@ constexpr Row kRows[] = {
     {T::AwaitingInstrument, "正在等待全站仪应答...", "Waiting for the instrument to answer...",
      "Waiting for the instrument to answer..."},
     {T::RecordsToCheck, "请核对记录:", "Records to check:", "Records to check:"},
+    {T::UploadNotANumber, " 不是数字，无法发送。", " is not a number and cannot be sent.",
+     " is not a number and cannot be sent."},
 
     {T::SettingsCaption, "通讯设置", "Settings", nullptr},
     {T::SettingsGroup, "设  置", "Comm.Setting", nullptr},

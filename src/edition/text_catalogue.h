@@ -106,6 +106,7 @@ enum class TextId {
   DownloadEndedAfterRefusal,  // the end byte came while a refused record had not come again
   AwaitingInstrument,         // an upload has had no answer for a while
   RecordsToCheck,             // before the numbers of repeated and damaged records
+  UploadNotANumber,           // after "Point P1: N=abc": a coordinate no upload sends
 
   // Communication settings: the settings form and the early English setup dialog.
   SettingsCaption,

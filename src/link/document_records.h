@@ -22,8 +22,16 @@ class DocumentRecords : public TransferRecords {
   RawUnitState& rawUnits_;
 };
 
-// Whether every line can go out in both forms without a value changing on the way; false with
-// the first line's message otherwise. An upload checks this before it opens the port.
+// Whether every coordinate of every line is a number as a whole (CheckUploadNumbers); false with
+// the first such line's message otherwise. It needs no unit, so the window checks it before its
+// transfer dialog asks for the settings and opens the port.
+[[nodiscard]] bool CheckUploadCoordinates(const EditionProfile& profile,
+                                          const std::vector<std::string>& lines,
+                                          std::string* error);
+
+// Whether every line can go out in both forms without a value changing on the way (a coordinate
+// that is no number included); false with the first line's message otherwise. The command line
+// checks this before it opens the port.
 [[nodiscard]] bool CheckUploadLines(const EditionProfile& profile,
                                     const std::vector<std::string>& lines, CoordUnit unit,
                                     std::string* error);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "edition/text_catalogue.h"
 #include "exchange/comma_scan.h"
+#include "job/point_table.h"
 #include "text/bytes.h"
 #include "text/failure.h"
 #include "text/numbers.h"
@@ -94,6 +96,18 @@ std::string UploadError(const EditionProfile& profile, const std::string& name, 
   return "Point " + pointName + ": " + axis + "=" + shown +
          (tooLong ? " is longer than 11 characters and cannot be sent."
                   : " is out of range (-999999.999m~9999999.999m) and cannot be sent.");
+}
+
+// The same opening as UploadError, with the catalogue's text for a coordinate that is not a
+// number.
+std::string NotANumberError(const EditionProfile& profile, const std::string& name,
+                            const char* axis, const std::string& value) {
+  const std::string pointName = GbkToUtf8(name);
+  const std::string shown = GbkToUtf8(value);
+  const char* tail = Text(profile, TextId::UploadNotANumber);
+  if (profile.Texts == TextColumn::Chinese)
+    return "点 " + pointName + " 的坐标 " + axis + "=" + shown + tail;
+  return "Point " + pointName + ": " + axis + "=" + shown + tail;
 }
 
 // The coordinates of a line as they go out: the job's own texts, or metres from feet. The
@@ -299,8 +313,23 @@ JobLine DecodeTextCoordinate(const std::string& payload, bool feet) {
   return feet ? JobLineToFeet(line) : line;
 }
 
+bool IsSendableCoordinate(const std::string& text) {
+  const std::string trimmed = TrimBytes(text);
+  return IsWholeNumber(trimmed) && trimmed.find_first_of("0123456789") != std::string::npos;
+}
+
+bool CheckUploadNumbers(const EditionProfile& profile, const JobLine& line, std::string* error) {
+  const PointRecord record = SplitJobLine(line);
+  const std::string* values[3] = {&record.N, &record.E, &record.Z};
+  for (int i = 0; i < 3; ++i)
+    if (!IsSendableCoordinate(*values[i]))
+      return FailWith(error, NotANumberError(profile, record.Name, kAxes[i], *values[i]));
+  return true;
+}
+
 bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line, bool feet,
                             std::string* bytes, std::string* error) {
+  if (!CheckUploadNumbers(profile, line, error)) return false;
   const PointRecord record = SplitJobLine(line);
   const OutgoingCoordinates coords = Outgoing(record, feet);
   const std::string* shown[3] = {&record.N, &record.E, &record.Z};
@@ -319,6 +348,7 @@ bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line, 
 
 bool EncodeTextCoordinate(const EditionProfile& profile, const JobLine& line, bool feet,
                           std::string* bytes, std::string* error) {
+  if (!CheckUploadNumbers(profile, line, error)) return false;
   const PointRecord record = SplitJobLine(line);
   const OutgoingCoordinates coords = Outgoing(record, feet);
   const std::string* shown[3] = {&record.N, &record.E, &record.Z};

@@ -50,9 +50,22 @@ JobLine DecodeBinaryCoordinate(const EditionProfile& profile, const std::string&
                                bool feet);
 JobLine DecodeTextCoordinate(const std::string& payload, bool feet);
 
+// Whether a coordinate text of a job (blanks around it aside) can go out as the value it shows:
+// a number as a whole, as a table cell must be before it is left, with at least one digit.
+// "abc", "1.2.3", "--1", "1e5x" and a lone "-" are not: read by their leading number alone they
+// would go out as 0.000 or 1.200 in binary form, and as their own text in text form.
+bool IsSendableCoordinate(const std::string& text);
+
+// Whether the line's N, E and Z are sendable coordinates; false with a message naming the point
+// and the first coordinate that is not (UTF-8, for the screen). Needs no unit, so an upload can
+// check it before anything else.
+[[nodiscard]] bool CheckUploadNumbers(const EditionProfile& profile, const JobLine& line,
+                                      std::string* error);
+
 // Coordinate records for the instrument (metres on the link). False, with a message naming the
 // point and the coordinate in `error` (UTF-8, for the screen), when a value cannot be sent as it
-// is: outside the packed range (binary form) or too long for its column (text form).
+// is: not a number (CheckUploadNumbers), outside the packed range (binary form) or too long for
+// its column (text form).
 [[nodiscard]] bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line,
                                           bool feet, std::string* bytes, std::string* error);
 [[nodiscard]] bool EncodeTextCoordinate(const EditionProfile& profile, const JobLine& line,

@@ -1,6 +1,7 @@
 // Number reading and writing, free of locale: std::from_chars / std::to_chars underneath.
 #include "text/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,30 @@ void SignificantDigits(double value, std::string* digits, int* exp10) {
   for (std::size_t i = 0; i < e; ++i)
     if (s[i] != '.') digits->push_back(s[i]);
   *exp10 = std::atoi(s.c_str() + e + 1);
+}
+
+// The decimal magnitude of a number: m with value = 0.d1d2... * 10^m, so 3 for "123.4" and
+// "1.5e2", -2 for "0.0012", 0 for zero. `number` is sign-free digits with at most one point and
+// an optional exponent of any length; the counts saturate far beyond any double instead of
+// overflowing, so only the sign of a huge magnitude is meaningful.
+long long DecimalMagnitude(const std::string& number) {
+  constexpr long long kFar = 1000000000000LL;
+  const std::size_t e = number.find_first_of("eE");
+  const std::size_t mantissaEnd = e == std::string::npos ? number.size() : e;
+  const std::size_t intEnd = std::min(number.find('.'), mantissaEnd);
+  const std::size_t first = number.find_first_not_of("0.");
+  if (first == std::string::npos || first >= mantissaEnd) return 0;
+  const auto saturated = [](std::size_t count) {
+    return static_cast<long long>(std::min<std::size_t>(count, kFar));
+  };
+  long long magnitude = first < intEnd ? saturated(intEnd - first) : -saturated(first - intEnd - 1);
+  if (e == std::string::npos) return magnitude;
+  std::size_t j = e + 1;
+  const bool negativeExponent = j < number.size() && number[j] == '-';
+  if (j < number.size() && (number[j] == '+' || number[j] == '-')) ++j;
+  long long exponent = 0;
+  for (; j < number.size() && exponent < kFar; ++j) exponent = exponent * 10 + (number[j] - '0');
+  return negativeExponent ? magnitude - exponent : magnitude + exponent;
 }
 
 }  // namespace
@@ -73,13 +98,9 @@ double LeadingNumber(const std::string& text, std::size_t* consumed) {
   double value = 0.0;
   auto res = std::from_chars(number.data(), number.data() + number.size(), value,
                              std::chars_format::general);
-  if (res.ec == std::errc::result_out_of_range) {
+  if (res.ec == std::errc::result_out_of_range)
     // Overflow reads as infinity, underflow as zero, as strtod does.
-    bool big = false;
-    std::size_t e = number.find_first_of("eE");
-    if (e == std::string::npos || std::atoi(number.c_str() + e + 1) >= 0) big = true;
-    value = big ? HUGE_VAL : 0.0;
-  }
+    value = DecimalMagnitude(number) > 0 ? HUGE_VAL : 0.0;
   if (consumed) *consumed = end;
   (void)start;
   return negative ? -value : value;

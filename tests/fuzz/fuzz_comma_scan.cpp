@@ -28,7 +28,7 @@ struct Reader {
   std::array<bool, 5> Coordinate;
   bool RangeTestOnLastField;
   const CommaReaderVariant* Variant;
-  JobLine (*Parse)(const std::string&);
+  bool (*Parse)(const std::string&, JobLine*);  // false: the line is refused
   std::string (*Write)(const JobLine&);
   const char* ExportPrefix;  // what the export puts before the writer's text (first record)
 };
@@ -41,7 +41,10 @@ const Reader kReaders[] = {
      {false, true, true, true, false},
      false,
      &kTopconPtsReader,
-     ParseTopconPtsLine,
+     [](const std::string& line, JobLine* job) {
+       *job = ParseTopconPtsLine(line);
+       return true;
+     },
      FormatTopconPtsLine,
      ""},
     {"sv300",
@@ -61,7 +64,10 @@ const Reader kReaders[] = {
      {false, false, true, true, true},
      true,
      &kCassReader,
-     ParseCassLine,
+     [](const std::string& line, JobLine* job) {
+       *job = ParseCassLine(line);
+       return true;
+     },
      FormatCassLine,
      ""},
     {"csv",
@@ -71,10 +77,18 @@ const Reader kReaders[] = {
      {false, false, true, true, true},
      true,
      &kCommaTextReader,
-     ParseCommaTextLine,
+     [](const std::string& line, JobLine* job) {
+       *job = ParseCommaTextLine(line);
+       return true;
+     },
      FormatCommaTextLine,
      ""},
 };
+
+// What the scanner is given: an SV300 line without its running number and the comma after it.
+std::string Body(const Reader& r, const std::string& line) {
+  return r.SkipsFirstField ? line.substr(line.find(',') + 1) : line;
+}
 
 // The scanning rule, step by step. False when the line cannot be scanned.
 bool ModelScan(const std::string& line, const Reader& r, Fields* out) {
@@ -92,7 +106,8 @@ bool ModelScan(const std::string& line, const Reader& r, Fields* out) {
     if (comma == std::string::npos) break;
     std::string text;
     for (std::size_t i = pos; i < comma; ++i)
-      if (line[i] != ' ' && text.size() < r.Width[p]) text += line[i];
+      if (line[i] != ' ') text += line[i];
+    text = fuzz::CutKeepingCharacters(text, r.Width[p]);
     if (r.Coordinate[p]) {
       const double value = LeadingNumber(text);
       if (value > kMaxCoordinate || value < kMinCoordinate) text = "0";
@@ -142,24 +157,12 @@ bool SurvivesRoundTrip(const Fields& f, const Reader& r) {
 JobLine CheckLine(const std::string& line, const Reader& r) {
   Fields expected;
   const bool scannable = ModelScan(line, r, &expected);
-  Fields fields;
-  bool threw = false;
-  try {
-    fields = ScanCommaFields(line, *r.Variant);
-  } catch (const CommaScanError&) {
-    threw = true;
-  }
-  FUZZ_CHECK(threw == !scannable, r.Name, line);
-  if (threw) {
-    bool parseThrew = false;
-    try {
-      r.Parse(line);
-    } catch (const CommaScanError&) {
-      parseThrew = true;
-    }
-    FUZZ_CHECK(parseThrew, r.Name, line);
-    return JobLine();
-  }
+  JobLine job;
+  const bool parsed = r.Parse(line, &job);
+  FUZZ_CHECK(parsed == scannable, r.Name, line);
+  if (!parsed) return JobLine();
+  const std::string body = Body(r, line);
+  const Fields fields = ScanCommaFields(body, *r.Variant);
   for (std::size_t p = 0; p < 5; ++p) {
     FUZZ_CHECK(fields[p] == expected[p], r.Name, line, "field " + std::to_string(p), fields[p],
                "expected", expected[p]);
@@ -168,12 +171,11 @@ JobLine CheckLine(const std::string& line, const Reader& r) {
     FUZZ_CHECK(fields[p].find(',') == std::string::npos, r.Name, line, "field", fields[p]);
   }
 
-  const PointRecord record = ScanCommaRecord(line, *r.Variant);
+  const PointRecord record = ScanCommaRecord(body, *r.Variant);
   const std::vector<std::string> slots = fuzz::RecordFields(record);
   for (std::size_t p = 0; p < 5; ++p)
     FUZZ_CHECK(slots[static_cast<std::size_t>(r.Slot[p])] == fields[p], r.Name, line);
 
-  const JobLine job = r.Parse(line);
   FUZZ_CHECK(job == MakeJobLine(record), r.Name, line, "job line", job);
   FUZZ_CHECK(fuzz::KeepsColumns(job), r.Name, line, "job line", job);
   FUZZ_CHECK(fuzz::ColumnFields(job) == slots, r.Name, line, "job line", job);
@@ -187,10 +189,11 @@ JobLine CheckLine(const std::string& line, const Reader& r) {
   FUZZ_CHECK(written == joined, r.Name, line, "written", written);
   Fields reread;
   FUZZ_CHECK(ModelScan(written, r, &reread), r.Name, line, "written", written);
-  FUZZ_CHECK(ScanCommaFields(written, *r.Variant) == reread, r.Name, written);
+  FUZZ_CHECK(ScanCommaFields(Body(r, written), *r.Variant) == reread, r.Name, written);
+  JobLine back;
+  FUZZ_CHECK(r.Parse(written, &back), r.Name, written);
   if (SurvivesRoundTrip(fields, r))
-    FUZZ_CHECK(r.Parse(written) == job, r.Name, line, "written", written, "read back",
-               r.Parse(written));
+    FUZZ_CHECK(back == job, r.Name, line, "written", written, "read back", back);
   return job;
 }
 

@@ -42,6 +42,17 @@ std::vector<Line> LinesOf(const std::string& s) {
   return out;
 }
 
+// The port section's name is compared without regard to ASCII letter case, as INI files have it.
+bool SameName(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    const auto lx = x >= 'A' && x <= 'Z' ? x + 32 : x, ly = y >= 'A' && y <= 'Z' ? y + 32 : y;
+    if (lx != ly) return false;
+  }
+  return true;
+}
+
 bool IsHeader(const std::string& line) {
   const std::string t = fuzz::Trim(line);
   return t.size() >= 2 && t.front() == '[' && t.back() == ']';
@@ -52,7 +63,7 @@ bool IsHeader(const std::string& line) {
 bool WithoutSection(const std::string& text, const std::string& section, std::string* rest) {
   const std::vector<Line> lines = LinesOf(text);
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (fuzz::Trim(lines[i].Text) != "[" + section + "]") continue;
+    if (!SameName(fuzz::Trim(lines[i].Text), "[" + section + "]")) continue;
     std::size_t j = i + 1;
     while (j < lines.size() && !IsHeader(lines[j].Text)) ++j;
     while (j > i + 1 && fuzz::Trim(lines[j - 1].Text).empty()) --j;
@@ -71,6 +82,7 @@ std::vector<std::string> LinesTheLayoutKeeps(const std::string& text) {
   enum { Before, Layout, Other } where = Before;
   for (const std::string& line : SplitLines(text)) {
     const std::string t = fuzz::Trim(line);
+    // The layout's section is read and written as text lines: its name must match exactly.
     if (IsHeader(line)) where = t == "[UserDefFormat1]" ? Layout : Other;
     if (t.empty() || where == Layout) continue;
     if (where == Before && (line.find("DefName=") != std::string::npos ||

@@ -44,10 +44,15 @@ std::vector<std::string> TextLines(const std::string& bytes) {
   return lines;
 }
 
+// The job line of one file line; only reached for SV300 lines that have their comma.
 JobLine ReadLine(ExchangeFormat format, const std::string& line) {
   switch (format) {
     case ExchangeFormat::TopconPts: return ParseTopconPtsLine(line);
-    case ExchangeFormat::Sv300: return ParseSv300Line(line);
+    case ExchangeFormat::Sv300: {
+      JobLine job;
+      FUZZ_CHECK(ParseSv300Line(line, &job), line);
+      return job;
+    }
     case ExchangeFormat::Cass5: return ParseCassLine(line);
     default: return ParseCommaTextLine(line);
   }
@@ -86,12 +91,13 @@ void CheckScs2002(const EditionProfile& profile, const std::vector<std::string>&
     const std::string* source = &lines[1 + 5 * r];
     FUZZ_CHECK(job.size() == 54 && job[8] == ' ' && job[17] == ' ', profile.DirName, file,
                "job line", job);
-    // Name and code: what the file holds (the name trimmed), inside their eight columns.
-    const std::string name = fuzz::Trim(source[0]);
-    FUZZ_CHECK(fuzz::Trim(job.substr(0, 8)) == fuzz::Trim(name.substr(0, 8)), file, "job line",
-               job);
-    FUZZ_CHECK(fuzz::Trim(job.substr(9, 8)) == fuzz::Trim(source[1].substr(0, 8)), file, "job line",
-               job);
+    // Name and code: what the file holds, cut to their eight columns without splitting a
+    // character; the name trimmed first, the code only when it is too long.
+    const std::string name = fuzz::CutKeepingCharacters(fuzz::Trim(source[0]), 8);
+    const std::string code =
+        source[1].size() <= 8 ? source[1] : fuzz::CutKeepingCharacters(fuzz::Trim(source[1]), 8);
+    FUZZ_CHECK(fuzz::Trim(job.substr(0, 8)) == fuzz::Trim(name), file, "job line", job);
+    FUZZ_CHECK(fuzz::Trim(job.substr(9, 8)) == fuzz::Trim(code), file, "job line", job);
     // Coordinates: exactly the three-decimal form, in its 12 columns (the two range ends take
     // all 12, every other value leaves the separator blank).
     for (int axis = 0; axis < 3; ++axis) {

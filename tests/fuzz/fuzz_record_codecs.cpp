@@ -9,6 +9,7 @@
 // instrument set shows them and to each coordinate rounded to three decimals (metres from feet
 // first), and is refused exactly when such a value cannot be packed; a text record is the line's
 // fields in their fixed columns and is refused exactly when a value is longer than 11 bytes.
+// Both are refused when a coordinate of the line is not a number as a whole.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -63,9 +64,16 @@ std::string DecodedName(const EditionProfile& profile, const std::string& field)
 
 // What the instrument shows of a text sent as a name field: the set's characters, "#" else.
 std::string AsInstrumentShowsIt(const EditionProfile& profile, const std::string& text) {
+  const std::string kept = fuzz::CutKeepingCharacters(text, 8);
   std::string out;
-  for (std::size_t k = 0; k < text.size() && k < 8; ++k)
-    out += CharCode(profile, text[k]) >= 0 ? text[k] : '#';
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    if (fuzz::OpensPair(kept, k)) {  // a two-byte character: both bytes are outside the set
+      out += "##";
+      ++k;
+      continue;
+    }
+    out += CharCode(profile, kept[k]) >= 0 ? kept[k] : '#';
+  }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
@@ -183,6 +191,14 @@ bool Packable(const std::string& text, std::string* rounded) {
   return rounded->find('.') <= 7;
 }
 
+// A coordinate the upload sends: the whole trimmed text is a number, with at least one digit.
+bool IsNumberAsAWhole(const std::string& field) {
+  const std::string t = fuzz::Trim(field);
+  std::size_t used = 0;
+  LeadingNumber(t, &used);
+  return used > 0 && used == t.size();
+}
+
 void CheckUpload(const EditionProfile& profile, const JobLine& line, CoordUnit unit) {
   const bool feet =
       unit == CoordUnit::Feet && profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable;
@@ -192,6 +208,7 @@ void CheckUpload(const EditionProfile& profile, const JobLine& line, CoordUnit u
   std::string outgoing[3], rounded[3];
   bool packable = true, fitsText = true;
   for (int axis = 0; axis < 3; ++axis) {
+    if (!IsNumberAsAWhole(f[2 + std::size_t(axis)])) packable = fitsText = false;
     outgoing[axis] = Outgoing(f[2 + std::size_t(axis)], feet);
     packable = Packable(outgoing[axis], &rounded[axis]) && packable;
     fitsText = fitsText && outgoing[axis].size() <= 11;

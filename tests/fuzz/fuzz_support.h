@@ -87,6 +87,26 @@ inline std::string Trim(const std::string& text) {
   return text.substr(b, e - b);
 }
 
+// A GBK character starts at `at`: lead byte 0x81-0xFE, trail byte 0x40-0xFE but not 0x7F.
+inline bool OpensPair(const std::string& text, std::size_t at) {
+  if (at + 1 >= text.size()) return false;
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const auto trail = static_cast<unsigned char>(text[at + 1]);
+  return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// The first `width` bytes, less a GBK character whose second byte would lie beyond them: a
+// character is kept or left out whole.
+inline std::string CutKeepingCharacters(const std::string& text, std::size_t width) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t size = OpensPair(text, i) ? 2 : 1;
+    if (i + size > width) break;
+    i += size;
+  }
+  return text.substr(0, i);
+}
+
 inline bool IsTrimmed(const std::string& text) { return Trim(text) == text; }
 
 // A job line whose five fields fit their widths: 54 bytes, blanks in the separator columns 9, 18,
@@ -98,10 +118,12 @@ inline bool KeepsColumns(const JobLine& line) {
   return true;
 }
 
-// The job line's fields by the column rule: name 1-8, code 10-17, N 19-29, E 31-41, Z 43-53.
+// The job line's fields by the column rule: name 1-8, code 10-17, N 19-29, E 31-41, Z 43-53; a
+// two-byte character that runs past its field's last column belongs to no field.
 inline std::vector<std::string> ColumnFields(const JobLine& line) {
   auto field = [&line](std::size_t column, std::size_t width) {
-    return column - 1 < line.size() ? Trim(line.substr(column - 1, width)) : std::string();
+    return column - 1 < line.size() ? Trim(CutKeepingCharacters(line.substr(column - 1), width))
+                                    : std::string();
   };
   return {field(1, 8), field(10, 8), field(19, 11), field(31, 11), field(43, 11)};
 }

@@ -134,8 +134,8 @@ class CheckedRecords : public TransferRecords {
   CheckedRecords(const EditionProfile& p, CoordUnit unit, Trace& t, bool download)
       : profile_(p), real_(p, unit, units_), t_(t), download_(download) {}
 
-  void Append(RecordType type, const std::string& payload,
-              std::vector<std::string>* lines) override {
+  RecordShape Append(RecordType type, const std::string& payload,
+                     std::vector<std::string>* lines) override {
     const KnownHeader* known = HeaderOf(type);
     FUZZ_CHECK(download_ && known, "payload", payload);
     FUZZ_CHECK(type != RecordType::RawObservation || profile_.RawRecords, profile_.DirName,
@@ -155,7 +155,7 @@ class CheckedRecords : public TransferRecords {
     t_.LastAppendedKind = type == RecordType::BinaryCoordinate || type == RecordType::TextCoordinate
                               ? DocumentKind::CoordinateJob
                               : DocumentKind::ObservationListing;
-    real_.Append(type, payload, lines);
+    return real_.Append(type, payload, lines);
   }
 
   bool Encode(const JobLine& line, bool textForm, std::string* bytes, std::string* error) override {

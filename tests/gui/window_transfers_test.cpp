@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "../link/pty_line.h"
 #include "../link/sim_process.h"
 #include "app/listing_view.h"
 #include "app/port_settings_dialog.h"
@@ -142,6 +143,30 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
   EXPECT_EQ(ui.Of(FakeUi::Kind::Ask).at(0).text.toStdString(),
             "Cannot open the serial port " + sim.Path() + ": No such file or directory");
 }
+
+// A coordinate that is no number as a whole (a job file can hold one; the table lets none be
+// typed) is refused before the settings dialog and the port, naming the point, in every edition.
+class UploadRefusal : public TransferTest, public ::testing::WithParamInterface<EditionId> {};
+
+TEST_P(UploadRefusal, CoordinateThatIsNoNumberShowsTheErrorBoxAndOpensNoPort) {
+  const EditionProfile& profile = EditionProfileFor(GetParam());
+  PtyLine line;
+  PointCommparaAt(line.Path());
+  Start(GetParam(),
+        {WriteFile("bad.BDT", Job({{"OK", "", "1", "2", "3"}, {"BAD", "", "1", "1.2.3", "3"}}))});
+  Key(Qt::Key_F10);
+  ASSERT_EQ(ui.Count(FakeUi::Kind::Error), 1);
+  EXPECT_EQ(ui.Of(FakeUi::Kind::Error)[0].text.toStdString(),
+            EditionText(profile, "点 BAD 的坐标 E=1.2.3 不是数字，无法发送。",
+                        "Point BAD: E=1.2.3 is not a number and cannot be sent.",
+                        "Point BAD: E=1.2.3 is not a number and cannot be sent."));
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 0);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Progress), 0);
+  EXPECT_EQ(line.Drain(200), "");
+  EXPECT_EQ(Cell(3, 2), "1.2.3");  // the table stays as it was
+}
+
+VELTRAN_ALL_EDITIONS(UploadRefusal);
 
 TEST_F(TransferCommands, CommandsWithNothingToDoOpenNoDialog) {
   Start(EditionId::English);

@@ -130,6 +130,73 @@ TEST(UploadLink, JobThatCannotBeSentAsItIsIsRefusedBeforeThePortOpens) {
   EXPECT_NE(run.Err.find("holds no complete record"), std::string::npos) << run.Err;
 }
 
+// Read by its leading number alone, a coordinate that is no number as a whole would reach the
+// instrument as another value (abc as 0.000, 1.2.3 as 1.200 in binary form) or as its raw text
+// (text form). The command refuses it naming the point, and never touches the line.
+TEST(UploadLink, CoordinateThatIsNoNumberIsRefusedBeforeThePortOpens) {
+  struct Case {
+    std::vector<std::string> bad;  // N, E, Z of the point BAD
+    const char* english;           // the message after "veltran-cli: upload: "
+    const char* chinese;
+  };
+  const Case cases[] = {
+      {{"abc", "2", "3"},
+       "Point BAD: N=abc is not a number and cannot be sent.",
+       "点 BAD 的坐标 N=abc 不是数字，无法发送。"},
+      {{"1", "1.2.3", "3"},
+       "Point BAD: E=1.2.3 is not a number and cannot be sent.",
+       "点 BAD 的坐标 E=1.2.3 不是数字，无法发送。"},
+      {{"1", "2", "--1"},
+       "Point BAD: Z=--1 is not a number and cannot be sent.",
+       "点 BAD 的坐标 Z=--1 不是数字，无法发送。"},
+      {{"1e5x", "2", "3"},
+       "Point BAD: N=1e5x is not a number and cannot be sent.",
+       "点 BAD 的坐标 N=1e5x 不是数字，无法发送。"},
+      {{"1", "-", "3"},
+       "Point BAD: E=- is not a number and cannot be sent.",
+       "点 BAD 的坐标 E=- 不是数字，无法发送。"},
+      {{"1", "2", "3,5"},
+       "Point BAD: Z=3,5 is not a number and cannot be sent.",
+       "点 BAD 的坐标 Z=3,5 不是数字，无法发送。"},
+  };
+  const std::string dir = ScratchDir();
+  const std::string job = dir + "/bad.BDT";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteFileAtomically(
+        job, Job({{"OK", "", "1", "2", "3"}, {"BAD", "", c.bad[0], c.bad[1], c.bad[2]}})));
+    for (EditionId edition : {EditionId::English, EditionId::Chinese, EditionId::EarlyEnglish}) {
+      const EditionProfile& profile = EditionProfileFor(edition);
+      PtyLine line;
+      CliRun run = RunCliCommand(profile, {"upload", "--port", line.Path(), job});
+      EXPECT_EQ(run.Code, 1) << c.english << " " << profile.DirName;
+      const std::string message = edition == EditionId::Chinese ? c.chinese : c.english;
+      EXPECT_EQ(run.Err, "veltran-cli: upload: " + message + "\n") << profile.DirName;
+      EXPECT_EQ(line.Drain(200), "") << c.english << " " << profile.DirName;
+    }
+  }
+}
+
+// Only a file that Open loads as a coordinate job is uploaded: a listing, even one with lines
+// that look like records, would go out as points named after its first bytes.
+TEST(UploadLink, ListingIsRefusedBeforeThePortOpens) {
+  const std::string dir = ScratchDir();
+  const std::string listing =
+      JoinLinesCrLf({"--------  Observations  --------", "STN1      HA=12.3456  VA=90.0000",
+                     MakeJobLine("P1", "", "1", "2", "3")});
+  for (const char* name : {"/OBS.TXT", "/OBS.Bdt", "/OBS"}) {
+    const std::string path = dir + name;
+    ASSERT_TRUE(WriteFileAtomically(path, listing));
+    PtyLine line;
+    CliRun run = RunCliCommand(EditionProfileFor(EditionId::English),
+                               {"upload", "--port", line.Path(), path});
+    EXPECT_EQ(run.Code, 2) << name;
+    EXPECT_EQ(run.Err, "veltran-cli: upload: " + path +
+                           " is not a coordinate job (.BDT); only jobs are uploaded\n");
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(line.Drain(200), "") << name;
+  }
+}
+
 // The poll stops at the first answer, so a lost poll, request or echo would leave both ends
 // waiting for good: --timeout (60 s unless given) ends the upload and tells the instrument.
 TEST(UploadLink, SilentInstrumentEndsTheUploadAfterTheTimeLimit) {

@@ -142,9 +142,11 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
 
   // The simulator outlives the program on purpose (--timeout 300): a stall must show as a stall.
   const std::string pathFile = dir + "/pty";
+  // -v: the simulator names every record it stores or has refused, so that resends can be counted.
   std::vector<std::string> sim = {SimBinary(), "--pty", "--path-file", pathFile,
                                   "--retry",   "300",   "--timeout",   "300",
-                                  "--faults",  c.rate,  "--seed",      std::to_string(c.seed)};
+                                  "--faults",  c.rate,  "--seed",      std::to_string(c.seed),
+                                  "-v"};
   if (download) {
     sim.insert(sim.end(), {"send", "--job", source, "--form", c.form});
   } else {
@@ -212,6 +214,13 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   }
   for (const std::string& line : SplitLines(simErr))
     if (line.rfind("veltran-sim: faults: ", 0) == 0) summary << "\n  " << line.substr(13);
+  // What the program told the user, beside what the line did: records it named as repeated or
+  // damaged, and (a download) the records the instrument sent again after a refusal.
+  const int reportedRepeats = CountOf(err, " repeats record ");
+  const int reportedDamaged = CountOf(err, " looks damaged");
+  summary << "\n  veltran-cli reported " << reportedRepeats << " repeated, " << reportedDamaged
+          << " damaged";
+  if (download) summary << "; refused and sent again " << CountOf(simErr, " refused\n");
   std::cout << summary.str() << std::endl;
   RecordProperty("rate", c.rate);
   RecordProperty("seed", c.seed);
@@ -224,10 +233,18 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   RecordProperty("repeated", t.Repeated);
   RecordProperty("damaged", t.Damaged);
   RecordProperty("out_of_order", t.OutOfOrder);
+  RecordProperty("reported_repeated", reportedRepeats);
+  RecordProperty("reported_damaged", reportedDamaged);
   if (!download) RecordProperty("dropped_by_instrument", dropped);
 
+  // The simulator's record-by-record lines (-v) left out: its last words are what matter here.
+  std::string simWords;
+  for (const std::string& line : SplitLines(simErr))
+    if (line.find(" stored") == std::string::npos && line.find(" confirmed") == std::string::npos &&
+        line.find(" refused") == std::string::npos)
+      simWords += line + "\n";
   const std::string context = "\n  veltran-cli said:\n" + LastLines(out, 2) + LastLines(err, 3) +
-                              "  veltran-sim said:\n" + LastLines(simErr, 4);
+                              "  veltran-sim said:\n" + LastLines(simWords, 4);
   ASSERT_GE(code, 0) << how << ": veltran-cli " << (download ? "download" : "upload")
                      << " did not end within " << bound << " s (last count: " << LastCount(out)
                      << "); it hangs on a noisy line" << context;

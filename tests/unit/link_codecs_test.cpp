@@ -217,6 +217,35 @@ TEST(BinaryCoordinate, OutOfRangeValueIsReportedNamingThePoint) {
   EXPECT_EQ(error, "点 K1 的坐标 N=-1000000 超出范围(-999999.999m~9999999.999m)，无法发送。");
 }
 
+// What reaches the instrument must be the value the job shows: a text read only by its leading
+// number would go out as 0.000 or 1.200 in binary form and as itself in text form.
+TEST(UploadRecord, CoordinateThatIsNoNumberAsAWholeIsRefusedInBothForms) {
+  const struct {
+    const char* text;
+    bool sendable;
+  } cases[] = {
+      {"12.5", true},  {" -0.25 ", true}, {"+3", true},     {".5", true},   {"5.", true},
+      {"1e5", true},   {"abc", false},    {"1.2.3", false}, {"--1", false}, {"1e5x", false},
+      {"-", false},    {".", false},      {"-.", false},    {"", false},    {"3456032,166", false},
+      {"0x10", false}, {"1 2", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsSendableCoordinate(c.text), c.sendable) << c.text;
+    const JobLine line = MakeJobLine("Q7", "", "1", c.text, "2");
+    for (bool textForm : {false, true}) {
+      std::string bytes = "untouched", error;
+      EXPECT_EQ(EncodeUploadRecord(English(), line, textForm, CoordUnit::Metre, &bytes, &error),
+                c.sendable)
+          << c.text;
+      if (c.sendable) continue;
+      EXPECT_EQ(bytes, "untouched");
+      // The binary form is encoded from the line in capitals, and names what it was given.
+      const std::string shown = textForm ? TrimBytes(c.text) : UpperAscii(TrimBytes(c.text));
+      EXPECT_EQ(error, "Point Q7: E=" + shown + " is not a number and cannot be sent.") << c.text;
+    }
+  }
+}
+
 TEST(TextCoordinate, DecodesCommaTextUpToNul) {
   std::string payload = std::string("P2,ROAD,1000.000,2000.000,50.000") + std::string(21, '\0');
   ASSERT_EQ(payload.size(), 53u);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 
 #include "text/bytes.h"
@@ -17,10 +18,34 @@ struct ReadCase {
 
 TEST(LeadingNumber, ReadsLikeStrtod) {
   const ReadCase cases[] = {
-      {"12.50", 12.5, 5}, {"007", 7, 3},  {"1.2.3", 1.2, 3}, {"-", 0, 0},
-      {".", 0, 0},        {"", 0, 0},     {"X", 0, 0},       {"  -3.5abc", -3.5, 6},
-      {"+.5", 0.5, 3},    {"5.", 5, 2},   {"1e3", 1000, 3},  {"1e", 1, 1},
-      {"2E-2x", 0.02, 4}, {"0x10", 0, 1}, {"\t10", 10, 3},   {"-.25", -0.25, 4},
+      {"12.50", 12.5, 5},
+      {"007", 7, 3},
+      {"1.2.3", 1.2, 3},
+      {"-", 0, 0},
+      {".", 0, 0},
+      {"", 0, 0},
+      {"X", 0, 0},
+      {"  -3.5abc", -3.5, 6},
+      {"+.5", 0.5, 3},
+      {"5.", 5, 2},
+      {"1e3", 1000, 3},
+      {"1e", 1, 1},
+      {"2E-2x", 0.02, 4},
+      {"0x10", 0, 1},
+      {"\t10", 10, 3},
+      {"-.25", -0.25, 4},
+      // Beyond the range of double: infinity above, zero below, whatever the exponent's length.
+      {"1e400", HUGE_VAL, 5},
+      {"1e-400", 0, 6},
+      {"-1e400", -HUGE_VAL, 6},
+      {"1e3000000000", HUGE_VAL, 12},
+      {"1e-3000000000", 0, 13},
+      {"-1e3000000000x", -HUGE_VAL, 13},
+      {"123456e-4294967296", 0, 18},
+      {"0.001e99999999999999999999", HUGE_VAL, 26},
+      {"0e99999999999", 0, 13},
+      // The mantissa's digits count as well: 0.00001e309 is 1e304, within range.
+      {"0.00001e309", 1e304, 11},
   };
   for (const ReadCase& c : cases) {
     std::size_t consumed = 99;
