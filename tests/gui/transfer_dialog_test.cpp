@@ -52,16 +52,6 @@ std::string Scratch() {
   return dir.string();
 }
 
-std::string ToHexText(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, out.empty() ? "%02X" : " %02X", c);
-    out += buf;
-  }
-  return out;
-}
-
 std::string TrimmedLine(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
@@ -428,9 +418,8 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   const std::vector<std::string> expected = {
       "download, port " + line.Path() + ", 1200 baud",
       "started: download",
-      "record 1 refused (binary coordinate): checksum " +
-          ToHexText(std::string(1, wrongSum.back())) + ", the bytes sum to " +
-          ToHexText(std::string(1, WithSum(kP1).back())),
+      "record 1 refused (binary coordinate): checksum " + ToHex(std::string(1, wrongSum.back())) +
+          ", the bytes sum to " + ToHex(std::string(1, WithSum(kP1).back())),
       "record 1 again (binary coordinate): the instrument sent it again after its refusal",
       "record 1 stored (binary coordinate) " + point + ": " + TrimmedLine(lines.at(0)),
       "ended: the instrument sent its end byte, 1 record",

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "../unit/hex_bytes.h"
 #include "link/capture_replay.h"
 #include "link_test_util.h"
 #include "rawconv/raw_records.h"
@@ -21,30 +22,13 @@ struct LineBytes {
   std::string Sent, Received;
 };
 
-std::string FromHex(const std::string& hex) {
-  std::string bytes;
-  for (std::size_t i = 0; i + 2 <= hex.size(); i += 3)
-    bytes += char(std::stoi(hex.substr(i, 2), nullptr, 16));
-  return bytes;
-}
-
-std::string ToHexString(const std::string& bytes) {
-  std::string out;
-  char buf[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(buf, sizeof buf, out.empty() ? "%02X" : " %02X", c);
-    out += buf;
-  }
-  return out;
-}
-
 LineBytes BytesOf(const std::vector<std::string>& lines, std::size_t column) {
   LineBytes b;
   for (const std::string& line : lines) {
     if (line.size() < column + 4) continue;
     const char direction = line[column];
     if (direction != '>' && direction != '<') continue;
-    (direction == '>' ? b.Sent : b.Received) += FromHex(line.substr(column + 2));
+    (direction == '>' ? b.Sent : b.Received) += Hex(line.substr(column + 2));
   }
   return b;
 }
@@ -92,14 +76,14 @@ TEST(DownloadLog, RecordLinesAreTheRecordsSavedAndByteLinesTheBytesOnTheLine) {
   // headers, the refusal of the damaged record and four acknowledgements.
   const LineBytes logged = BytesOf(logLines, 10);
   const LineBytes traced = BytesOf(SplitLines(FileText(trace)), 0);
-  EXPECT_EQ(ToHexString(logged.Sent), "BB 00 BB FF BB 00 BB 00 BB 00");
-  EXPECT_EQ(ToHexString(logged.Sent), ToHexString(traced.Received));
+  EXPECT_EQ(ToHex(logged.Sent), "BB 00 BB FF BB 00 BB 00 BB 00");
+  EXPECT_EQ(ToHex(logged.Sent), ToHex(traced.Received));
   // What the program read is what the instrument sent, but for headers sent before the port was
   // open (dropped when the transfer starts).
   ASSERT_FALSE(logged.Received.empty());
   ASSERT_GE(traced.Sent.size(), logged.Received.size());
-  EXPECT_EQ(ToHexString(traced.Sent.substr(traced.Sent.size() - logged.Received.size())),
-            ToHexString(logged.Received));
+  EXPECT_EQ(ToHex(traced.Sent.substr(traced.Sent.size() - logged.Received.size())),
+            ToHex(logged.Received));
   // And those bytes, replayed as the download reads them, give the file that was saved.
   RawUnitState raw;
   const CaptureReplay replay =
