@@ -15,32 +15,12 @@
 #include "app/main_window.h"
 #include "app/point_grid_view.h"
 #include "app/ui_services.h"
+#include "bench_ui.h"
 #include "cold_start.h"
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
 
 namespace {
-
-// Answers every open dialog with one file and asks nothing else (no About box, so start-up is
-// measured without its 1.5 s).
-class BenchUi : public UiServices {
- public:
-  QString file;
-  Answer Ask(QWidget*, const QString&, const QString&, Icon, Buttons) override {
-    return Answer::No;
-  }
-  void ErrorBox(QWidget*, const QString&) override {}
-  std::optional<FileChoice> OpenFileName(QWidget*, const FileDialogRequest&) override {
-    return FileChoice{file, 0};
-  }
-  std::optional<FileChoice> SaveFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  void ShowAboutBox(QWidget*, const EditionProfile&, bool) override {}
-  bool ExecPrintDialog(QWidget*, QPrinter&) override { return false; }
-  int ExecDialog(QDialog&) override { return 0; }
-  int ExecProgressDialog(QDialog&) override { return 0; }
-};
 
 QTemporaryDir& Folder() {
   static QTemporaryDir dir;

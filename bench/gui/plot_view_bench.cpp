@@ -18,6 +18,7 @@
 #include "app/plot_view.h"
 #include "app/screen_fonts.h"
 #include "app/ui_services.h"
+#include "bench_ui.h"
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
 #include "job/point_table.h"
@@ -92,29 +93,10 @@ void BM_PlotReadTable1999Rows(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotReadTable1999Rows)->Unit(benchmark::kMillisecond);
 
-class QuietUi : public UiServices {
- public:
-  QString file;
-  Answer Ask(QWidget*, const QString&, const QString&, Icon, Buttons) override {
-    return Answer::No;
-  }
-  void ErrorBox(QWidget*, const QString&) override {}
-  std::optional<FileChoice> OpenFileName(QWidget*, const FileDialogRequest&) override {
-    return FileChoice{file, 0};
-  }
-  std::optional<FileChoice> SaveFileName(QWidget*, const FileDialogRequest&) override {
-    return std::nullopt;
-  }
-  void ShowAboutBox(QWidget*, const EditionProfile&, bool) override {}
-  bool ExecPrintDialog(QWidget*, QPrinter&) override { return false; }
-  int ExecDialog(QDialog&) override { return 0; }
-  int ExecProgressDialog(QDialog&) override { return 0; }
-};
-
 // The window's plot view repainted on the screen (offscreen platform) with the job open.
 void BM_PlotWindowRepaint1999Points(benchmark::State& state) {
   QTemporaryDir dir;
-  QuietUi ui;
+  BenchUi ui;
   ui.file = dir.filePath("site.BDT");
   {
     std::ofstream out(ui.file.toStdString(), std::ios::binary);
