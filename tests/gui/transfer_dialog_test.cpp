@@ -470,11 +470,11 @@ TEST(TransferDialogLog, PortThatCannotBeOpenedIsInTheLogAndTheStatusLine) {
 }
 
 // The README's pictures of the dialog with its log shown, one per edition: a download of the
-// sample site job with one record refused and resent. Taken only when VELTRAN_SCREENSHOTS names
+// sample site job with one record refused and resent. Taken only when VELTRAN_SCREENSHOT_DIR names
 // the folder they go to (docs/screenshots).
 TEST(TransferDialogLog, Screenshots) {
-  const char* folder = std::getenv("VELTRAN_SCREENSHOTS");
-  if (!folder || !*folder) GTEST_SKIP() << "VELTRAN_SCREENSHOTS is not set";
+  const char* folder = std::getenv("VELTRAN_SCREENSHOT_DIR");
+  if (!folder || !*folder) GTEST_SKIP() << "VELTRAN_SCREENSHOT_DIR is not set";
   for (const EditionProfile* p : AllEditionProfiles()) {
     SCOPED_TRACE(p->DirName);
     const std::string dir = Scratch();
