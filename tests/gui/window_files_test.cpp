@@ -1,4 +1,4 @@
-// The window's files beyond the spec's commands: the File menu's recent-files list, a job dropped
+// The window's files beyond Open and Save: the File menu's recent-files list, a job dropped
 // onto the window, the folders and formats the file dialogs keep between runs (in the user's
 // configuration folder, never in Commpara), and what the window says after an import.
 #include <QDragEnterEvent>
@@ -73,7 +73,7 @@ class WindowFiles : public WindowTest {
 
 TEST_F(WindowFiles, OpenedAndSavedFilesAreListedNewestFirstAboveExit) {
   Start(EditionId::English);
-  // Without recent files the menu is the spec's: Import, Export, separator, Exit.
+  // Without recent files the menu is as it always was: Import, Export, separator, Exit.
   EXPECT_EQ(MenuTail(), (QStringList{"Export...", "-", "Exit"}));
 
   OpenThroughMenu(WriteFile("a.BDT", NumberedJob(2)));
