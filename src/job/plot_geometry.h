@@ -51,18 +51,19 @@ struct WorldPoint {
 ScreenPoint ToScreen(const PlotViewport& view, double e, double n);
 WorldPoint ToWorld(const PlotViewport& view, double x, double y);
 
-// The scales a view may take: far enough either way for a job of any extent, near enough to
-// 1 to keep the arithmetic exact to well below a millimetre.
+// The scales zooming may reach: far enough either way for any surveyed area, near enough to 1
+// to keep the arithmetic exact to well below a millimetre. A fit goes below kMinPlotScale when
+// the job's points lie that far apart.
 constexpr double kMinPlotScale = 1e-6;
 constexpr double kMaxPlotScale = 1e5;
 
 // The view that shows every point inside the area less `margin` pixels on each side, with the
-// largest scale that does. The points' box is centred. One point alone (or several in one place)
-// is shown at 1 pixel per metre; no point at all shows the origin.
+// largest scale that does (at most kMaxPlotScale). The points' box is centred. One point alone (or
+// several in one place) is shown at 1 pixel per metre; no point at all shows the origin.
 PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height, int margin);
 
 // Zoom by `factor` (> 1 nearer) keeping the world point under (x, y) where it is on the screen;
-// the scale stays within kMinPlotScale .. kMaxPlotScale.
+// the scale stays within kMinPlotScale .. kMaxPlotScale, or at a fit's scale below them.
 PlotViewport ZoomAbout(const PlotViewport& view, double factor, double x, double y);
 
 // Moves the picture by (dx, dy) pixels, as dragging it does.

@@ -2,6 +2,7 @@
 // scale bar, names that would overlap, clicks on points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,34 @@ TEST(PlotViewport, FitOfDegenerateJobs) {
   // An area smaller than its margins still gives a usable view.
   const PlotViewport tiny = FitView({{1, 0, 0}, {2, 100, 100}}, 10, 10, 20);
   EXPECT_GT(tiny.Scale, 0);
+}
+
+// A job file may hold any 11-character number, however far out: the fit shows every point
+// still, and zooming out from such a view never moves in.
+TEST(PlotViewport, FitOfJobsOfAnyExtent) {
+  struct Case {
+    double low, high;
+  };
+  for (const Case c : {Case{-9999999.99, 99999999.99}, Case{-9999999999, 99999999999},
+                       Case{-1e300, 1e300}, Case{-1.7e308, 1.7e308}, Case{0, 1.7e308}}) {
+    SCOPED_TRACE(c.high);
+    const std::vector<PlotPoint> points = {{1, c.low, c.low}, {2, c.high, c.high}, {3, 0, 0}};
+    const PlotViewport v = FitView(points, 600, 400, 20);
+    ASSERT_GT(v.Scale, 0);
+    for (const PlotPoint& p : points) {
+      const ScreenPoint s = ToScreen(v, p.E, p.N);
+      EXPECT_GE(s.X, 20 - 1e-6);
+      EXPECT_LE(s.X, 580 + 1e-6);
+      EXPECT_GE(s.Y, 20 - 1e-6);
+      EXPECT_LE(s.Y, 380 + 1e-6);
+    }
+    const PlotViewport out = ZoomAbout(v, 1 / 1.2, 300, 200);
+    EXPECT_LE(out.Scale, v.Scale);
+    EXPECT_TRUE(std::isfinite(out.CentreE) && std::isfinite(out.CentreN));
+    // Dragging far keeps a view that can still be drawn and fitted again.
+    const PlotViewport dragged = PanBy(PanBy(v, -1e6, 1e6), -1e6, 1e6);
+    EXPECT_TRUE(std::isfinite(dragged.CentreE) && std::isfinite(dragged.CentreN));
+  }
 }
 
 TEST(PlotViewport, ScreenAndWorldAreInverse) {
