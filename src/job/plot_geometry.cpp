@@ -126,7 +126,7 @@ bool Overlap(const LabelBox& a, const LabelBox& b) {
 
 }  // namespace
 
-std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes) {
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes, std::size_t placed) {
   std::vector<bool> shown(boxes.size(), false);
   if (boxes.empty()) return shown;
   // The shown boxes are filed in a grid of cells about one box large, so a box is compared with
@@ -146,7 +146,7 @@ std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes) {
     const std::int64_t x0 = cellOf(b.X, cellWidth), x1 = cellOf(b.X + b.Width, cellWidth);
     const std::int64_t y0 = cellOf(b.Y, cellHeight), y1 = cellOf(b.Y + b.Height, cellHeight);
     bool free = true;
-    for (std::int64_t cx = x0; cx <= x1 && free; ++cx)
+    for (std::int64_t cx = x0; cx <= x1 && free && i >= placed; ++cx)
       for (std::int64_t cy = y0; cy <= y1 && free; ++cy) {
         auto it = cells.find(key(cx, cy));
         if (it == cells.end()) continue;

@@ -4,6 +4,7 @@
 // overlapping, and which point a click hits. Screen coordinates are pixels, y growing downwards.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,10 @@ struct LabelBox {
 };
 
 // Which boxes are shown: taken in the order given, a box is shown when it overlaps no box shown
-// before it (boxes that only touch do not overlap). Put the box that must win first.
-std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes);
+// before it (boxes that only touch do not overlap). Put the box that must win first. The first
+// `placed` boxes are shown whatever they overlap (the points' dots, which no name may cover even
+// where two dots overlap each other).
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes, std::size_t placed = 0);
 
 // The index in `points` of the point nearest to (x, y) on the screen and at most `radius` pixels
 // away from it, or -1. Of points equally near, the first in the list.

@@ -215,6 +215,20 @@ TEST(PlotLabels, ABoxThatWouldOverlapOneShownBeforeIsHidden) {
   EXPECT_EQ(PlaceLabels({boxes[1], boxes[0]}), (std::vector<bool>{true, false}));
 }
 
+// The points' dots come first and stand whatever they overlap, so no name covers any of them:
+// of two dots close together, the second still keeps the first one's name away.
+TEST(PlotLabels, BoxesPlacedBeforehandStandAndKeepEveryNameOff) {
+  const std::vector<LabelBox> boxes = {
+      {97.5, 97.5, 5, 5},   // dot A at (100, 100)
+      {101.5, 97.5, 5, 5},  // dot B at (104, 100), overlapping A's
+      {105, 93, 40, 14},    // A's name: clear of A's dot, over B's
+      {109, 93, 40, 14},    // B's name
+      {300, 300, 5, 5},     // a name far away
+  };
+  EXPECT_EQ(PlaceLabels(boxes, 2), (std::vector<bool>{true, true, false, true, true}));
+  EXPECT_EQ(PlaceLabels(boxes, 0), (std::vector<bool>{true, false, true, false, true}));
+}
+
 TEST(PlotLabels, ACrowdedGridKeepsEveryOtherName) {
   // Boxes 40 px wide every 30 px along a row: each overlaps its neighbours, so every second one
   // is shown. Many rows check the grid of cells against a plain comparison of all pairs.
