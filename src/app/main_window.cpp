@@ -370,13 +370,28 @@ void MainWindow::BuildStatusBar() {
   bar->setSizeGripEnabled(false);
   bar->setFont(profile_.Texts == TextColumn::Chinese ? ScreenFont(ScreenFace::SongTi, 15)
                                                      : ScreenFont(ScreenFace::TimesNewRoman, 15));
+  // The count and the row panels grow where the font needs more room for a full job's count
+  // and last row than they have: cut, 1999 would read 199.
+  const int digits = static_cast<int>(std::to_string(profile_.MaxRecords).size());
+  const std::vector<std::string> longest[3] = {
+      {},
+      {PointCountPrefix(profile_), CountPrefix(profile_)},
+      {RowPrefix(profile_)},
+  };
   const int widths[3] = {360, 100, 120};
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
-    panel->setFixedWidth(widths[i]);
+    int width = widths[i];
+    for (const std::string& prefix : longest[i])
+      for (char digit = '0'; digit <= '9'; ++digit) {
+        panel->setText(Utf8(prefix) + QString(digits, QLatin1Char(digit)));
+        width = std::max(width, panel->sizeHint().width());
+      }
+    panel->clear();
+    panel->setFixedWidth(width);
     panels_[static_cast<std::size_t>(i)] = panel;
     bar->addWidget(panel, 0);
   }

@@ -123,8 +123,8 @@ void PlotView::Paint(QPainter& painter) const {
     at.emplace_back(s.X, s.Y);
   }
 
-  // Names: the selected point's first, so it always wins; then the dots, which no other name may
-  // cover; then the other names in table order.
+  // Names: the selected point's first, so it always wins; then the dots, which stand all and
+  // which no other name may cover; then the other names in table order.
   std::vector<LabelBox> boxes;
   std::vector<int> boxOf;  // index into `shown`; -1 for a dot
   boxes.reserve(2 * shown.size());
@@ -143,9 +143,10 @@ void PlotView::Paint(QPainter& painter) const {
     boxes.push_back({p.x() - kMarkRadius, p.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius});
     boxOf.push_back(-1);
   }
+  const std::size_t placed = boxes.size();
   for (int k = 0; k < static_cast<int>(shown.size()); ++k)
     if (k != selected) addBox(k);
-  const std::vector<bool> named = PlaceLabels(boxes);
+  const std::vector<bool> named = PlaceLabels(boxes, placed);
 
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(Qt::NoPen);

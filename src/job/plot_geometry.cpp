@@ -62,26 +62,34 @@ PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height
     minN = std::min(minN, p.N);
     maxN = std::max(maxN, p.N);
   }
-  view.CentreE = minE + (maxE - minE) / 2;
-  view.CentreN = minN + (maxN - minN) / 2;
+  // Halves first: a box from -1e308 to 1e308 has no width a double can hold.
+  view.CentreE = minE / 2 + maxE / 2;
+  view.CentreN = minN / 2 + maxN / 2;
+  const double halfE = maxE / 2 - minE / 2, halfN = maxN / 2 - minN / 2;
   // A side of the box that is 0 long (points in a row, or one point) sets no limit.
   const double usableWidth = std::max(1, width - 2 * margin);
   const double usableHeight = std::max(1, height - 2 * margin);
   double scale = std::numeric_limits<double>::infinity();
-  if (maxE > minE) scale = std::min(scale, usableWidth / (maxE - minE));
-  if (maxN > minN) scale = std::min(scale, usableHeight / (maxN - minN));
+  if (halfE > 0) scale = std::min(scale, usableWidth / 2 / halfE);
+  if (halfN > 0) scale = std::min(scale, usableHeight / 2 / halfN);
   if (std::isinf(scale)) scale = 1;
-  view.Scale = std::clamp(scale, kMinPlotScale, kMaxPlotScale);
+  // kMinPlotScale bounds zooming out, not the fit: a job file may hold a coordinate of eleven
+  // digits, or one with an exponent, and every point must be in sight all the same.
+  view.Scale = std::min(scale, kMaxPlotScale);
   return view;
 }
 
 PlotViewport ZoomAbout(const PlotViewport& view, double factor, double x, double y) {
   const WorldPoint fixed = ToWorld(view, x, y);
   PlotViewport zoomed = view;
-  zoomed.Scale = std::clamp(view.Scale * factor, kMinPlotScale, kMaxPlotScale);
+  // A view fitted to a vast job may lie below kMinPlotScale already; zooming out leaves it.
+  zoomed.Scale =
+      std::clamp(view.Scale * factor, std::min(kMinPlotScale, view.Scale), kMaxPlotScale);
   // The centre moves so that `fixed` lands on (x, y) again.
   zoomed.CentreE = fixed.E - (x - view.Width / 2.0) / zoomed.Scale;
   zoomed.CentreN = fixed.N + (y - view.Height / 2.0) / zoomed.Scale;
+  // Near the end of the doubles the sums overflow: the view stays as it was.
+  if (!std::isfinite(zoomed.CentreE) || !std::isfinite(zoomed.CentreN)) return view;
   return zoomed;
 }
 
@@ -89,6 +97,8 @@ PlotViewport PanBy(const PlotViewport& view, double dx, double dy) {
   PlotViewport moved = view;
   moved.CentreE -= dx / view.Scale;
   moved.CentreN += dy / view.Scale;
+  if (!std::isfinite(moved.CentreE)) moved.CentreE = view.CentreE;
+  if (!std::isfinite(moved.CentreN)) moved.CentreN = view.CentreN;
   return moved;
 }
 
@@ -116,7 +126,7 @@ bool Overlap(const LabelBox& a, const LabelBox& b) {
 
 }  // namespace
 
-std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes) {
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes, std::size_t placed) {
   std::vector<bool> shown(boxes.size(), false);
   if (boxes.empty()) return shown;
   // The shown boxes are filed in a grid of cells about one box large, so a box is compared with
@@ -136,7 +146,7 @@ std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes) {
     const std::int64_t x0 = cellOf(b.X, cellWidth), x1 = cellOf(b.X + b.Width, cellWidth);
     const std::int64_t y0 = cellOf(b.Y, cellHeight), y1 = cellOf(b.Y + b.Height, cellHeight);
     bool free = true;
-    for (std::int64_t cx = x0; cx <= x1 && free; ++cx)
+    for (std::int64_t cx = x0; cx <= x1 && free && i >= placed; ++cx)
       for (std::int64_t cy = y0; cy <= y1 && free; ++cy) {
         auto it = cells.find(key(cx, cy));
         if (it == cells.end()) continue;

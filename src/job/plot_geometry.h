@@ -4,6 +4,7 @@
 // overlapping, and which point a click hits. Screen coordinates are pixels, y growing downwards.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -51,18 +52,19 @@ struct WorldPoint {
 ScreenPoint ToScreen(const PlotViewport& view, double e, double n);
 WorldPoint ToWorld(const PlotViewport& view, double x, double y);
 
-// The scales a view may take: far enough either way for a job of any extent, near enough to
-// 1 to keep the arithmetic exact to well below a millimetre.
+// The scales zooming may reach: far enough either way for any surveyed area, near enough to 1
+// to keep the arithmetic exact to well below a millimetre. A fit goes below kMinPlotScale when
+// the job's points lie that far apart.
 constexpr double kMinPlotScale = 1e-6;
 constexpr double kMaxPlotScale = 1e5;
 
 // The view that shows every point inside the area less `margin` pixels on each side, with the
-// largest scale that does. The points' box is centred. One point alone (or several in one place)
-// is shown at 1 pixel per metre; no point at all shows the origin.
+// largest scale that does (at most kMaxPlotScale). The points' box is centred. One point alone (or
+// several in one place) is shown at 1 pixel per metre; no point at all shows the origin.
 PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height, int margin);
 
 // Zoom by `factor` (> 1 nearer) keeping the world point under (x, y) where it is on the screen;
-// the scale stays within kMinPlotScale .. kMaxPlotScale.
+// the scale stays within kMinPlotScale .. kMaxPlotScale, or at a fit's scale below them.
 PlotViewport ZoomAbout(const PlotViewport& view, double factor, double x, double y);
 
 // Moves the picture by (dx, dy) pixels, as dragging it does.
@@ -86,8 +88,10 @@ struct LabelBox {
 };
 
 // Which boxes are shown: taken in the order given, a box is shown when it overlaps no box shown
-// before it (boxes that only touch do not overlap). Put the box that must win first.
-std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes);
+// before it (boxes that only touch do not overlap). Put the box that must win first. The first
+// `placed` boxes are shown whatever they overlap (the points' dots, which no name may cover even
+// where two dots overlap each other).
+std::vector<bool> PlaceLabels(const std::vector<LabelBox>& boxes, std::size_t placed = 0);
 
 // The index in `points` of the point nearest to (x, y) on the screen and at most `radius` pixels
 // away from it, or -1. Of points equally near, the first in the list.

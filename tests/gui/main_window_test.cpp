@@ -1,7 +1,9 @@
 // The main window as each edition builds it: start-up, menus, the two views, hints, the hooks
 // for commands other units install, closing.
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolButton>
 #include "app/listing_view.h"
@@ -114,6 +116,27 @@ TEST_P(Startup, HintsOfTheToolBar) {
             chinese ? QString::fromUtf8("新建工作文件") : QString("Creat a new job file"));
   EXPECT_EQ(Probe().searchBox()->toolTip(),
             GetParam() == EditionId::English ? QString() : QString::fromUtf8("键入点号名搜索"));
+}
+
+// A full job's count and its last row are shown whole in the status bar, in the edition's
+// font: a panel cut at a digit would show 199 for 1999 records.
+TEST_P(Startup, TheStatusBarShowsAFullJobsCountAndLastRowWhole) {
+  Start(GetParam(), {WriteFile("full.BDT", NumberedJob(Profile().MaxRecords))});
+  Probe().SelectCell(0, Profile().MaxRecords);
+  const QString count = QString::number(Profile().MaxRecords);
+  ASSERT_TRUE(Panel(1).endsWith(count)) << Panel(1).toStdString();
+  ASSERT_TRUE(Panel(2).endsWith(count)) << Panel(2).toStdString();
+  for (int i : {1, 2}) {
+    const auto* panel = form->findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_LE(panel->sizeHint().width(), panel->width()) << panel->text().toStdString();
+    EXPECT_LE(panel->geometry().right(), form->statusBar()->width()) << i;
+  }
+  // The widths the window always had, where they are enough.
+  if (GetParam() == EditionId::English) {
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("StatusPanel1"))->width(), 100);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("StatusPanel2"))->width(), 120);
+  }
 }
 
 VELTRAN_ALL_EDITIONS(Startup);

@@ -192,6 +192,58 @@ TEST_P(PlotWindow, TheWheelZoomsAboutTheCursorAndDraggingMovesThePicture) {
   EXPECT_DOUBLE_EQ(Plot()->Viewport().Scale, before.Scale);
 }
 
+// Jobs at the edges: one point, all in one place, all on one line, and the farthest values the
+// 11-character columns of a job file hold. Each point is in sight, and the wheel out from there
+// loses none of them.
+TEST_P(PlotWindow, EveryPointOfAnyJobIsInSightWhenShown) {
+  Start(GetParam());
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> rows;
+  };
+  const Case cases[] = {
+      {"one point", {{"A", "", "5000", "1000", "1"}}},
+      {"one place", {{"A", "", "5", "7", "1"}, {"B", "", "5", "7", "1"}, {"C", "", "5", "7", "1"}}},
+      {"one line",
+       {{"A", "", "5", "-10", "1"}, {"B", "", "5", "30", "1"}, {"C", "", "5", "2", "1"}}},
+      {"eight digits",
+       {{"A", "", "-9999999.99", "99999999.99", "1"},
+        {"B", "", "99999999.99", "-9999999.99", "1"},
+        {"C", "", "0", "0", "1"}}},
+      {"eleven digits",
+       {{"A", "", "-9999999999", "99999999999", "1"},
+        {"B", "", "99999999999", "-9999999999", "1"},
+        {"C", "", "1.5", "2.5", "1"}}},
+      {"exponents",
+       {{"A", "", "-1.7E308", "1.7E308", "1"},
+        {"B", "", "1.7E308", "-1.7E308", "1"},
+        {"C", "", "0", "0", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The plot is fitted as it is shown (a zoomed view would stay over the next job).
+    if (form->InPlotView()) Probe().plotAction()->trigger();
+    OpenThroughMenu(WriteFile("edge.BDT", Job(c.rows)));
+    Probe().plotAction()->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(form->InPlotView());
+    ASSERT_EQ(Plot()->Points().size(), c.rows.size());
+    for (int wheel = 0; wheel < 2; ++wheel) {
+      for (const PlotPoint& p : Plot()->Points()) {
+        // Compared as they are: a point the view cannot place at all (not a number) fails too.
+        const ScreenPoint s = ToScreen(Plot()->Viewport(), p.E, p.N);
+        const bool inSight =
+            s.X >= 0 && s.X <= Plot()->width() && s.Y >= 0 && s.Y <= Plot()->height();
+        EXPECT_TRUE(inSight) << "row " << p.Row << " wheel " << wheel << " at " << s.X << ", "
+                             << s.Y;
+      }
+      QWheelEvent out(QPointF(40, 40), Plot()->mapToGlobal(QPointF(40, 40)), QPoint(),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(Plot(), &out);
+    }
+  }
+}
+
 VELTRAN_ALL_EDITIONS(PlotWindow);
 
 class PlotAndViews : public WindowTest {};

@@ -2,6 +2,7 @@
 // scale bar, names that would overlap, clicks on points.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,34 @@ TEST(PlotViewport, FitOfDegenerateJobs) {
   EXPECT_GT(tiny.Scale, 0);
 }
 
+// A job file may hold any 11-character number, however far out: the fit shows every point
+// still, and zooming out from such a view never moves in.
+TEST(PlotViewport, FitOfJobsOfAnyExtent) {
+  struct Case {
+    double low, high;
+  };
+  for (const Case c : {Case{-9999999.99, 99999999.99}, Case{-9999999999, 99999999999},
+                       Case{-1e300, 1e300}, Case{-1.7e308, 1.7e308}, Case{0, 1.7e308}}) {
+    SCOPED_TRACE(c.high);
+    const std::vector<PlotPoint> points = {{1, c.low, c.low}, {2, c.high, c.high}, {3, 0, 0}};
+    const PlotViewport v = FitView(points, 600, 400, 20);
+    ASSERT_GT(v.Scale, 0);
+    for (const PlotPoint& p : points) {
+      const ScreenPoint s = ToScreen(v, p.E, p.N);
+      EXPECT_GE(s.X, 20 - 1e-6);
+      EXPECT_LE(s.X, 580 + 1e-6);
+      EXPECT_GE(s.Y, 20 - 1e-6);
+      EXPECT_LE(s.Y, 380 + 1e-6);
+    }
+    const PlotViewport out = ZoomAbout(v, 1 / 1.2, 300, 200);
+    EXPECT_LE(out.Scale, v.Scale);
+    EXPECT_TRUE(std::isfinite(out.CentreE) && std::isfinite(out.CentreN));
+    // Dragging far keeps a view that can still be drawn and fitted again.
+    const PlotViewport dragged = PanBy(PanBy(v, -1e6, 1e6), -1e6, 1e6);
+    EXPECT_TRUE(std::isfinite(dragged.CentreE) && std::isfinite(dragged.CentreN));
+  }
+}
+
 TEST(PlotViewport, ScreenAndWorldAreInverse) {
   PlotViewport v{2500.5, -300.25, 3.5, 640, 480};
   const ScreenPoint s = ToScreen(v, 2510.5, -310.25);
@@ -184,6 +213,20 @@ TEST(PlotLabels, ABoxThatWouldOverlapOneShownBeforeIsHidden) {
   EXPECT_EQ(PlaceLabels(boxes), (std::vector<bool>{true, false, true, true, false, true, false}));
   // The order decides: the box given first wins.
   EXPECT_EQ(PlaceLabels({boxes[1], boxes[0]}), (std::vector<bool>{true, false}));
+}
+
+// The points' dots come first and stand whatever they overlap, so no name covers any of them:
+// of two dots close together, the second still keeps the first one's name away.
+TEST(PlotLabels, BoxesPlacedBeforehandStandAndKeepEveryNameOff) {
+  const std::vector<LabelBox> boxes = {
+      {97.5, 97.5, 5, 5},   // dot A at (100, 100)
+      {101.5, 97.5, 5, 5},  // dot B at (104, 100), overlapping A's
+      {105, 93, 40, 14},    // A's name: clear of A's dot, over B's
+      {109, 93, 40, 14},    // B's name
+      {300, 300, 5, 5},     // a name far away
+  };
+  EXPECT_EQ(PlaceLabels(boxes, 2), (std::vector<bool>{true, true, false, true, true}));
+  EXPECT_EQ(PlaceLabels(boxes, 0), (std::vector<bool>{true, false, true, false, true}));
 }
 
 TEST(PlotLabels, ACrowdedGridKeepsEveryOtherName) {
