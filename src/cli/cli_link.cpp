@@ -88,7 +88,14 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
     }
     o->AnswerTimeoutMs = int(seconds * 1000);
   }
-  if (const std::string* v = parsed.Find("--log")) o->LogFile = *v;
+  if (const std::string* v = parsed.Find("--log")) {
+    // An empty name (an unset variable in a script) would mean no log at all, without a word.
+    if (v->empty()) {
+      err << "veltran-cli: " << command << ": --log needs a file name\n";
+      return false;
+    }
+    o->LogFile = *v;
+  }
   o->LogBytes = parsed.Has("--log-bytes");
   if (o->LogBytes && o->LogFile.empty()) {
     err << "veltran-cli: " << command << ": --log-bytes needs --log FILE\n";

@@ -197,6 +197,17 @@ TEST(LinkLog, LogThatCannotBeCreatedStopsTheCommandBeforeThePortOpens) {
   fs::remove_all(dir);
 }
 
+// "--log $LOG" with LOG unset: refused, not a transfer without its log.
+TEST(LinkLog, EmptyLogNameIsRefused) {
+  for (const char* command : {"download", "upload"}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCli({command, "--port", "/dev/null", "--log", "", "job.BDT"},
+                     EditionProfileFor(EditionId::English), out, err),
+              2);
+    EXPECT_EQ(err.str(), std::string("veltran-cli: ") + command + ": --log needs a file name\n");
+  }
+}
+
 // A log in place of the job just uploaded, or of the file downloaded into, would lose one of
 // them: the job uploaded, or the download's records (or the file a download that brought none
 // leaves as it was). The same file however written, or under another name, is refused.
