@@ -129,6 +129,7 @@ TEST(PortOpenFailure, CommandLineNamesThePortAndTheSystemsReason) {
   const Case cases[] = {
       {"missing device", dir + "/ttyUSB9", "No such file or directory"},
       {"a file that is no serial line", dir + "/plain-file", ""},
+      {"a folder", dir, "Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
