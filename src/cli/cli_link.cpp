@@ -3,7 +3,6 @@
 #include "cli/cli_link.h"
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <QCoreApplication>
@@ -32,18 +31,6 @@ namespace {
 }
 
 constexpr const char* kEditionSpeed = "the edition's speed";
-
-// Whether two paths lead to the same file: the same place however written ("out.BDT",
-// "./out.BDT"), or one file under two names (a link).
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::equivalent(a, b, ec)) return true;
-  const fs::path x = fs::weakly_canonical(fs::absolute(a, ec), ec);
-  if (ec) return false;
-  const fs::path y = fs::weakly_canonical(fs::absolute(b, ec), ec);
-  return !ec && x == y;
-}
 
 }  // namespace
 
