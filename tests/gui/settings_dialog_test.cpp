@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
@@ -288,7 +289,9 @@ TEST(PortList, RefreshWhileTypingKeepsTheTextCursorAndSelection) {
       {"selection", "/dev/ttyUSB", 5, 3, false, "/dev/xUSB"},
       {"selection made backwards", "/dev/ttyUSB", 5, 3, true, "/dev/xUSB"},
   };
-  for (const EditionProfile* p : {&Chinese(), &English()}) {
+  // The early English edition's Setup dialog has the same list.
+  for (const EditionProfile* p :
+       {&Chinese(), &English(), &EditionProfileFor(EditionId::EarlyEnglish)}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(p->DirName) + ": " + c.label);
       Folder dir;
@@ -297,9 +300,19 @@ TEST(PortList, RefreshWhileTypingKeepsTheTextCursorAndSelection) {
       PortSettings port = DefaultPortSettings(*p, "ttyS0");
       CoordUnit unit = CoordUnit::Metre;
       FakeUi ui;
-      PortSettingsDialog form(*p, &port, TransferDirection::Download, &unit, dir.path, ui, nullptr,
-                              &source);
-      QComboBox* list = form.portList();
+      std::unique_ptr<QDialog> dialog;
+      QComboBox* list = nullptr;
+      if (p->SettingsDialog == SettingsDialogKind::PortComponentSetup) {
+        auto setup = std::make_unique<PortSetupDialog>(&port, nullptr, &source);
+        list = setup->portList();
+        dialog = std::move(setup);
+      } else {
+        auto settings = std::make_unique<PortSettingsDialog>(*p, &port, TransferDirection::Download,
+                                                             &unit, dir.path, ui, nullptr, &source);
+        list = settings->portList();
+        dialog = std::move(settings);
+      }
+      QDialog& form = *dialog;
       QLineEdit* edit = list->lineEdit();
       list->setEditText(QString::fromUtf8(c.typed));
       if (c.selectionLength == 0)
