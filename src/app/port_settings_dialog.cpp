@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -68,11 +69,26 @@ void WatchPorts(QComboBox* list, PortSource& source, const EditionProfile& profi
     shown = now;
     const int index = list->currentIndex();
     const bool typed = index < 0 || list->itemText(index) != list->currentText();
-    const QString text = list->currentText();
-    const std::string choice = SelectedPort(list);
     const QSignalBlocker quiet(list);
-    FillPortList(list, choice, profile, source);
-    if (typed) list->setEditText(text);
+    if (!typed) {
+      FillPortList(list, SelectedPort(list), profile, source);
+      return;
+    }
+    // The user may be typing a path: what is typed so far is no port to add to the list, and
+    // the text, the cursor and the selection stay where the next key expects them.
+    QLineEdit* edit = list->lineEdit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = int(edit->selectedText().size());
+    FillPortList(list, std::string(), profile, source);
+    list->setEditText(text);
+    if (selectionLength > 0 && cursor == selectionStart)
+      edit->setSelection(selectionStart + selectionLength, -selectionLength);
+    else if (selectionLength > 0)
+      edit->setSelection(selectionStart, selectionLength);
+    else
+      edit->setCursorPosition(cursor);
   });
   poll->start(kPortListPollMs);
 }

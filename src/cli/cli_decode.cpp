@@ -32,6 +32,7 @@ int CliDecode(const std::vector<std::string>& args, const EditionProfile& profil
   if (!FeetOptionAllowed("decode", profile, feet, err)) return 2;
   const std::string& capturePath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
+  if (!OutputIsAnotherFile("veltran-cli: decode: ", capturePath, outPath, err)) return 2;
 
   std::string capture;
   if (!ReadFileBytes(capturePath, &capture)) {

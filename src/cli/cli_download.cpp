@@ -49,6 +49,7 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
     err << "veltran-cli: download: " << CannotCreateFileText(options.File) << "\n";
     return 1;
   }
+  if (!LogCanBeCreated("download", options, err)) return 1;
 
   RawUnitState rawUnits;
   DocumentRecords records(profile, options.Unit, rawUnits);

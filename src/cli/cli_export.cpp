@@ -60,6 +60,8 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
     return 2;
   }
 
+  if (!OutputIsAnotherFile("veltran-cli: ", jobPath, outPath, err)) return 2;
+
   OpenedFile opened;
   std::string error;
   if (!ReadOpenedFile(jobPath, profile, &opened, &error)) {

@@ -37,6 +37,7 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   }
   const std::string& inPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
+  if (!OutputIsAnotherFile("veltran-cli: ", inPath, outPath, err)) return 2;
 
   const ExchangeTexts texts = ExchangeTextsFor(profile);
   const ImportResult result = ImportJobFile(profile, format, inPath);

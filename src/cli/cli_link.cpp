@@ -75,7 +75,14 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
     }
     o->AnswerTimeoutMs = int(seconds * 1000);
   }
-  if (const std::string* v = parsed.Find("--log")) o->LogFile = *v;
+  if (const std::string* v = parsed.Find("--log")) {
+    // An empty name (an unset variable in a script) would mean no log at all, without a word.
+    if (v->empty()) {
+      err << "veltran-cli: " << command << ": --log needs a file name\n";
+      return false;
+    }
+    o->LogFile = *v;
+  }
   o->LogBytes = parsed.Has("--log-bytes");
   if (o->LogBytes && o->LogFile.empty()) {
     err << "veltran-cli: " << command << ": --log-bytes needs --log FILE\n";
@@ -87,6 +94,14 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
     return false;
   }
   o->File = positional[0];
+  // The log is written when the transfer is over: in place of the job just sent, or of the
+  // records just received (or of the file a download without records leaves as it was).
+  if (!o->LogFile.empty() && SameFile(o->LogFile, o->File)) {
+    err << "veltran-cli: " << command << ": --log " << o->LogFile << " is the file "
+        << (direction == TransferDirection::Download ? "downloaded into" : "uploaded")
+        << "; the log needs a file of its own\n";
+    return false;
+  }
 
   // What is not given comes from Commpara, as the window's last transfer left it.
   std::string portFrom = "--port", speedFrom = "--baud";
@@ -94,26 +109,31 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
     const std::string* settings = parsed.Find("--settings");
     const std::string dir = settings ? *settings : CommparaDirectory(ProgramDirectory());
     const std::string path = CommparaPath(dir);
+    // Neither a port nor a speed to start with: what Commpara leaves unset (no file, no key, a
+    // value that is no speed) shows as such, and is not said to come from it.
     PortSettings stored = DefaultPortSettings(profile, "");
     stored.Port.clear();
+    stored.BaudRate = 0;
     if (!LoadPortSettingsFile(dir, &stored)) {
       err << "veltran-cli: " << command << ": " << CannotOpenFileText(path) << "\n";
       return false;
     }
     if (!parsed.Find("--port")) {
       if (stored.Port.empty()) {
+        bool exists = false;
+        if (!PathExists(path, &exists)) exists = false;
         err << "veltran-cli: " << command << ": --port DEV is required (" << path
-            << " names no port)\n";
+            << (exists ? " names no port)\n" : " does not exist)\n");
         return false;
       }
       o->Port.Port = stored.Port;
       portFrom = path;
     }
-    if (!parsed.Find("--baud")) {
+    if (!parsed.Find("--baud") && stored.BaudRate > 0) {
       o->Port.BaudRate = stored.BaudRate;
-      bool exists = false;
-      if (!PathExists(path, &exists)) exists = false;
-      speedFrom = exists ? path : std::string(kEditionSpeed);
+      speedFrom = path;
+    } else if (!parsed.Find("--baud")) {
+      speedFrom = kEditionSpeed;
     }
   }
   if (o->Port.Port.empty()) {
@@ -125,6 +145,12 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
     err << "veltran-cli: " << command << ": port " << o->Port.Port << " (" << portFrom << "), "
         << o->Port.BaudRate << " baud (" << speedFrom << ")\n";
   return true;
+}
+
+bool LogCanBeCreated(const std::string& command, const CliLinkOptions& options, std::ostream& err) {
+  if (options.LogFile.empty() || OutputCanBeCreated(options.LogFile)) return true;
+  err << "veltran-cli: " << command << ": " << CannotCreateFileText(options.LogFile) << "\n";
+  return false;
 }
 
 namespace {

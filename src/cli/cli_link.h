@@ -40,6 +40,11 @@ struct CliLinkOptions {
 // Whether the file can be created (its folder takes a new file and it is no folder itself).
 bool OutputCanBeCreated(const std::string& path);
 
+// Whether the --log file, if one was asked for, can be created; when not, a line on `err`. Asked
+// before the port opens: the log is written only when the transfer is over.
+[[nodiscard]] bool LogCanBeCreated(const std::string& command, const CliLinkOptions& options,
+                                   std::ostream& err);
+
 struct ConsoleTransfer {
   TransferResult Result{};
   int Signal = 0;          // the signal that ended it (SIGINT for Ctrl+C); 0 when none did

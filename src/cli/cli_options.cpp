@@ -2,6 +2,7 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 
 namespace {
@@ -70,5 +71,22 @@ bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile
   if (!feet || profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable) return true;
   err << "veltran-cli: " << command << ": --feet is not offered by the " << profile.DirName
       << " edition\n";
+  return false;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const fs::path x = fs::weakly_canonical(fs::absolute(a, ec), ec);
+  if (ec) return false;
+  const fs::path y = fs::weakly_canonical(fs::absolute(b, ec), ec);
+  return !ec && x == y;
+}
+
+bool OutputIsAnotherFile(const std::string& prefix, const std::string& in, const std::string& out,
+                         std::ostream& err) {
+  if (!SameFile(in, out)) return true;
+  err << prefix << out << " is the file read; the output needs a file of its own\n";
   return false;
 }

@@ -31,5 +31,14 @@ struct CliOptions {
 [[nodiscard]] bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile,
                                      bool feet, std::ostream& err);
 
+// Whether two paths lead to the same file: the same place however written ("out.BDT",
+// "./out.BDT"), or one file under two names (a link).
+bool SameFile(const std::string& a, const std::string& b);
+
+// A command's output over the file it reads would lose that file. True when `out` is another
+// file; else false, with a one-line message on `err` (`prefix` is "veltran-cli: " and so on).
+[[nodiscard]] bool OutputIsAnotherFile(const std::string& prefix, const std::string& in,
+                                       const std::string& out, std::ostream& err);
+
 // The folder of the running executable (empty when it cannot be found).
 std::string ProgramDirectory();

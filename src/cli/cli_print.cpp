@@ -94,6 +94,7 @@ int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile
     return 2;
   }
   const std::string& inPath = options.Positional[0];
+  if (pdfPath && !OutputIsAnotherFile("veltran-cli: ", inPath, *pdfPath, err)) return 2;
 
   OpenedFile opened;
   std::string error;

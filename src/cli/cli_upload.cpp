@@ -38,6 +38,7 @@ int CliUpload(const std::vector<std::string>& args, const EditionProfile& profil
     err << "veltran-cli: upload: " << error << "\n";
     return 1;
   }
+  if (!LogCanBeCreated("upload", options, err)) return 1;
 
   RawUnitState rawUnits;
   DocumentRecords records(profile, options.Unit, rawUnits);

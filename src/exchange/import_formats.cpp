@@ -43,14 +43,18 @@ LineReader ReaderFor(ExchangeFormat format) {
   }
 }
 
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
+
 // A line format's file that begins with the UTF-8 byte-order mark was written as UTF-8 (by a
 // spreadsheet, say): its lines become GBK, the program's code page, each character GBK lacks a
-// "?". Any other file is taken as GBK bytes, as it stands.
-void ConvertUtf8File(std::vector<std::string>* lines, ImportNotes* notes) {
-  static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+// "?". Any other file is taken as GBK bytes, as it stands. A file that is the mark and nothing
+// else (`onlyTheMark`) has no line, as an empty file has none; the mark followed by a line end
+// is an empty line, as the line end alone would be.
+void ConvertUtf8File(std::vector<std::string>* lines, bool onlyTheMark, ImportNotes* notes) {
   if (lines->empty() || lines->front().compare(0, 3, kByteOrderMark) != 0) return;
   lines->front().erase(0, 3);
   notes->ReadAsUtf8 = true;
+  if (onlyTheMark) lines->clear();
   for (std::string& line : *lines) line = Utf8ToGbk(line, &notes->CharactersReplaced);
 }
 
@@ -115,7 +119,7 @@ bool ReadScs2002Shape(const std::vector<std::string>& first, std::size_t count,
 // Imports a file from its shape: its first lines (at least as many as the import reads, or all),
 // and its line count and last line, which only the SCS2002 check needs.
 ImportResult ImportFileShape(const EditionProfile& profile, ExchangeFormat format,
-                             FileLineSummary file) {
+                             FileLineSummary file, bool onlyTheMark) {
   if (!EditionOffersImport(profile, format))
     throw std::invalid_argument("import format not offered by this edition");
   ImportResult result;
@@ -133,7 +137,7 @@ ImportResult ImportFileShape(const EditionProfile& profile, ExchangeFormat forma
     lines.resize(static_cast<std::size_t>(profile.MaxRecords));
     result.Notes.CutAtCapacity = true;
   }
-  ConvertUtf8File(&lines, &result.Notes);
+  ConvertUtf8File(&lines, onlyTheMark, &result.Notes);
   if (!ReadLinesInPlace(format, &lines, &result.Detail)) {
     result.Status = ImportStatus::Failed;
     result.Notes = ImportNotes();
@@ -159,7 +163,7 @@ ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format
   file.FirstLines = SplitLines(fileBytes);
   file.LineCount = file.FirstLines.size();
   if (!file.FirstLines.empty()) file.LastLine = file.FirstLines.back();
-  return ImportFileShape(profile, format, std::move(file));
+  return ImportFileShape(profile, format, std::move(file), fileBytes == kByteOrderMark);
 }
 
 // The file is read only as far as the import needs it: a line format up to the edition's
@@ -179,5 +183,16 @@ ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
     failed.Detail = CannotOpenFileText(path);
     return failed;
   }
-  return ImportFileShape(profile, format, std::move(file));
+  // Lines alone do not tell the mark from the mark and a line end: the bytes do.
+  bool onlyTheMark = false;
+  if (file.FirstLines.size() == 1 && file.FirstLines.front() == kByteOrderMark) {
+    std::string head;
+    onlyTheMark = ReadFileInPieces(path,
+                                   [&head](std::string_view piece) {
+                                     head.append(piece);
+                                     return head.size() <= kByteOrderMark.size();
+                                   }) &&
+                  head == kByteOrderMark;
+  }
+  return ImportFileShape(profile, format, std::move(file), onlyTheMark);
 }

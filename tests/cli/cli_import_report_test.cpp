@@ -84,6 +84,25 @@ const ImportCase kCases[] = {
      Crlf({MakeJobLine("\xB2\xE2", "\xC2\xB7", "1", "2", "3")}), "点号总数:1\n点号记录 1 个\n", ""},
     {"Utf8Cass", EditionId::Chinese, "cass", kBom + Crlf({"测,路,2,1,3"}),
      Crlf({MakeJobLine("\xB2\xE2", "\xC2\xB7", "1", "2", "3")}), "点号总数:1\n点号记录 1 个\n", ""},
+    // The mark alone is an empty file; the mark and a line end an empty line, as without it.
+    {"OnlyTheMark", EditionId::English, "csv", kBom, "", "Total:0\nRecords: 0\n", ""},
+    {"NothingAtAll", EditionId::English, "csv", "", "", "Total:0\nRecords: 0\n", ""},
+    {"TheMarkAndALineEnd", EditionId::English, "csv", kBom + "\r\n", "",
+     "Total:1\nRecords: 0\nLines without name or coordinate: 1\n", ""},
+    {"ALineEndAlone", EditionId::English, "csv", "\r\n", "",
+     "Total:1\nRecords: 0\nLines without name or coordinate: 1\n", ""},
+    // A name of five Chinese characters is ten GBK bytes: cut to the column's eight, whole
+    // characters only; broken UTF-8 after the mark is a "?" as a character GBK lacks is.
+    {"Utf8NameLongerThanItsColumn", EditionId::Chinese, "csv", kBom + Crlf({"测试测试测,路,1,2,3"}),
+     Crlf({MakeJobLine("\xB2\xE2\xCA\xD4\xB2\xE2\xCA\xD4", "\xC2\xB7", "1", "2", "3")}),
+     "点号总数:1\n点号记录 1 个\n", ""},
+    {"BrokenUtf8AfterTheMark", EditionId::English, "csv", kBom + Crlf({"A\xC3,,1,2,3"}),
+     Crlf({MakeJobLine("A?", "", "1", "2", "3")}), "Total:1\nRecords: 1\n",
+     "veltran-cli: warning: Characters of the UTF-8 file that GBK lacks, written as \"?\": 1\n"},
+    // Codes that read like column titles ("N", "E") in a job of numbers: no titles warning.
+    {"CodesLikeTitlesAreNoTitles", EditionId::English, "csv", Crlf({"P1,N,1,2,3", "P2,E,4,5,6"}),
+     Crlf({MakeJobLine("P1", "N", "1", "2", "3"), MakeJobLine("P2", "E", "4", "5", "6")}),
+     "Total:2\nRecords: 2\n", ""},
     // Without the mark the bytes are GBK as they stand: UTF-8 bytes of 测 stay what they are.
     {"WithoutTheMarkNothingIsConverted", EditionId::Chinese, "csv", Crlf({"\xE6\xB5\x8B,,1,2,3"}),
      Crlf({MakeJobLine("\xE6\xB5\x8B", "", "1", "2", "3")}), "点号总数:1\n点号记录 1 个\n", ""},

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -266,6 +268,78 @@ TEST(PortList, TypedDevicePathIsThePort) {
     (form.storeButton() ? form.storeButton() : form.okButton())->click();
     EXPECT_EQ(port.Port, "/dev/pts/5");
     EXPECT_NE(dir.Commpara().find("Port=/dev/pts/5\r\n"), std::string::npos);
+  }
+}
+
+// The list is filled anew while the user is typing a path into it: what is typed so far is no port
+// to list ("/dev/ttyU (missing)"), and the text, the cursor and the selection stay as they were,
+// so the next key lands where the user put it.
+TEST(PortList, RefreshWhileTypingKeepsTheTextCursorAndSelection) {
+  struct Case {
+    const char* label;
+    const char* typed;
+    int selectionStart, selectionLength;  // a length of 0: only the cursor, at selectionStart
+    bool backwards;                       // selected from its end towards its start
+    const char* afterKey;                 // the text once "x" is typed
+  };
+  const Case cases[] = {
+      {"cursor inside", "/dev/ttyU", 5, 0, false, "/dev/xttyU"},
+      {"cursor at the end", "/dev/pts/", 9, 0, false, "/dev/pts/x"},
+      {"a path with a space", "/tmp/my port", 7, 0, false, "/tmp/myx port"},
+      {"selection", "/dev/ttyUSB", 5, 3, false, "/dev/xUSB"},
+      {"selection made backwards", "/dev/ttyUSB", 5, 3, true, "/dev/xUSB"},
+  };
+  // The early English edition's Setup dialog has the same list.
+  for (const EditionProfile* p :
+       {&Chinese(), &English(), &EditionProfileFor(EditionId::EarlyEnglish)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(p->DirName) + ": " + c.label);
+      Folder dir;
+      FakePorts source;
+      source.ports = {kBuiltIn};
+      PortSettings port = DefaultPortSettings(*p, "ttyS0");
+      CoordUnit unit = CoordUnit::Metre;
+      FakeUi ui;
+      std::unique_ptr<QDialog> dialog;
+      QComboBox* list = nullptr;
+      if (p->SettingsDialog == SettingsDialogKind::PortComponentSetup) {
+        auto setup = std::make_unique<PortSetupDialog>(&port, nullptr, &source);
+        list = setup->portList();
+        dialog = std::move(setup);
+      } else {
+        auto settings = std::make_unique<PortSettingsDialog>(*p, &port, TransferDirection::Download,
+                                                             &unit, dir.path, ui, nullptr, &source);
+        list = settings->portList();
+        dialog = std::move(settings);
+      }
+      QDialog& form = *dialog;
+      QLineEdit* edit = list->lineEdit();
+      list->setEditText(QString::fromUtf8(c.typed));
+      if (c.selectionLength == 0)
+        edit->setCursorPosition(c.selectionStart);
+      else if (c.backwards)
+        edit->setSelection(c.selectionStart + c.selectionLength, -c.selectionLength);
+      else
+        edit->setSelection(c.selectionStart, c.selectionLength);
+      const int cursor = edit->cursorPosition();
+
+      source.ports.push_back(kAdapter);  // plugged in while the user types
+      ASSERT_TRUE(WaitFor([&] { return list->findData(QStringLiteral("ttyUSB0")) >= 0; }));
+      EXPECT_EQ(Entries(list), QStringList({"ttyS0 - Built-in serial port",
+                                            "ttyUSB0 - USB-Serial Controller (Prolific, A1B2)"}));
+      EXPECT_EQ(list->currentText(), QString::fromUtf8(c.typed));
+      EXPECT_EQ(edit->cursorPosition(), cursor);
+      EXPECT_EQ(edit->selectedText(),
+                QString::fromUtf8(c.typed).mid(c.selectionStart, c.selectionLength));
+      EXPECT_EQ(SelectedPort(list), c.typed);
+
+      QTest::keyClick(edit, Qt::Key_X);
+      EXPECT_EQ(list->currentText(), QString::fromUtf8(c.afterKey));
+      // With VELTRAN_SCREENSHOT_DIR set, the dialog as the user sees it then.
+      const QString shots = qEnvironmentVariable("VELTRAN_SCREENSHOT_DIR");
+      if (!shots.isEmpty() && &c == &cases[0])
+        form.grab().save(shots + "/port-list-typing-" + QString::fromUtf8(p->DirName) + ".png");
+    }
   }
 }
 

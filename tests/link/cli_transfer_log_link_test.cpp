@@ -114,7 +114,7 @@ TEST(DownloadLog, WithoutPortAndWithoutAStoredPortTheCommandIsRefused) {
                              {"upload", "--settings", dir, dir + "/job.BDT"});
   EXPECT_EQ(run.Code, 2);
   EXPECT_EQ(run.Err,
-            "veltran-cli: upload: --port DEV is required (" + dir + "/Commpara names no port)\n");
+            "veltran-cli: upload: --port DEV is required (" + dir + "/Commpara does not exist)\n");
 }
 
 // The built program, as a user runs it: the port's name and the system's reason.
@@ -129,6 +129,7 @@ TEST(PortOpenFailure, CommandLineNamesThePortAndTheSystemsReason) {
   const Case cases[] = {
       {"missing device", dir + "/ttyUSB9", "No such file or directory"},
       {"a file that is no serial line", dir + "/plain-file", ""},
+      {"a folder", dir, "Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -185,6 +186,47 @@ TEST(PortOpenFailure, PermissionDeniedNamesTheGroupThatOwnsTheDevice) {
             "veltran-cli: upload: Cannot open the serial port " + device +
                 ": Permission denied\nYou must be in the group that owns the device, " +
                 owner->gr_name + " (dialout on Debian); log in again after joining it.\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A download ended by a signal still writes its log, whole: the records stored before it with
+// their names in UTF-8 (the job's GBK names converted), the cancel, and the end.
+TEST(DownloadLog, SignalDuringTheDownloadStillWritesTheLogInUtf8) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    const std::string dir = ScratchDir();
+    const std::string job = dir + "/gbk.BDT", out = dir + "/out.BDT", log = dir + "/transfer.log";
+    // 测试 and 路 in GBK.
+    ASSERT_TRUE(
+        WriteFileAtomically(job, Job({{"\xB2\xE2\xCA\xD4", "\xC2\xB7", "1.000", "2.000", "3.000"},
+                                      {"P2", "", "4.000", "5.000", "6.000"}})));
+    // The second record stops half-way for a minute: the program is interrupted inside it.
+    Sim sim(dir, {"send", "--job", job, "--form", "text", "--stall", "60000@2"});
+    ASSERT_FALSE(sim.Path().empty());
+    ChildProcess cli({CliBinary("chinese"), "download", "--port", sim.Path(), "--log", log, out},
+                     dir + "/cli.err");
+    ASSERT_TRUE(cli.Started());
+    std::string line;
+    for (int i = 0; i < 5 && line != "received 1"; ++i) line = cli.ReadLine(10000);
+    ASSERT_EQ(line, "received 1");
+    kill(cli.Pid(), signal);
+    EXPECT_EQ(cli.Wait(10000), 128 + signal) << FileText(dir + "/cli.err");
+    EXPECT_EQ(FileText(out), Job({{"\xB2\xE2\xCA\xD4", "\xC2\xB7", "1.000", "2.000", "3.000"}}));
+
+    const std::vector<std::string> lines = SplitLines(FileText(log));
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.front().substr(10), "  download, port " + sim.Path() + ", 1200 baud");
+    auto has = [&](const std::string& text) {
+      return std::any_of(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("record 1 stored (text coordinate) 测试: 测试"));
+    EXPECT_TRUE(has("cancel requested"));
+    EXPECT_EQ(lines.back().substr(10), "  ended: cancelled, 1 record");
+  }
 }
 
 }  // namespace

@@ -194,6 +194,34 @@ TEST(ImportNotes, WhatTheImportNoticesInTheFile) {
   std::filesystem::remove(path);
 }
 
+// The mark is no content: a file of the mark alone has no line, as an empty file has none, and
+// the mark before a line end leaves that one empty line. Read from bytes and from a file alike.
+TEST(ImportNotes, TheMarkAloneIsAnEmptyFile) {
+  const struct {
+    std::string file;
+    std::size_t lines;
+    bool utf8;
+  } cases[] = {
+      {kBom, 0, true},    {"", 0, false},           {kBom + "\r\n", 1, true},
+      {"\r\n", 1, false}, {kBom + "\n\n", 2, true}, {kBom + "A,,1,2,3", 1, true},
+  };
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("veltran-mark-" + std::to_string(getpid())))
+          .string();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.file));
+    ASSERT_TRUE(WriteFileAtomically(path, c.file));
+    for (const ImportResult& r : {ImportJobLines(English(), ExchangeFormat::CommaText, c.file),
+                                  ImportJobFile(English(), ExchangeFormat::CommaText, path)}) {
+      ASSERT_EQ(r.Status, ImportStatus::Imported);
+      EXPECT_EQ(r.Lines.size(), c.lines);
+      EXPECT_EQ(r.Notes.ReadAsUtf8, c.utf8);
+      EXPECT_EQ(r.Notes.CharactersReplaced, 0u);
+    }
+  }
+  std::filesystem::remove(path);
+}
+
 TEST(ImportNotes, Scs2002WithAByteOrderMarkIsStillRefused) {
   // Only the line formats are read as UTF-8; the SCS2002 check sees the mark before the count.
   EXPECT_EQ(

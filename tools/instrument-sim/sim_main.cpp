@@ -225,11 +225,13 @@ int main(int argc, char** argv) {
   }
   if (pty) {
     std::cout << line.SlavePath() << std::endl;
+    // Whoever waits for the path there would otherwise wait in vain for a simulator that runs.
     if (!pathFile.empty()) {
       FILE* f = std::fopen(pathFile.c_str(), "w");
-      if (f) {
-        std::fprintf(f, "%s\n", line.SlavePath().c_str());
-        std::fclose(f);
+      const bool written = f && std::fprintf(f, "%s\n", line.SlavePath().c_str()) > 0;
+      if (!f || std::fclose(f) != 0 || !written) {
+        std::cerr << "veltran-sim: cannot create " << pathFile << "\n";
+        return 1;
       }
     }
   }
