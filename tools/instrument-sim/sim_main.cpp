@@ -224,16 +224,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (pty) {
-    std::cout << line.SlavePath() << std::endl;
     // Whoever waits for the path there would otherwise wait in vain for a simulator that runs.
+    // The file is whole before it appears and before the path is printed, so a reader who saw
+    // either finds the path in it.
     if (!pathFile.empty()) {
-      FILE* f = std::fopen(pathFile.c_str(), "w");
+      const std::string partial = pathFile + ".part";
+      FILE* f = std::fopen(partial.c_str(), "w");
       const bool written = f && std::fprintf(f, "%s\n", line.SlavePath().c_str()) > 0;
-      if (!f || std::fclose(f) != 0 || !written) {
+      const bool closed = f && std::fclose(f) == 0;
+      if (!written || !closed || std::rename(partial.c_str(), pathFile.c_str()) != 0) {
+        std::remove(partial.c_str());
         std::cerr << "veltran-sim: cannot create " << pathFile << "\n";
         return 1;
       }
     }
+    std::cout << line.SlavePath() << std::endl;
   }
   line.SetFaults(o.Faults);
   // Every byte of the line, for comparing with what the program logged.
