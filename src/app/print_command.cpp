@@ -48,9 +48,8 @@ bool RunPrintCommand(UiServices& ui, QWidget* parent, QPrinter& printer, PrintSp
   try {
     if (!toFile && !spooler) return PrintThroughQt(ui, parent, printer, profile, kind, printed);
     if (!toFile) {
-      std::string reason;
-      if (!spooler->Accepting(queue, &reason)) {
-        ui.ReportError(parent, PrinterNotAcceptingText(profile, queue, reason));
+      if (const std::optional<std::string> refusal = QueueRefusal(*spooler, profile, queue)) {
+        ui.ReportError(parent, *refusal);
         return false;
       }
     }

@@ -54,9 +54,8 @@ bool PrintOnQueue(const std::string& queue, const EditionProfile& profile, Docum
     *message = "this build prints to PDF files only (--pdf)";
     return false;
   }
-  std::string reason;
-  if (!spooler->Accepting(queue, &reason)) {
-    *message = PrinterNotAcceptingText(profile, queue, reason);
+  if (std::optional<std::string> refusal = QueueRefusal(*spooler, profile, queue)) {
+    *message = std::move(*refusal);
     return false;
   }
   QPrinter printer(QPrinter::HighResolution);
@@ -70,6 +69,7 @@ bool PrintOnQueue(const std::string& queue, const EditionProfile& profile, Docum
   if (!pdf) throw PrintError("The printout was stopped");
   SpoolJob job = SpoolJobFor(printer, title, pdf->toStdString());
   job.Printer = queue;
+  std::string reason;
   if (!spooler->Submit(job, &reason)) {
     *message = PrinterFailedText(profile, queue, reason);
     return false;

@@ -197,6 +197,8 @@ constexpr Row kRows[] = {
     {T::PrinterFailed, "打印机 %1 未能接收打印任务：%2",
      "The printer %1 did not take the printout: %2",
      "The printer %1 did not take the printout: %2"},
+    {T::PrinterNotFound, "找不到打印机 %1：%2", "The printer %1 cannot be found: %2",
+     "The printer %1 cannot be found: %2"},
 
     {T::TransferDetails, "详细信息", "Details", "Details"},
     {T::TransferSaveLog, "保存记录...", "Save log...", "Save log..."},

@@ -166,6 +166,7 @@ enum class TextId {
   PrintProgressText,    // %1: the page being printed, %2: the pages
   PrinterNotAccepting,  // %1: the printer, %2: the system's reason
   PrinterFailed,        // %1: the printer, %2: the system's reason
+  PrinterNotFound,      // %1: the printer, %2: the system's reason
 
   // The transfer log, the port list and a port that cannot be opened.
   TransferDetails,     // the toggle that shows the log in the transfer dialog

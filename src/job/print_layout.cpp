@@ -202,3 +202,8 @@ std::string PrinterFailedText(const EditionProfile& profile, const std::string& 
                               const std::string& reason) {
   return FillIn(Text(profile, TextId::PrinterFailed), {printer, reason});
 }
+
+std::string PrinterNotFoundText(const EditionProfile& profile, const std::string& printer,
+                                const std::string& reason) {
+  return FillIn(Text(profile, TextId::PrinterNotFound), {printer, reason});
+}

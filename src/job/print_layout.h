@@ -88,3 +88,5 @@ std::string PrinterNotAcceptingText(const EditionProfile& profile, const std::st
                                     const std::string& reason);
 std::string PrinterFailedText(const EditionProfile& profile, const std::string& printer,
                               const std::string& reason);
+std::string PrinterNotFoundText(const EditionProfile& profile, const std::string& printer,
+                                const std::string& reason);

@@ -82,17 +82,23 @@ std::string StateMessage(const Destination& dest) {
 
 }  // namespace
 
-bool CupsPrintSpooler::Accepting(const std::string& printer, std::string* reason) {
+QueueState CupsPrintSpooler::State(const std::string& printer, std::string* reason) {
   const Destination dest(SplitQueueName(printer));
-  if (!dest.get()) return FailWith(reason, LastReason());
+  if (!dest.get()) {
+    *reason = LastReason();
+    return QueueState::NotFound;
+  }
   const char* accepting = dest.Option("printer-is-accepting-jobs");
-  if (!accepting || std::strcmp(accepting, "false") != 0) return true;
+  if (!accepting || std::strcmp(accepting, "false") != 0) return QueueState::Accepting;
   // The message given when the queue was set to reject jobs, else the state's reasons.
-  const std::string message = StateMessage(dest);
-  if (!message.empty()) return FailWith(reason, message);
   const char* reasons = dest.Option("printer-state-reasons");
-  if (reasons && *reasons && std::strcmp(reasons, "none") != 0) return FailWith(reason, reasons);
-  return FailWith(reason, "not accepting jobs");
+  if (std::string message = StateMessage(dest); !message.empty())
+    *reason = std::move(message);
+  else if (reasons && *reasons && std::strcmp(reasons, "none") != 0)
+    *reason = reasons;
+  else
+    *reason = "not accepting jobs";
+  return QueueState::NotAccepting;
 }
 
 bool CupsPrintSpooler::Submit(const SpoolJob& job, std::string* reason) {

@@ -6,6 +6,6 @@
 
 class CupsPrintSpooler : public PrintSpooler {
  public:
-  bool Accepting(const std::string& printer, std::string* reason) override;
+  QueueState State(const std::string& printer, std::string* reason) override;
   bool Submit(const SpoolJob& job, std::string* reason) override;
 };

@@ -4,9 +4,22 @@
 #include <QPrintEngine>
 #include <QPrinter>
 
+#include "job/print_layout.h"
+
 #ifdef VELTRAN_HAVE_CUPS
 #include "qtprint/cups_print_spooler.h"
 #endif
+
+std::optional<std::string> QueueRefusal(PrintSpooler& spooler, const EditionProfile& profile,
+                                        const std::string& printer) {
+  std::string reason;
+  switch (spooler.State(printer, &reason)) {
+    case QueueState::Accepting: return std::nullopt;
+    case QueueState::NotAccepting: return PrinterNotAcceptingText(profile, printer, reason);
+    case QueueState::NotFound: return PrinterNotFoundText(profile, printer, reason);
+  }
+  return std::nullopt;
+}
 
 std::unique_ptr<PrintSpooler> SystemPrintSpooler() {
 #ifdef VELTRAN_HAVE_CUPS

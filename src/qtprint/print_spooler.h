@@ -5,11 +5,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class QPrinter;
+struct EditionProfile;
 
 // One printout for a queue: the PDF and the choices made in the print dialog.
 struct SpoolJob {
@@ -19,14 +21,22 @@ struct SpoolJob {
   std::vector<std::pair<std::string, std::string>> Options;  // copies, sides, media, ...
 };
 
+// Whether a queue takes jobs now.
+enum class QueueState { Accepting, NotAccepting, NotFound };
+
 class PrintSpooler {
  public:
   virtual ~PrintSpooler() = default;
-  // Whether the queue takes jobs now; when not, *reason says why in the system's words.
-  [[nodiscard]] virtual bool Accepting(const std::string& printer, std::string* reason) = 0;
+  // The queue's state now; when it takes no jobs, *reason says why in the system's words.
+  [[nodiscard]] virtual QueueState State(const std::string& printer, std::string* reason) = 0;
   // Hands the job to its queue; false with the system's *reason when the queue did not take it.
   [[nodiscard]] virtual bool Submit(const SpoolJob& job, std::string* reason) = 0;
 };
+
+// Why the queue will not take a printout now, in the edition's words with the system's reason;
+// nullopt when it takes jobs.
+std::optional<std::string> QueueRefusal(PrintSpooler& spooler, const EditionProfile& profile,
+                                        const std::string& printer);
 
 // The system's queues (CUPS); nullptr in a build without CUPS, where Qt prints on its own.
 std::unique_ptr<PrintSpooler> SystemPrintSpooler();

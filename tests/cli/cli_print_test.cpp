@@ -248,7 +248,9 @@ TEST_F(CliPrint, PrintsOnAQueueAndSaysWhenItRefuses) {
   EXPECT_EQ(stderr_,
             "veltran-cli: The printer " + queue + " is not accepting jobs: Out of paper\n");
   EXPECT_EQ(Run(p, "--printer veltran-no-such-queue '" + Path("job.BDT") + "'"), 1);
-  EXPECT_EQ(stderr_.rfind("veltran-cli: The printer veltran-no-such-queue ", 0), 0u) << stderr_;
+  EXPECT_EQ(stderr_.rfind("veltran-cli: The printer veltran-no-such-queue cannot be found: ", 0),
+            0u)
+      << stderr_;
   EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
   EXPECT_EQ(
       Run(p, "--printer " + queue + " --pdf '" + Path("a.pdf") + "' '" + Path("job.BDT") + "'"), 2);

@@ -242,7 +242,7 @@ TEST(PrintCommandCups, PrintsThroughARealQueueAndReportsARefusal) {
   EXPECT_FALSE(spooler.Submit({queue, "Job1", "%PDF-1.4\n", {}}, &reason));
   EXPECT_NE(reason.find("not accepting jobs"), std::string::npos) << reason;
   reason.clear();
-  EXPECT_FALSE(spooler.Accepting("veltran-no-such-queue", &reason));
+  EXPECT_EQ(spooler.State("veltran-no-such-queue", &reason), QueueState::NotFound);
   EXPECT_FALSE(reason.empty());
 #endif
   EXPECT_EQ(server.WaitForPdfs(2, 1).size(), 1u);

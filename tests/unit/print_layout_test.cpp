@@ -405,6 +405,8 @@ TEST(PrintTexts, NumbersAndNamesFilledIn) {
   // A name or reason holding a sign of the texts is copied, not filled in again.
   EXPECT_EQ(PrinterFailedText(Chinese(), "Q%2", "100% done"),
             "打印机 Q%2 未能接收打印任务：100% done");
+  EXPECT_EQ(PrinterNotFoundText(en, "Plotter", "The printer or class does not exist."),
+            "The printer Plotter cannot be found: The printer or class does not exist.");
 }
 
 TEST(PrintDocumentLines, PageTooSmallIsAnErrorBeforeAnythingIsPrinted) {
