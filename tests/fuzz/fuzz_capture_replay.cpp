@@ -23,18 +23,8 @@
 
 namespace {
 
-struct KnownHeader {
-  std::uint8_t Header;
-  RecordType Type;
-  std::size_t Length;
-};
-
-const KnownHeader kHeaders[] = {
-    {0xAA, RecordType::BinaryCoordinate, 32},    {0xAF, RecordType::BinaryObservation, 51},
-    {0x06, RecordType::TextCoordinate, 53},      {0xA0, RecordType::CoordinateObservation, 56},
-    {0xA1, RecordType::DistanceObservation, 47}, {0xA2, RecordType::AngleObservation, 39},
-    {0xA3, RecordType::StationObservation, 56},  {0xA8, RecordType::RawObservation, 42},
-};
+using fuzz::kHeaders;
+using fuzz::KnownHeader;
 
 struct Stored {
   RecordType Type;

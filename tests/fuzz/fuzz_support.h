@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +13,7 @@
 
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
+#include "link/record_types.h"
 
 // Stops the run when an invariant does not hold: libFuzzer keeps the input as a crash.
 #define FUZZ_CHECK(cond, ...)                                                             \
@@ -23,6 +26,22 @@
   } while (0)
 
 namespace fuzz {
+
+// The record types as the instrument sends them: header byte and length of the payload, written
+// down here apart from the program's own table, so that the targets check it rather than copy it.
+// The early English edition knows the first seven.
+struct KnownHeader {
+  std::uint8_t Header;
+  RecordType Type;
+  std::size_t Length;
+};
+
+const KnownHeader kHeaders[] = {
+    {0xAA, RecordType::BinaryCoordinate, 32},    {0xAF, RecordType::BinaryObservation, 51},
+    {0x06, RecordType::TextCoordinate, 53},      {0xA0, RecordType::CoordinateObservation, 56},
+    {0xA1, RecordType::DistanceObservation, 47}, {0xA2, RecordType::AngleObservation, 39},
+    {0xA3, RecordType::StationObservation, 56},  {0xA8, RecordType::RawObservation, 42},
+};
 
 inline std::string Hex(const std::string& bytes) {
   static const char kDigits[] = "0123456789ABCDEF";

@@ -25,24 +25,14 @@
 
 namespace {
 
+using fuzz::kHeaders;
+using fuzz::KnownHeader;
+
 std::uint8_t Sum(const std::string& bytes) {
   unsigned s = 0;
   for (unsigned char c : bytes) s += c;
   return static_cast<std::uint8_t>(s);
 }
-
-struct KnownHeader {
-  std::uint8_t Header;
-  RecordType Type;
-  std::size_t Length;
-};
-
-const KnownHeader kHeaders[] = {
-    {0xAA, RecordType::BinaryCoordinate, 32},    {0xAF, RecordType::BinaryObservation, 51},
-    {0x06, RecordType::TextCoordinate, 53},      {0xA0, RecordType::CoordinateObservation, 56},
-    {0xA1, RecordType::DistanceObservation, 47}, {0xA2, RecordType::AngleObservation, 39},
-    {0xA3, RecordType::StationObservation, 56},  {0xA8, RecordType::RawObservation, 42},
-};
 
 const KnownHeader* HeaderOf(RecordType type) {
   for (const KnownHeader& k : kHeaders)
