@@ -92,6 +92,29 @@ int RunReceive(SimLine& line, const SimOptions& o) {
 
 namespace {
 
+// Receiving: echoes the sum of a record, once wrong for record --bad-echo and once after a pause
+// for record --stall (the first try of that record only).
+class EchoFaults {
+ public:
+  explicit EchoFaults(const SimOptions& o) : o_(o) {}
+  void Answer(SimLine& line, const std::string& record, int k) {
+    unsigned char sum = LinkChecksum(record);
+    if (o_.BadEcho == k && !echoPlayed_) {
+      echoPlayed_ = true;
+      sum = static_cast<unsigned char>(sum + 1);
+    }
+    if (o_.StallRecord == k && !stallPlayed_) {
+      stallPlayed_ = true;
+      SleepMs(o_.StallMs);
+    }
+    line.Write(Byte(sum));
+  }
+
+ private:
+  const SimOptions& o_;
+  bool echoPlayed_ = false, stallPlayed_ = false;
+};
+
 int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimOptions& o) {
   if (o.HangUpAfter == 0) {
     SleepMs(o.RetryMs);
@@ -180,7 +203,7 @@ int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimO
 int ReceiveRecords(SimLine& line, const SimOptions& o) {
   std::vector<std::string> lines;
   int requests = 0;
-  bool echoFaultPlayed = false, stallPlayed = false;
+  EchoFaults echo(o);
   for (;;) {
     const int k = int(lines.size()) + 1;
     unsigned char b = 0;
@@ -203,16 +226,7 @@ int ReceiveRecords(SimLine& line, const SimOptions& o) {
     const std::size_t want = text ? 49 : 32;
     std::string record = line.ReadBytes(want, 500);
     if (record.size() < want) continue;
-    unsigned char sum = LinkChecksum(record);
-    if (o.BadEcho == k && !echoFaultPlayed) {
-      echoFaultPlayed = true;
-      sum = static_cast<unsigned char>(sum + 1);
-    }
-    if (o.StallRecord == k && !stallPlayed) {
-      stallPlayed = true;
-      SleepMs(o.StallMs);
-    }
-    line.Write(Byte(sum));
+    echo.Answer(line, record, k);
     if (!line.ReadByte(&b, kAnswerTimeoutMs)) continue;
     if (b == AckByte) {
       lines.push_back(JobLineFromUpload(*o.Profile, record));
@@ -248,7 +262,8 @@ int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
   }
   std::vector<std::string> lines;
   int requests = 0, exchange = 0, dropped = 0;
-  bool echoFaultPlayed = false, stallPlayed = false, pollTaken = false;
+  EchoFaults echo(o);
+  bool pollTaken = false;
   for (int previousK = 0;;) {
     const int k = int(lines.size()) + 1;
     if (k != previousK) exchange = 0;
@@ -275,16 +290,7 @@ int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
     std::string record = line.ReadBytes(want, kNoisyRecordGapMs);
     if (record.empty()) continue;  // the program did not hear the answer
     record.resize(want, '\0');
-    unsigned char sum = LinkChecksum(record);
-    if (o.BadEcho == k && !echoFaultPlayed) {
-      echoFaultPlayed = true;
-      sum = static_cast<unsigned char>(sum + 1);
-    }
-    if (o.StallRecord == k && !stallPlayed) {
-      stallPlayed = true;
-      SleepMs(o.StallMs);
-    }
-    line.Write(Byte(sum));
+    echo.Answer(line, record, k);
     const bool answered = line.ReadByte(&b, kNoisyAnswerTimeoutMs);
     if (answered && b == AckByte) {
       lines.push_back(JobLineFromUpload(*o.Profile, record));
