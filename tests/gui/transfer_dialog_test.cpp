@@ -90,6 +90,24 @@ void PointCommparaAt(const std::string& dir, const std::string& port) {
   ASSERT_TRUE(WriteFileAtomically(dir + "/Commpara", "[ComPort1]\r\nPort=" + port + "\r\n"));
 }
 
+// What a dialog on a pty instrument needs: a scratch Commpara naming the pty, the job's lines,
+// the raw units, and the settings dialog confirmed.
+struct PtyRig {
+  explicit PtyRig(std::vector<std::string> job = {}) : lines(std::move(job)) {
+    PointCommparaAt(dir, line.Path());
+    ui.dialogs.push_back(ConfirmSettings);
+  }
+  TransferRequest RequestFor(TransferDirection direction) {
+    return Request(direction, dir, &lines, &raw);
+  }
+
+  const std::string dir = Scratch();
+  PtyLine line;
+  std::vector<std::string> lines;
+  RawUnitState raw;
+  FakeUi ui;
+};
+
 TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
   const std::string dir = Scratch();
   Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--stall", "120@2"});
@@ -228,28 +246,22 @@ const std::string kP2 = BinaryPoint("1A 02", "00 00 30 00 00", "00 00 40 00 00",
 TEST(TransferDialogRun, CancelTellsASilentInstrumentWithTheEndByteWithinTheReadInterval) {
   for (bool inRecord : {false, true}) {
     SCOPED_TRACE(inRecord ? "inside a record" : "waiting for a header");
-    const std::string dir = Scratch();
-    PtyLine line;
-    PointCommparaAt(dir, line.Path());
-    std::vector<std::string> lines;
-    RawUnitState raw;
-    FakeUi ui;
-    ui.dialogs.push_back(ConfirmSettings);
+    PtyRig rig;
     TransferDialog dialog(EditionProfileFor(EditionId::English),
-                          Request(TransferDirection::Download, dir, &lines, &raw), ui);
+                          rig.RequestFor(TransferDirection::Download), rig.ui);
     std::atomic<bool> stalled{!inRecord};
     Clock::time_point endByteAt{};
     int endByte = -1;
     std::thread instrument([&] {
       if (inRecord) {
         for (int tries = 0; tries < 100; ++tries) {  // until the dialog has opened the port
-          line.Write("\xAA");
-          if (line.ReadByte(150) == 0xBB) break;
+          rig.line.Write("\xAA");
+          if (rig.line.ReadByte(150) == 0xBB) break;
         }
-        line.Write(WithSum(kP1).substr(0, 16));
+        rig.line.Write(WithSum(kP1).substr(0, 16));
         stalled = true;
       }
-      endByte = line.ReadByte(10000);
+      endByte = rig.line.ReadByte(10000);
       endByteAt = Clock::now();
     });
     Clock::time_point clickedAt{};
@@ -274,8 +286,8 @@ TEST(TransferDialogRun, CancelTellsASilentInstrumentWithTheEndByteWithinTheReadI
     EXPECT_LT(toEndByte, 200 + 300);  // 300 ms for a machine busy with other work
     EXPECT_LT(MsBetween(clickedAt, closedAt), 200 + 300);
     EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
-    EXPECT_TRUE(lines.empty());
-    EXPECT_EQ(line.Drain(10), "");  // nothing after the end byte
+    EXPECT_TRUE(rig.lines.empty());
+    EXPECT_EQ(rig.line.Drain(10), "");  // nothing after the end byte
   }
 }
 
@@ -307,42 +319,31 @@ TEST(TransferDialogRun, EndTextNamesALostRefusedRecordAndRecordsToCheck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    const std::string dir = Scratch();
-    PtyLine line;
-    PointCommparaAt(dir, line.Path());
-    std::vector<std::string> lines;
-    RawUnitState raw;
-    FakeUi ui;
-    ui.dialogs.push_back(ConfirmSettings);
+    PtyRig rig;
     TransferDialog dialog(EditionProfileFor(EditionId::English),
-                          Request(TransferDirection::Download, dir, &lines, &raw), ui);
+                          rig.RequestFor(TransferDirection::Download), rig.ui);
     std::vector<int> answers;
     std::thread instrument([&] {
-      for (const std::string& record : c.records) answers.push_back(line.OfferRecord(0xAA, record));
-      line.Write("\xEE");
+      for (const std::string& record : c.records)
+        answers.push_back(rig.line.OfferRecord(0xAA, record));
+      rig.line.Write("\xEE");
     });
     dialog.exec();
     instrument.join();
     EXPECT_EQ(answers, c.answers);
     EXPECT_EQ(dialog.statusLabel()->text().toStdString(), c.status);
     EXPECT_EQ(dialog.Result().End, c.end);
-    EXPECT_EQ(lines.size(), c.stored);
+    EXPECT_EQ(rig.lines.size(), c.stored);
   }
 }
 
 // The poll stops at the first answer; an instrument that never answers leaves the dialog waiting,
 // and it says so while Cancel stays available.
 TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
-  const std::string dir = Scratch();
-  PtyLine line;
-  PointCommparaAt(dir, line.Path());
-  std::vector<std::string> lines = {MakeJobLine("P1", "", "1", "2", "3")};
-  RawUnitState raw;
-  FakeUi ui;
-  ui.dialogs.push_back(ConfirmSettings);
-  TransferRequest request = Request(TransferDirection::Upload, dir, &lines, &raw);
+  PtyRig rig({MakeJobLine("P1", "", "1", "2", "3")});
+  TransferRequest request = rig.RequestFor(TransferDirection::Upload);
   request.AnswerNoticeMs = 300;
-  TransferDialog dialog(EditionProfileFor(EditionId::English), request, ui);
+  TransferDialog dialog(EditionProfileFor(EditionId::English), request, rig.ui);
   QString shown;
   bool cancelEnabled = false;
   QTimer::singleShot(1000, &dialog, [&] {
@@ -354,7 +355,7 @@ TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
   EXPECT_EQ(shown.toStdString(), "Waiting for the instrument to answer...");
   EXPECT_TRUE(cancelEnabled);
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
-  const std::string sent = line.Drain(100);
+  const std::string sent = rig.line.Drain(100);
   ASSERT_GE(sent.size(), 2u);
   EXPECT_EQ(sent.substr(0, sent.size() - 1), std::string(sent.size() - 1, '\xAA'));
   EXPECT_EQ(sent.back(), '\xEE');
@@ -365,15 +366,9 @@ TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
 // Details open: the log grows on the screen while the record is refused, resent and stored; the
 // dialog stays open at the end, and the log is saved through the save dialog as UTF-8 text.
 TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
-  const std::string dir = Scratch();
-  PtyLine line;
-  PointCommparaAt(dir, line.Path());
-  std::vector<std::string> lines;
-  RawUnitState raw;
-  FakeUi ui;
-  ui.dialogs.push_back(ConfirmSettings);
+  PtyRig rig;
   TransferDialog dialog(EditionProfileFor(EditionId::Chinese),
-                        Request(TransferDirection::Download, dir, &lines, &raw), ui);
+                        rig.RequestFor(TransferDirection::Download), rig.ui);
   dialog.detailsButton()->click();
   EXPECT_TRUE(dialog.detailsButton()->isChecked());
   EXPECT_FALSE(dialog.saveLogButton()->isEnabled());  // not while the transfer runs
@@ -382,12 +377,12 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   std::vector<int> answers;
   QString shownWhileRunning;
   std::thread instrument([&] {
-    answers.push_back(line.OfferRecord(0xAA, wrongSum));
-    answers.push_back(line.OfferRecord(0xAA, WithSum(kP1)));
-    line.Write("\xEE");
+    answers.push_back(rig.line.OfferRecord(0xAA, wrongSum));
+    answers.push_back(rig.line.OfferRecord(0xAA, WithSum(kP1)));
+    rig.line.Write("\xEE");
   });
-  const std::string saved = dir + "/transfer.log";
-  ui.files.push_back(QString::fromStdString(saved));
+  const std::string saved = rig.dir + "/transfer.log";
+  rig.ui.files.push_back(QString::fromStdString(saved));
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
     if (shownWhileRunning.isEmpty() && dialog.logView()->toPlainText().contains("refused"))
@@ -403,8 +398,8 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   EXPECT_EQ(answers, std::vector<int>({0xFF, 0x00}));
   EXPECT_EQ(dialog.cancelButton()->text(), QString::fromUtf8("关 闭"));
   EXPECT_TRUE(shownWhileRunning.contains("record 1 refused (binary coordinate)"));
-  ASSERT_EQ(ui.Count(FakeUi::Kind::Save), 1);
-  EXPECT_EQ(ui.Of(FakeUi::Kind::Save)[0].request.Title, QString::fromUtf8("保存传输记录"));
+  ASSERT_EQ(rig.ui.Count(FakeUi::Kind::Save), 1);
+  EXPECT_EQ(rig.ui.Of(FakeUi::Kind::Save)[0].request.Title, QString::fromUtf8("保存传输记录"));
 
   std::string text;
   ASSERT_TRUE(ReadFileBytes(saved, &text));
@@ -414,14 +409,14 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   // The log's own lines, past their times ("    0.123   ").
   std::vector<std::string> events;
   for (const std::string& l : SplitLines(text)) events.push_back(l.substr(12));
-  const std::string point = JobLineName(lines.at(0));
+  const std::string point = JobLineName(rig.lines.at(0));
   const std::vector<std::string> expected = {
-      "download, port " + line.Path() + ", 1200 baud",
+      "download, port " + rig.line.Path() + ", 1200 baud",
       "started: download",
       "record 1 refused (binary coordinate): checksum " + ToHex(std::string(1, wrongSum.back())) +
           ", the bytes sum to " + ToHex(std::string(1, WithSum(kP1).back())),
       "record 1 again (binary coordinate): the instrument sent it again after its refusal",
-      "record 1 stored (binary coordinate) " + point + ": " + TrimmedLine(lines.at(0)),
+      "record 1 stored (binary coordinate) " + point + ": " + TrimmedLine(rig.lines.at(0)),
       "ended: the instrument sent its end byte, 1 record",
   };
   EXPECT_EQ(events, expected);
@@ -429,15 +424,9 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
 
 // Details closed: the dialog closes itself as it always has; the log was kept all the same.
 TEST(TransferDialogLog, CancelledUploadEndsItsLogWithTheCancel) {
-  const std::string dir = Scratch();
-  PtyLine line;
-  PointCommparaAt(dir, line.Path());
-  std::vector<std::string> lines = {MakeJobLine("P1", "", "1", "2", "3")};
-  RawUnitState raw;
-  FakeUi ui;
-  ui.dialogs.push_back(ConfirmSettings);
+  PtyRig rig({MakeJobLine("P1", "", "1", "2", "3")});
   TransferDialog dialog(EditionProfileFor(EditionId::English),
-                        Request(TransferDirection::Upload, dir, &lines, &raw), ui);
+                        rig.RequestFor(TransferDirection::Upload), rig.ui);
   QTimer::singleShot(400, &dialog, [&] { dialog.cancelButton()->click(); });
   dialog.exec();
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
@@ -446,7 +435,7 @@ TEST(TransferDialogLog, CancelledUploadEndsItsLogWithTheCancel) {
   EXPECT_EQ(log[1].substr(12), "started: upload");
   EXPECT_EQ(log[log.size() - 2].substr(12), "cancel requested");
   EXPECT_EQ(log.back().substr(12), "ended: cancelled, 0 records");
-  EXPECT_EQ(ui.Count(FakeUi::Kind::Save), 0);
+  EXPECT_EQ(rig.ui.Count(FakeUi::Kind::Save), 0);
 }
 
 // The log of a port that cannot be opened says why, as the message does.
