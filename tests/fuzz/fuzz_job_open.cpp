@@ -243,7 +243,11 @@ void CheckEdition(const EditionProfile& profile, const std::string& file, const 
     const ImportResult back = ImportJobLines(profile, format, written);
     FUZZ_CHECK(back.Status == ImportStatus::Imported, label, written);
     FUZZ_CHECK(back.Lines.size() == stored.size(), label, written);
-    if (ImportGivesBack(format, records))
+    // A written file that happens to begin with the UTF-8 mark (a first name whose bytes are
+    // EF BB BF) is read back as UTF-8, as any file that begins so: not a round trip.
+    const bool readAsUtf8 = written.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    FUZZ_CHECK(back.Notes.ReadAsUtf8 == readAsUtf8, label, written);
+    if (!readAsUtf8 && ImportGivesBack(format, records))
       FUZZ_CHECK(back.Lines == stored, label, file, "written", written);
   }
 }

@@ -327,6 +327,11 @@ struct Rig {
                    profile.DirName, line);
         break;
       }
+      case TransferEnd::EndedAfterRefusal:
+        FUZZ_CHECK(download && trace.LastRead == "\xEE", profile.DirName, "last read",
+                   trace.LastRead);
+        break;
+      case TransferEnd::NoAnswer: FUZZ_CHECK(!download, profile.DirName); break;
       case TransferEnd::LineError: FUZZ_CHECK(lineError, profile.DirName); break;
       case TransferEnd::Cancelled: break;
     }
