@@ -192,17 +192,31 @@ QStringList Entries(const QComboBox* list) {
 const SystemPort kBuiltIn{"ttyS0", "Built-in serial port", "", ""};
 const SystemPort kAdapter{"ttyUSB0", "USB-Serial Controller", "Prolific", "A1B2"};
 
+// A scratch settings folder and a system that has only the built-in port, for one edition.
+struct PortListRig {
+  const EditionProfile& profile;
+  Folder dir;
+  FakePorts source;
+  PortSettings port;
+  CoordUnit unit = CoordUnit::Metre;
+  FakeUi ui;
+
+  explicit PortListRig(const EditionProfile& p)
+      : profile(p), port(DefaultPortSettings(p, "ttyS0")) {
+    source.ports = {kBuiltIn};
+  }
+  PortSettingsDialog Settings() {
+    return PortSettingsDialog(profile, &port, TransferDirection::Download, &unit, dir.path, ui,
+                              nullptr, &source);
+  }
+};
+
 }  // namespace
 
 TEST(PortList, FollowsAnAdapterPluggedInAndPulledOutWhileTheDialogIsOpen) {
-  Folder dir;
-  FakePorts source;
-  source.ports = {kBuiltIn};
-  PortSettings port = DefaultPortSettings(English(), "ttyS0");
-  CoordUnit unit = CoordUnit::Metre;
-  FakeUi ui;
-  PortSettingsDialog form(English(), &port, TransferDirection::Download, &unit, dir.path, ui,
-                          nullptr, &source);
+  PortListRig rig(English());
+  FakePorts& source = rig.source;
+  PortSettingsDialog form = rig.Settings();
   QComboBox* list = form.portList();
   EXPECT_EQ(Entries(list), QStringList({"ttyS0 - Built-in serial port"}));
   EXPECT_EQ(SelectedPort(list), "ttyS0");
@@ -223,7 +237,7 @@ TEST(PortList, FollowsAnAdapterPluggedInAndPulledOutWhileTheDialogIsOpen) {
   ASSERT_TRUE(WaitFor([&] { return list->itemText(1).startsWith("ttyUSB0 - "); }));
   EXPECT_EQ(SelectedPort(list), "ttyUSB0");
   form.okButton()->click();
-  EXPECT_EQ(port.Port, "ttyUSB0");
+  EXPECT_EQ(rig.port.Port, "ttyUSB0");
 }
 
 // A stored port the system does not report stays a choice, marked in the edition's words.
@@ -234,15 +248,10 @@ TEST(PortList, StoredPortThatIsMissingIsKeptAndMarked) {
   } cases[] = {{&Chinese(), "ttyUSB3（未连接）"}, {&English(), "ttyUSB3 (missing)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile->DirName);
-    Folder dir;
-    ASSERT_TRUE(WriteFileAtomically(dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
-    FakePorts source;
-    source.ports = {kBuiltIn};
-    PortSettings port = DefaultPortSettings(*c.profile, "ttyS0");
-    CoordUnit unit = CoordUnit::Metre;
-    FakeUi ui;
-    PortSettingsDialog form(*c.profile, &port, TransferDirection::Download, &unit, dir.path, ui,
-                            nullptr, &source);
+    PortListRig rig(*c.profile);
+    ASSERT_TRUE(
+        WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
+    PortSettingsDialog form = rig.Settings();
     EXPECT_EQ(Entries(form.portList()),
               QStringList({"ttyS0 - Built-in serial port", QString::fromUtf8(c.entry)}));
     EXPECT_EQ(SelectedPort(form.portList()), "ttyUSB3");
@@ -254,20 +263,14 @@ TEST(PortList, StoredPortThatIsMissingIsKeptAndMarked) {
 TEST(PortList, TypedDevicePathIsThePort) {
   for (const EditionProfile* p : {&Chinese(), &English()}) {
     SCOPED_TRACE(p->DirName);
-    Folder dir;
-    FakePorts source;
-    source.ports = {kBuiltIn};
-    PortSettings port = DefaultPortSettings(*p, "ttyS0");
-    CoordUnit unit = CoordUnit::Metre;
-    FakeUi ui;
-    PortSettingsDialog form(*p, &port, TransferDirection::Download, &unit, dir.path, ui, nullptr,
-                            &source);
+    PortListRig rig(*p);
+    PortSettingsDialog form = rig.Settings();
     EXPECT_TRUE(form.portList()->isEditable());
     form.portList()->setEditText("/dev/pts/5");
     EXPECT_EQ(SelectedPort(form.portList()), "/dev/pts/5");
     (form.storeButton() ? form.storeButton() : form.okButton())->click();
-    EXPECT_EQ(port.Port, "/dev/pts/5");
-    EXPECT_NE(dir.Commpara().find("Port=/dev/pts/5\r\n"), std::string::npos);
+    EXPECT_EQ(rig.port.Port, "/dev/pts/5");
+    EXPECT_NE(rig.dir.Commpara().find("Port=/dev/pts/5\r\n"), std::string::npos);
   }
 }
 
@@ -294,21 +297,16 @@ TEST(PortList, RefreshWhileTypingKeepsTheTextCursorAndSelection) {
        {&Chinese(), &English(), &EditionProfileFor(EditionId::EarlyEnglish)}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(p->DirName) + ": " + c.label);
-      Folder dir;
-      FakePorts source;
-      source.ports = {kBuiltIn};
-      PortSettings port = DefaultPortSettings(*p, "ttyS0");
-      CoordUnit unit = CoordUnit::Metre;
-      FakeUi ui;
+      PortListRig rig(*p);
+      FakePorts& source = rig.source;
       std::unique_ptr<QDialog> dialog;
       QComboBox* list = nullptr;
       if (p->SettingsDialog == SettingsDialogKind::PortComponentSetup) {
-        auto setup = std::make_unique<PortSetupDialog>(&port, nullptr, &source);
+        auto setup = std::make_unique<PortSetupDialog>(&rig.port, nullptr, &source);
         list = setup->portList();
         dialog = std::move(setup);
       } else {
-        auto settings = std::make_unique<PortSettingsDialog>(*p, &port, TransferDirection::Download,
-                                                             &unit, dir.path, ui, nullptr, &source);
+        std::unique_ptr<PortSettingsDialog> settings(new PortSettingsDialog(rig.Settings()));
         list = settings->portList();
         dialog = std::move(settings);
       }

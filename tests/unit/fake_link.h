@@ -97,6 +97,24 @@ class FakeListener : public TransferListener {
   }
 };
 
+// Bytes arrive from the instrument and the port reports them.
+inline void FeedEngine(TransferEngine& engine, FakePort& port, const std::string& bytes) {
+  port.input += bytes;
+  engine.OnBytesArrived(port.input.size());
+}
+
+// Time passes; the engine is woken at each of its wake times on the way.
+inline void AdvanceEngine(TransferEngine& engine, FakeClock& clock, std::int64_t ms) {
+  const std::int64_t target = clock.now + ms;
+  for (int guard = 0; guard < 100000; ++guard) {
+    auto wake = engine.NextWakeMs();
+    if (!wake || *wake > target) break;
+    if (*wake > clock.now) clock.now = *wake;
+    engine.OnTimer();
+  }
+  clock.now = target;
+}
+
 // One engine with its fakes, and the moves a test makes.
 struct EngineRig {
   FakePort port;
@@ -111,20 +129,6 @@ struct EngineRig {
       : lines(std::move(jobLines)),
         engine(profile, settings, port, clock, records, listener, &lines) {}
 
-  // Bytes arrive from the instrument and the port reports them.
-  void Feed(const std::string& bytes) {
-    port.input += bytes;
-    engine.OnBytesArrived(port.input.size());
-  }
-  // Time passes; the engine is woken at each of its wake times on the way.
-  void Advance(std::int64_t ms) {
-    const std::int64_t target = clock.now + ms;
-    for (int guard = 0; guard < 100000; ++guard) {
-      auto wake = engine.NextWakeMs();
-      if (!wake || *wake > target) break;
-      if (*wake > clock.now) clock.now = *wake;
-      engine.OnTimer();
-    }
-    clock.now = target;
-  }
+  void Feed(const std::string& bytes) { FeedEngine(engine, port, bytes); }
+  void Advance(std::int64_t ms) { AdvanceEngine(engine, clock, ms); }
 };

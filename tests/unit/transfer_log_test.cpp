@@ -49,20 +49,8 @@ struct LoggedRig {
     s.Direction = direction;
     return s;
   }
-  void Feed(const std::string& bytes) {
-    port.input += bytes;
-    engine.OnBytesArrived(port.input.size());
-  }
-  void Advance(std::int64_t ms) {
-    const std::int64_t target = clock.now + ms;
-    for (int guard = 0; guard < 1000; ++guard) {
-      auto wake = engine.NextWakeMs();
-      if (!wake || *wake > target) break;
-      if (*wake > clock.now) clock.now = *wake;
-      engine.OnTimer();
-    }
-    clock.now = target;
-  }
+  void Feed(const std::string& bytes) { FeedEngine(engine, port, bytes); }
+  void Advance(std::int64_t ms) { AdvanceEngine(engine, clock, ms); }
 };
 
 // A binary coordinate record (header 0xAA, 32 bytes) whose payload begins with `first`.
