@@ -5,6 +5,7 @@
 #include "link/record_codecs.h"
 #include "rawconv/raw_records.h"
 #include "text/bytes.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -50,12 +51,23 @@ void AppendReceivedRecord(const EditionProfile& profile, RecordType type,
   }
 }
 
-bool ReceivedRecordIsWellFormed(RecordType type, const std::string& payload) {
+std::string ReceivedRecordFault(const EditionProfile& profile, RecordType type,
+                                const std::string& payload) {
   switch (type) {
-    case RecordType::BinaryCoordinate: return BinaryCoordinateIsWellFormed(payload);
-    case RecordType::TextCoordinate: return TextCoordinateIsWellFormed(payload);
-    default: return true;
+    case RecordType::BinaryCoordinate: return BinaryCoordinateFault(profile, payload);
+    case RecordType::TextCoordinate: return TextCoordinateFault(profile, payload);
+    default: return {};
   }
+}
+
+bool SameReceivedPoint(const JobLine& a, const JobLine& b) {
+  const PointRecord p = SplitJobLine(a), q = SplitJobLine(b);
+  auto sameValue = [](const std::string& x, const std::string& y) {
+    return x == y || (IsSendableCoordinate(x) && IsSendableCoordinate(y) &&
+                      LeadingNumber(x) == LeadingNumber(y));
+  };
+  return p.Name == q.Name && p.Code == q.Code && sameValue(p.N, q.N) && sameValue(p.E, q.E) &&
+         sameValue(p.Z, q.Z);
 }
 
 bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line, bool textForm,
