@@ -32,6 +32,8 @@ bool SameReceivedPoint(const JobLine& a, const JobLine& b);
 
 // The bytes the PC sends for one job line: 32 bytes in binary form, 49 in text form. False, with
 // a message naming the point in `error`, when the line cannot be sent without changing a value.
+// The binary form's last byte, which carries no field, is chosen so that a byte doubled on the way
+// cannot leave the record's sum as it was, and so that the sum is no request byte.
 [[nodiscard]] bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line,
                                       bool textForm, CoordUnit unit, std::string* bytes,
                                       std::string* error);
