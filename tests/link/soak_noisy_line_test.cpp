@@ -52,9 +52,9 @@ int Pace() {
 
 // A paced line takes its wire time: about 36 bytes a binary and 56 a text record, ten bits each.
 // A run may take three times that and more besides.
-int BoundS(int baseS) {
+int BoundS(int baseS, int records) {
   if (Pace() == 0) return baseS;
-  return baseS + int(std::int64_t(Records()) * 56 * 10 * 3 / Pace());
+  return baseS + int(std::int64_t(records) * 56 * 10 * 3 / Pace());
 }
 
 std::string CliUnderTest() {
@@ -70,6 +70,8 @@ struct SoakCase {
   int seed;
   std::string rate;
   bool askAgain = true;  // upload: the instrument asks for a record again after a silence
+  int records = 0;       // how many points go; 0: Records()
+  int Points() const { return records > 0 ? records : Records(); }
 };
 
 std::string CaseName(const SoakCase& c) {
@@ -78,7 +80,8 @@ std::string CaseName(const SoakCase& c) {
     if (ch == '.') ch = '_';
   return std::string(c.way == Way::Download ? "download" : "upload") + "_" + c.form + "_seed" +
          std::to_string(c.seed) + "_rate" + rate +
-         (c.way == Way::Upload && !c.askAgain ? "_no_asking_again" : "");
+         (c.way == Way::Upload && !c.askAgain ? "_no_asking_again" : "") +
+         (c.records > 0 ? "_" + std::to_string(c.records) + "_points" : "");
 }
 
 // The faults a download meets once each, spread over the job: a byte doubled inside a record,
@@ -89,7 +92,7 @@ std::vector<std::string> PlayedFaults(const SoakCase& c) {
     if (c.askAgain) return {"--ask-again"};
     return {};
   }
-  const int n = Records();
+  const int n = c.Points();
   auto at = [n](int tenth) { return std::to_string(std::max(1, n * tenth / 10)); };
   return {"--double",       at(2), "--end-behind", at(4),
           "--stray-behind", at(6), "--babble",     at(8) + "@1500"};
@@ -106,11 +109,13 @@ std::vector<SoakCase> SoakCases() {
     // instrument drops a record it has no answer for (the last case) stalls on a lost poll or
     // echo until its --timeout, and at 0.0002 it mostly gets through. Each case runs on a clean
     // line first, once per way and form, for the time it is held against.
+    // On the pty a full job at 1% takes over two minutes (a lost byte costs the read interval of
+    // 200 ms, a lost header or answer the instrument's patience): those runs send fewer points.
     return {SoakCase{Way::Download, "binary", 11, "0.002"},
             SoakCase{Way::Download, "text", 12, "0.002"},
-            SoakCase{Way::Download, "alternate", 15, "0.01"},
+            SoakCase{Way::Download, "alternate", 15, "0.01", true, 400},
             SoakCase{Way::Upload, "binary", 13, "0.002"},
-            SoakCase{Way::Upload, "text", 21, "0.01"},
+            SoakCase{Way::Upload, "text", 21, "0.01", true, 300},
             SoakCase{Way::Upload, "alternate", 22, "0.0002", false}};
   }
   std::vector<int> seedList;
@@ -171,7 +176,7 @@ SoakRun RunTransfer(const SoakCase& c, const std::string& dir, const std::string
                     const std::string& arrived, bool faults) {
   SoakRun run;
   const bool download = c.way == Way::Download;
-  const int bound = BoundS(download ? kDownloadBoundS : kUploadBoundS);
+  const int bound = BoundS(download ? kDownloadBoundS : kUploadBoundS, c.Points());
   if (!download) {
     run.TimeoutOption = UploadKnowsTimeout(dir);
     if (!run.TimeoutOption)
@@ -239,7 +244,7 @@ SoakRun RunTransfer(const SoakCase& c, const std::string& dir, const std::string
 double CleanSeconds(const SoakCase& c, const std::string& dir, const std::string& source) {
   static std::map<std::string, double> measured;
   const std::string key = std::string(c.way == Way::Download ? "download " : "upload ") + c.form +
-                          " " + std::to_string(Records());
+                          " " + std::to_string(c.Points());
   if (auto it = measured.find(key); it != measured.end()) return it->second;
   const std::string cleanDir = dir + "/clean";
   std::filesystem::create_directories(cleanDir);
@@ -255,11 +260,11 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   const SoakCase& c = GetParam();
   const bool download = c.way == Way::Download;
   const std::string dir = ScratchDir();
-  const std::vector<std::string> job = SoakJob(Records());
+  const std::vector<std::string> job = SoakJob(c.Points());
   const std::string source = dir + "/source.BDT";
   ASSERT_TRUE(WriteFileAtomically(source, JoinLinesCrLf(job)));
   const std::string arrived = dir + (download ? "/downloaded.BDT" : "/instrument.BDT");
-  const int bound = BoundS(download ? kDownloadBoundS : kUploadBoundS);
+  const int bound = BoundS(download ? kDownloadBoundS : kUploadBoundS, c.Points());
 
   const SoakRun run = RunTransfer(c, dir, source, arrived, true);
   ASSERT_TRUE(run.Failure.empty()) << run.Failure;
@@ -370,6 +375,10 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
           << how << ": exit 0 without all records sent" << context;
     }
     EXPECT_EQ(t.Repeated, 0) << how << ": the instrument got records twice" << context;
+    // A confirmed line the instrument lacks is one whose confirmation it did not get whole (the
+    // limit of the protocol); any other would be a record the upload lost without seeing it.
+    EXPECT_LE(t.Lost, dropped) << how << ": confirmed lines the instrument lacks, though it "
+                               << "dropped fewer for a lost confirmation" << context;
     EXPECT_EQ(t.OutOfOrder, 0) << how << ": the instrument got records out of order" << context;
   }
 }
