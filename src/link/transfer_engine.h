@@ -76,9 +76,10 @@ class TransferEngine {
   // The clock has reached NextWakeMs() (calling it early does no harm).
   void OnTimer();
   // cancelButton: Cancel, and the close request that comes with it. A dialogue that waits for
-  // the instrument tells it with the end byte at once; a record being read is finished first
-  // (or given up once the line has been quiet for the read interval) and then ended the same
-  // way, so the instrument is told even when it has stopped sending.
+  // the instrument tells it with the end byte at once; a record being read or refused is
+  // finished first (or given up once the line has been quiet for the read interval, and after
+  // kCancelGraceMs in any case) and then ended the same way, so the instrument is told even when
+  // it has stopped sending or never stops.
   void OnCancel();
   // veltran-cli's Ctrl+C and termination signals: the same as Cancel.
   void OnInterrupt();
