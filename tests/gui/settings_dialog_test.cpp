@@ -249,8 +249,7 @@ TEST(PortList, StoredPortThatIsMissingIsKeptAndMarked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile->DirName);
     PortListRig rig(*c.profile);
-    ASSERT_TRUE(
-        WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
+    ASSERT_TRUE(WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
     PortSettingsDialog form = rig.Settings();
     EXPECT_EQ(Entries(form.portList()),
               QStringList({"ttyS0 - Built-in serial port", QString::fromUtf8(c.entry)}));
