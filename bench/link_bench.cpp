@@ -10,7 +10,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "../tests/link/sim_process.h"
+#include "../tests/support/sim_process.h"
 #include "job/job_line.h"
 #include "link/document_records.h"
 #include "link/transfer_log.h"

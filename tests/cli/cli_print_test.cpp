@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "../gui/cups_server.h"
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
+#include "support/cups_server.h"
 #include "text/bytes.h"
 #include "text/files.h"
 

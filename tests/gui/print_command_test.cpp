@@ -15,10 +15,10 @@
 
 #include "app/print_command.h"
 #include "app/ui_services.h"
-#include "cups_server.h"
 #include "fake_ui.h"
 #include "job/job_line.h"
-#include "pdf_text.h"
+#include "support/cups_server.h"
+#include "support/pdf_text.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #ifdef VELTRAN_HAVE_CUPS

@@ -17,8 +17,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../link/pty_line.h"
-#include "../link/sim_process.h"
 #include "app/port_settings_dialog.h"
 #include "app/transfer_dialog.h"
 #include "fake_ui.h"
@@ -26,6 +24,8 @@
 #include "link/transfer_log.h"
 #include "qtlink/port_list.h"
 #include "rawconv/raw_records.h"
+#include "support/pty_line.h"
+#include "support/sim_process.h"
 #include "text/files.h"
 
 namespace {

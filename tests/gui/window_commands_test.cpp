@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "app/user_format_dialog.h"
-#include "pdf_text.h"
+#include "support/pdf_text.h"
 #include "text/bytes.h"
 #include "window_fixture.h"
 

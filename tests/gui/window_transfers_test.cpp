@@ -4,11 +4,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "../link/pty_line.h"
-#include "../link/sim_process.h"
 #include "app/listing_view.h"
 #include "app/port_settings_dialog.h"
 #include "job/job_line.h"
+#include "support/pty_line.h"
+#include "support/sim_process.h"
 #include "window_fixture.h"
 
 namespace {

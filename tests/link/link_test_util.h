@@ -11,7 +11,7 @@
 
 #include "cli/cli.h"
 #include "job/job_line.h"
-#include "sim_process.h"
+#include "support/sim_process.h"
 #include "text/files.h"
 
 // Removes this run's scratch folders (named by prefix and process id) when the tests are done.

@@ -1,11 +1,11 @@
 // Record codecs of the link, checked against hand-worked bytes in every edition that has them.
 #include <gtest/gtest.h>
 
-#include "hex_bytes.h"
 #include "job/job_line.h"
 #include "link/record_codecs.h"
 #include "link/record_conversion.h"
 #include "rawconv/raw_records.h"
+#include "support/hex_bytes.h"
 #include "text/bytes.h"
 
 namespace {

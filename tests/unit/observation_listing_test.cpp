@@ -1,8 +1,8 @@
 // Observation listing lines per edition: binary observations and the four text observation records.
 #include <gtest/gtest.h>
 
-#include "hex_bytes.h"
 #include "link/observation_listing.h"
+#include "support/hex_bytes.h"
 #include "text/bytes.h"
 
 namespace {

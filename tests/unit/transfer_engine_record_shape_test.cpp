@@ -2,9 +2,9 @@
 // whose fields no instrument sends is stored all the same, and called damaged.
 #include <gtest/gtest.h>
 
-#include "hex_bytes.h"
 #include "link/document_records.h"
 #include "rawconv/raw_records.h"
+#include "support/hex_bytes.h"
 
 namespace {
 
