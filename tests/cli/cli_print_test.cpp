@@ -16,6 +16,7 @@
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
 #include "support/cups_server.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 
@@ -27,12 +28,7 @@ std::string Cli(const EditionProfile& p) {
 
 class CliPrint : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veltran-print-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { dir_ = ScratchDir(); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 

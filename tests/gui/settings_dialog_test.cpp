@@ -15,6 +15,7 @@
 #include "app/port_settings_dialog.h"
 #include "fake_ui.h"
 #include "qtlink/port_list.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
@@ -23,21 +24,12 @@ const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); 
 const EditionProfile& English() { return EditionProfileFor(EditionId::English); }
 
 struct Folder {
-  Folder() {
-    path = (std::filesystem::temp_directory_path() /
-            ("veltran-settings-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
   std::string Commpara() const {
     std::string text;
     EXPECT_TRUE(ReadFileBytes(path + "/Commpara", &text));
     return text;
   }
-  std::string path;
+  std::string path = ScratchDir();
 };
 
 // A device path the system does not list, as a pty would be.

@@ -25,32 +25,11 @@
 #include "qtlink/port_list.h"
 #include "rawconv/raw_records.h"
 #include "support/pty_line.h"
+#include "support/scratch_dir.h"
 #include "support/sim_process.h"
 #include "text/files.h"
 
 namespace {
-
-class ScratchCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    const std::string mine = "veltran-form2-" + std::to_string(getpid()) + "-";
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-      if (e.path().filename().string().rfind(mine, 0) == 0)
-        std::filesystem::remove_all(e.path(), ec);
-  }
-};
-const bool kCleanup = (::testing::AddGlobalTestEnvironment(new ScratchCleanup), true);
-
-std::string Scratch() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("veltran-form2-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 std::string TrimmedLine(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -101,7 +80,7 @@ struct PtyRig {
     return Request(direction, dir, &lines, &raw);
   }
 
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   PtyLine line;
   std::vector<std::string> lines;
   RawUnitState raw;
@@ -109,7 +88,7 @@ struct PtyRig {
 };
 
 TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--stall", "120@2"});
   PointCommparaAt(dir, sim.Path());
   std::vector<std::string> lines;
@@ -138,7 +117,7 @@ TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
 }
 
 TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   const std::string got = dir + "/got.BDT";
   Sim sim(dir, {"--edition", "english", "receive", "--out", got, "--ask", "alternate"});
   PointCommparaAt(dir, sim.Path());
@@ -172,7 +151,7 @@ TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
 TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
   for (const EditionProfile* p : AllEditionProfiles()) {
     SCOPED_TRACE(p->DirName);
-    const std::string dir = Scratch();
+    const std::string dir = ScratchDir();
     PointCommparaAt(dir, dir + "/no-such-port");
     std::vector<std::string> lines;
     RawUnitState raw;
@@ -213,7 +192,7 @@ TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
 }
 
 TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   Sim sim(dir, {"receive", "--out", dir + "/none.BDT"});  // says nothing while a download waits
   PointCommparaAt(dir, sim.Path());
   std::vector<std::string> lines;
@@ -440,7 +419,7 @@ TEST(TransferDialogLog, CancelledUploadEndsItsLogWithTheCancel) {
 
 // The log of a port that cannot be opened says why, as the message does.
 TEST(TransferDialogLog, PortThatCannotBeOpenedIsInTheLogAndTheStatusLine) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   PointCommparaAt(dir, dir + "/ttyUSB7");
   std::vector<std::string> lines;
   RawUnitState raw;
@@ -466,7 +445,7 @@ TEST(TransferDialogLog, Screenshots) {
   if (!folder || !*folder) GTEST_SKIP() << "VELTRAN_SCREENSHOT_DIR is not set";
   for (const EditionProfile* p : AllEditionProfiles()) {
     SCOPED_TRACE(p->DirName);
-    const std::string dir = Scratch();
+    const std::string dir = ScratchDir();
     Sim sim(dir, {"--edition", p->DirName, "send", "--job", Fixture("site.BDT"), "--form",
                   "alternate", "--bad-sum", "3"});
     PointCommparaAt(dir, sim.Path());
@@ -507,7 +486,7 @@ TEST(TransferDialogLog, Screenshots) {
                 {"ttyUSB0", "USB-Serial Controller", "Prolific", "A1B2"}};
       }
     } ports;
-    const std::string dir = Scratch();
+    const std::string dir = ScratchDir();
     PointCommparaAt(dir, "ttyUSB1");
     PortSettings port = DefaultPortSettings(*p, "");
     CoordUnit unit = CoordUnit::Metre;

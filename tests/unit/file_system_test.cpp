@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 
+#include "support/scratch_dir.h"
 #include "text/config_folder.h"
 #include "text/file_system.h"
 #include "text/ini_text.h"
@@ -24,19 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for each test, removed afterwards.
+// A fresh folder for each test.
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("veltran-fs-") + std::to_string(getpid()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = (fs::temp_directory_path() / name).string();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir(); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Put(const std::string& name) { ASSERT_TRUE(WriteFileAtomically(Path(name), "x")); }
   std::string Bytes(const std::string& name) const {

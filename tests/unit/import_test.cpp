@@ -2,13 +2,12 @@
 // numbers passed through, and failures that leave nothing half-read.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "exchange/exchange_formats.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 
@@ -110,9 +109,7 @@ TEST(Import, AFileImportsAsItsWholeBytes) {
       {"sv300FailsWithinTheCapacity", ExchangeFormat::Sv300, "1,A1,,1,2,3\r\nno comma\r\n",
        ImportStatus::Failed, 0, ""},
   };
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("veltran-import-" + std::to_string(getpid())))
-          .string();
+  const std::string path = ScratchDir() + "/import";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ASSERT_TRUE(WriteFileAtomically(path, c.bytes));
@@ -132,7 +129,6 @@ TEST(Import, AFileImportsAsItsWholeBytes) {
       }
     }
   }
-  std::filesystem::remove(path);
 }
 
 TEST(Import, Scs2002RewritesNumbersWithThreeDecimals) {

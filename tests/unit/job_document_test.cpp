@@ -15,6 +15,7 @@
 #include "edition/edition_profile.h"
 #include "job/dialog_filter.h"
 #include "job/job_document.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace fs = std::filesystem;
@@ -23,18 +24,10 @@ namespace {
 
 class TempDir {
  public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("veltran-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
 
  private:
-  fs::path path_;
+  fs::path path_ = ScratchDir();
 };
 
 std::string Slurp(const std::string& path) {
