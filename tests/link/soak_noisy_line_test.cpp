@@ -87,8 +87,8 @@ std::vector<SoakCase> SoakCases() {
 
 // Whether this veltran-cli can end a stalled upload by itself; without it the run's bound does.
 bool UploadKnowsTimeout(const std::string& dir) {
-  SoakProgram probe({CliUnderTest(), "upload", "--timeout", kUploadTimeoutS}, dir + "/probe.out",
-                    dir + "/probe.err");
+  ChildProcess probe({CliUnderTest(), "upload", "--timeout", kUploadTimeoutS}, dir + "/probe.out",
+                     dir + "/probe.err");
   if (probe.WaitUpTo(10000) < 0) return false;
   const std::string said = FileOrEmpty(dir + "/probe.err");
   return said.find("unknown option '--timeout'") == std::string::npos;
@@ -152,7 +152,7 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   } else {
     sim.insert(sim.end(), {"receive", "--out", arrived, "--ask", c.form});
   }
-  SoakProgram instrument(sim, dir + "/sim.out", dir + "/sim.err");
+  ChildProcess instrument(sim, dir + "/sim.out", dir + "/sim.err");
   ASSERT_TRUE(instrument.Started());
   std::string port;
   for (int i = 0; i < 500 && port.empty(); ++i) {
@@ -168,7 +168,7 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   cli.push_back(download ? arrived : source);
 
   const auto start = std::chrono::steady_clock::now();
-  SoakProgram program(cli, dir + "/cli.out", dir + "/cli.err");
+  ChildProcess program(cli, dir + "/cli.out", dir + "/cli.err");
   ASSERT_TRUE(program.Started());
   const int code = program.WaitUpTo(bound * 1000);
   const double seconds = SecondsSince(start);
