@@ -16,6 +16,7 @@
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
 #include "support/cups_server.h"
+#include "support/pdf_text.h"
 #include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
@@ -52,10 +53,7 @@ class CliPrint : public ::testing::Test {
 
   // The pages of the PDF as pdftotext lays them out; each page ends with a form feed.
   std::vector<std::vector<std::string>> Pages(const std::string& pdf) {
-    const std::string txt = pdf + ".txt";
-    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-    std::string text;
-    EXPECT_TRUE(ReadFileBytes(txt, &text));
+    const std::string text = PdfText(pdf);
     std::vector<std::vector<std::string>> pages;
     std::size_t start = 0;
     for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', start)) {
