@@ -168,7 +168,8 @@ TEST(PrintProgressDialog, AppearsAfterASecondAndCancels) {
     auto* dialog = window.findChild<QProgressDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isVisible());
-    QTest::qWait(1300);
+    // The dialog shows itself once its minimum duration has passed, whatever the pages do.
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 10000));
     EXPECT_TRUE(progress->PageDone(2, 37));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->labelText(), QString::fromUtf8(e.Label));

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtCore/qtestsupport_core.h>
 
 #include "qtlink/serial_link_port.h"
 
@@ -84,10 +85,12 @@ TEST_F(PortOnPty, ClearedBytesAreDroppedAndLaterOnesArrive) {
 // (the transfer starting, or the upload's poll): Qt must go on reading.
 TEST_F(PortOnPty, AClearBetweenTheNoticeAndTheReadLeavesTheLineWorking) {
   Send("AB");
-  QTimer::singleShot(0, &port_, [this] { port_.Clear(true, true); });
-  QEventLoop settle;
-  QTimer::singleShot(50, &settle, &QEventLoop::quit);
-  settle.exec();
+  bool cleared = false;
+  QTimer::singleShot(0, &port_, [this, &cleared] {
+    port_.Clear(true, true);
+    cleared = true;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&cleared] { return cleared; }));
   EXPECT_EQ(port_.BytesWaiting(), 0u);
   Send("C");
   WaitForBytes();
