@@ -10,18 +10,13 @@
 #include "cli/cli_link.h"
 #include "job/file_error_texts.h"
 #include "job/job_line.h"
+#include "support/file_text.h"
 #include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes(path.string(), &bytes)) << path;
-  return bytes;
-}
 
 // What Commpara holds (or that there is none) and which options are given: the port and the
 // speed used, and the line on stderr that says where they come from. The line is left out when
@@ -182,7 +177,7 @@ TEST(LinkLog, LogThatCannotBeCreatedStopsTheCommandBeforeThePortOpens) {
       EXPECT_EQ(err.str(),
                 std::string("veltran-cli: ") + command + ": " + CannotCreateFileText(log) + "\n");
       EXPECT_FALSE(fs::exists(dir / "out.BDT"));
-      EXPECT_EQ(Bytes(job), jobBytes);
+      EXPECT_EQ(FileText(job), jobBytes);
     }
   }
 }
@@ -228,7 +223,7 @@ TEST(LinkLog, LogIntoTheTransferredFileIsRefused) {
               2);
     EXPECT_EQ(err.str(), std::string("veltran-cli: ") + c.command + ": --log " + c.log +
                              " is the file " + c.what + "; the log needs a file of its own\n");
-    EXPECT_EQ(Bytes(job), jobBytes);
+    EXPECT_EQ(FileText(job), jobBytes);
     EXPECT_FALSE(fs::exists(dir / "new.BDT"));
   }
   ASSERT_EQ(chdir(fs::temp_directory_path().c_str()), 0);

@@ -11,6 +11,7 @@
 
 #include "cli/cli.h"
 #include "job/job_line.h"
+#include "support/file_text.h"
 #include "support/scratch_dir.h"
 #include "support/sim_process.h"
 #include "text/files.h"
@@ -27,13 +28,6 @@ inline CliRun RunCliCommand(const EditionProfile& profile, const std::vector<std
   r.Out = out.str();
   r.Err = err.str();
   return r;
-}
-
-// The file's bytes; a file that cannot be read fails the test.
-inline std::string FileText(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes(path, &bytes)) << path;
-  return bytes;
 }
 
 inline std::string Job(const std::vector<std::vector<std::string>>& rows) {

@@ -14,6 +14,7 @@
 
 #include "job/job_line.h"
 #include "support/child_process.h"
+#include "support/file_text.h"
 #include "text/bytes.h"
 #include "text/files.h"
 
@@ -80,12 +81,6 @@ inline std::string InCapitals(const std::string& line) {
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-inline std::string FileOrEmpty(const std::string& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) bytes.clear();
-  return bytes;
 }
 
 // The last `n` lines of a text, for a message.

@@ -5,12 +5,12 @@
 #include <dirent.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
+#include "text/files.h"
 
 inline std::string SimBinary() { return std::string(VELTRAN_BUILD_DIR) + "/tools/veltran-sim"; }
 inline std::string CliBinary(const std::string& edition) {
@@ -33,12 +33,7 @@ class Sim {
   int Wait(int timeoutMs = 30000) { return child_->Wait(timeoutMs); }
   std::string Errors() const {
     std::string text;
-    FILE* f = std::fopen(errPath_.c_str(), "r");
-    if (!f) return text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
+    if (!ReadFileBytes(errPath_, &text)) text.clear();
     return text;
   }
 

@@ -15,6 +15,7 @@
 #include "edition/edition_profile.h"
 #include "job/dialog_filter.h"
 #include "job/job_document.h"
+#include "support/file_text.h"
 #include "support/scratch_dir.h"
 #include "text/files.h"
 
@@ -29,12 +30,6 @@ class TempDir {
  private:
   fs::path path_ = ScratchDir();
 };
-
-std::string Slurp(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes(path, &bytes));
-  return bytes;
-}
 
 struct NameCase {
   const char* label;
@@ -237,7 +232,7 @@ TEST(JobFiles, WritesCrLfAfterEveryLine) {
   TempDir dir;
   std::string error;
   ASSERT_TRUE(WriteDocumentFile(dir.File("a.BDT"), {"A", "", "\xB2\xE2"}, &error));
-  EXPECT_EQ(Slurp(dir.File("a.BDT")), "A\r\n\r\n\xB2\xE2\r\n");
+  EXPECT_EQ(FileText(dir.File("a.BDT")), "A\r\n\r\n\xB2\xE2\r\n");
 }
 
 TEST(JobFiles, AFailedWriteLeavesThePreviousFileWhole) {
@@ -256,7 +251,7 @@ TEST(JobFiles, AFailedWriteLeavesThePreviousFileWhole) {
   signal(SIGXFSZ, previousAction);
   EXPECT_FALSE(written);
   EXPECT_EQ(error, "Cannot create file " + target);
-  EXPECT_EQ(Slurp(target), "previous\r\n");
+  EXPECT_EQ(FileText(target), "previous\r\n");
   EXPECT_FALSE(WriteDocumentFile(dir.File("no/such/folder/a.BDT"), {"x"}, &error));
 }
 
