@@ -164,12 +164,13 @@ TEST(PrintProgressDialog, AppearsAfterASecondAndCancels) {
     const std::unique_ptr<PrintProgress> progress =
         ui.PrintProgressFor(&window, EditionProfileFor(e.Id));
     EXPECT_TRUE(progress->PageDone(0, 37));
-    EXPECT_TRUE(progress->PageDone(1, 37));
     auto* dialog = window.findChild<QProgressDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isVisible());
-    // The dialog shows itself once its minimum duration has passed, whatever the pages do.
+    // It shows itself once its minimum duration has passed. The next page only then: Qt shows it
+    // at once when a page comes more than 50 ms after the first, as on a busy machine.
     EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 10000));
+    EXPECT_TRUE(progress->PageDone(1, 37));
     EXPECT_TRUE(progress->PageDone(2, 37));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->labelText(), QString::fromUtf8(e.Label));
