@@ -22,6 +22,8 @@ enum class SettingsDialogKind { ChineseForm, EnglishFormWithUnit, PortComponentS
 
 enum class PortOpenFailureKind { WarningBox, Nothing, ComponentErrorText };
 
+enum class ScreenFace { SongTi, HeiTi, TimesNewRoman, Arial, ArialBlack };
+
 enum class ExchangeFormat { TopconPts, Scs2002, Sv300, Cass5, CommaText, AutocadDxf, UserDefined };
 
 // Every edition reads its texts from a column of its own.
