@@ -111,8 +111,7 @@ std::string PrintTitleLine(const EditionProfile& profile, bool firstPage) {
   std::string line =
       std::string(kBannerTitleIndent, ' ') + Utf8ToGbk(Text(profile, TextId::PrintBannerTitle));
   line.resize(kBannerWidth, ' ');
-  // The Chinese printout frames the title line of every page after the first with stars.
-  if (!firstPage && profile.Texts == TextColumn::Chinese) line.front() = line.back() = '*';
+  if (!firstPage && profile.StarsAroundLaterTitles) line.front() = line.back() = '*';
   return line;
 }
 
