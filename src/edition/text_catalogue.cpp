@@ -246,3 +246,28 @@ const char* Text(const EditionProfile& profile, TextId id) {
 }
 
 bool HasText(const EditionProfile& profile, TextId id) { return Cell(profile, id) != nullptr; }
+
+std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& values) {
+  auto digit = [&text](std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t number = 0, length = 0;
+    if (text[i] == '%' && digit(i + 1) > 0) {
+      number = static_cast<std::size_t>(digit(i + 1));
+      length = 1;
+      if (digit(i + 2) >= 0) {
+        number = number * 10 + static_cast<std::size_t>(digit(i + 2));
+        length = 2;
+      }
+    }
+    if (number >= 1 && number <= values.size()) {
+      out += values[number - 1];
+      i += length;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "edition/edition_profile.h"
 
@@ -188,3 +191,14 @@ const char* Text(const EditionProfile& profile, TextId id);
 
 // Whether the profile's edition has the text at all.
 bool HasText(const EditionProfile& profile, TextId id);
+
+// Puts values[0] in place of "%1", values[1] in place of "%2", and so on up to "%99", in one
+// pass: a value that holds "%2" stays as it is, and a number without a value stays in the text.
+// Fills GBK as well as UTF-8: no byte of a GBK character is a "%".
+std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& values);
+
+// The text in the profile's edition with its placeholders filled.
+template <typename... Values>
+std::string FillText(const EditionProfile& profile, TextId id, const Values&... values) {
+  return FillPlaceholders(Text(profile, id), {std::string(values)...});
+}
