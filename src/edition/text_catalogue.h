@@ -109,7 +109,10 @@ enum class TextId {
   DownloadEndedAfterRefusal,  // the end byte came while a refused record had not come again
   AwaitingInstrument,         // an upload has had no answer for a while
   RecordsToCheck,             // before the numbers of repeated and damaged records
-  UploadNotANumber,           // after "Point P1: N=abc": a coordinate no upload sends
+  // A coordinate an upload cannot send. %1: the point, %2: the axis, %3: the coordinate.
+  UploadNotANumber,
+  UploadOutOfRange,  // the binary form's packed range
+  UploadTooLong,     // the text form's 11 columns
 
   // Communication settings: the settings form and the early English setup dialog.
   SettingsCaption,
