@@ -22,6 +22,14 @@ enum class SettingsDialogKind { ChineseForm, EnglishFormWithUnit, PortComponentS
 
 enum class PortOpenFailureKind { WarningBox, Nothing, ComponentErrorText };
 
+enum class ScreenFace { SongTi, HeiTi, TimesNewRoman, Arial, ArialBlack };
+
+// A font of the main window: the face it names and its size in pixels.
+struct WindowFont {
+  ScreenFace Face;
+  int PixelSize;
+};
+
 enum class ExchangeFormat { TopconPts, Scs2002, Sv300, Cass5, CommaText, AutocadDxf, UserDefined };
 
 // Every edition reads its texts from a column of its own.
@@ -45,6 +53,16 @@ struct EditionProfile {
 
   const char* VersionText;  // About box version label
   AboutLayoutKind AboutLayout;
+
+  WindowFont TableFont;  // the point table, its header and the plot view
+  WindowFont ListingFont;
+  WindowFont SearchBoxFont;
+  WindowFont StatusBarFont;
+  // The locale of the translations that the standard dialogs and buttons load ("zh_CN"); ""
+  // leaves them in English.
+  const char* StandardDialogLocale;
+  // A job printout frames the title line of every page after the first with stars.
+  bool StarsAroundLaterTitles;
 
   int TableRows;                   // point table rows, header row included
   int MaxRecords = TableRows - 1;  // one record a row below the header

@@ -126,8 +126,15 @@ constexpr Row kRows[] = {
     {T::AwaitingInstrument, "正在等待全站仪应答...", "Waiting for the instrument to answer...",
      "Waiting for the instrument to answer..."},
     {T::RecordsToCheck, "请核对记录:", "Records to check:", "Records to check:"},
-    {T::UploadNotANumber, " 不是数字，无法发送。", " is not a number and cannot be sent.",
-     " is not a number and cannot be sent."},
+    {T::UploadNotANumber, "点 %1 的坐标 %2=%3 不是数字，无法发送。",
+     "Point %1: %2=%3 is not a number and cannot be sent.",
+     "Point %1: %2=%3 is not a number and cannot be sent."},
+    {T::UploadOutOfRange, "点 %1 的坐标 %2=%3 超出范围(-999999.999m~9999999.999m)，无法发送。",
+     "Point %1: %2=%3 is out of range (-999999.999m~9999999.999m) and cannot be sent.",
+     "Point %1: %2=%3 is out of range (-999999.999m~9999999.999m) and cannot be sent."},
+    {T::UploadTooLong, "点 %1 的坐标 %2=%3 超过11个字符，无法发送。",
+     "Point %1: %2=%3 is longer than 11 characters and cannot be sent.",
+     "Point %1: %2=%3 is longer than 11 characters and cannot be sent."},
 
     {T::SettingsCaption, "通讯设置", "Settings", nullptr},
     {T::SettingsGroup, "设  置", "Comm.Setting", nullptr},
@@ -246,3 +253,28 @@ const char* Text(const EditionProfile& profile, TextId id) {
 }
 
 bool HasText(const EditionProfile& profile, TextId id) { return Cell(profile, id) != nullptr; }
+
+std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& values) {
+  auto digit = [&text](std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t number = 0, length = 0;
+    if (text[i] == '%' && digit(i + 1) > 0) {
+      number = static_cast<std::size_t>(digit(i + 1));
+      length = 1;
+      if (digit(i + 2) >= 0) {
+        number = number * 10 + static_cast<std::size_t>(digit(i + 2));
+        length = 2;
+      }
+    }
+    if (number >= 1 && number <= values.size()) {
+      out += values[number - 1];
+      i += length;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}

@@ -7,10 +7,6 @@
 #include "edition/edition_profile.h"
 #include "edition/text_catalogue.h"
 
-// The catalogue text with "%1" and "%2" replaced by the arguments (UTF-8).
-std::string FillText(const EditionProfile& profile, TextId id, const std::string& arg1,
-                     const std::string& arg2 = {});
-
 // "Cannot open the serial port /dev/ttyUSB0: Permission denied" and, when `permissionDenied`,
 // a second line naming the device's group (`ownerGroup`, "dialout" when it cannot be told).
 std::string PortOpenFailureText(const EditionProfile& profile, const std::string& port,

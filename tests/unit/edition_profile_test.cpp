@@ -91,6 +91,56 @@ TEST(EditionProfile, EarlyEnglish) {
   EXPECT_FALSE(p.RawRecords);
 }
 
+// The window's fonts, the language of the standard dialogs and the stars of the printed title:
+// what the editions used to pick by their text column.
+struct LookCase {
+  EditionId Id;
+  WindowFont Table, Listing, SearchBox, StatusBar;
+  const char* DialogLocale;
+  bool StarsAroundLaterTitles;
+};
+
+bool operator==(const WindowFont& a, const WindowFont& b) {
+  return a.Face == b.Face && a.PixelSize == b.PixelSize;
+}
+
+TEST(EditionProfile, LookOfEachEdition) {
+  using S = ScreenFace;
+  const LookCase cases[] = {
+      {EditionId::Chinese,
+       {S::SongTi, 15},
+       {S::TimesNewRoman, 14},
+       {S::SongTi, 18},
+       {S::SongTi, 15},
+       "zh_CN",
+       true},
+      {EditionId::English,
+       {S::TimesNewRoman, 16},
+       {S::TimesNewRoman, 15},
+       {S::TimesNewRoman, 16},
+       {S::TimesNewRoman, 15},
+       "",
+       false},
+      {EditionId::EarlyEnglish,
+       {S::TimesNewRoman, 16},
+       {S::SongTi, 16},
+       {S::TimesNewRoman, 16},
+       {S::TimesNewRoman, 15},
+       "",
+       false},
+  };
+  for (const LookCase& c : cases) {
+    const EditionProfile& p = EditionProfileFor(c.Id);
+    SCOPED_TRACE(p.DirName);
+    EXPECT_TRUE(p.TableFont == c.Table);
+    EXPECT_TRUE(p.ListingFont == c.Listing);
+    EXPECT_TRUE(p.SearchBoxFont == c.SearchBox);
+    EXPECT_TRUE(p.StatusBarFont == c.StatusBar);
+    EXPECT_STREQ(p.StandardDialogLocale, c.DialogLocale);
+    EXPECT_EQ(p.StarsAroundLaterTitles, c.StarsAroundLaterTitles);
+  }
+}
+
 TEST(EditionProfile, TextColumnFallsBackToEnglish) {
   const auto& all = AllEditionProfiles();
   ASSERT_EQ(all.size(), 3u);

@@ -10,6 +10,7 @@
 
 #include "edition/edition_profile.h"
 #include "edition/text_catalogue.h"
+#include "text/bytes.h"
 
 namespace {
 
@@ -174,5 +175,36 @@ INSTANTIATE_TEST_SUITE_P(
         Spot{"UnitCaptionUpload", EditionId::English, T::UnitUploadCaption,
              "Convert coord.unit from"}),
     [](const auto& info) { return std::string(info.param.What); });
+
+struct FillCase {
+  const char* What;
+  std::string Text;
+  std::vector<std::string> Values;
+  std::string Expected;
+};
+
+TEST(FillPlaceholders, PutsEachValueInItsPlaceOnce) {
+  const std::vector<std::string> ten{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+  const FillCase cases[] = {
+      {"inOrder", "%1 of %2", {"3", "17"}, "3 of 17"},
+      {"outOfOrder", "%2=%1", {"x", "N"}, "N=x"},
+      {"twice", "%1-%1", {"7"}, "7-7"},
+      {"valueHoldingAPlaceholder", "%1: %2", {"/tmp/%2", "%1 gone"}, "/tmp/%2: %1 gone"},
+      {"numberWithoutValue", "%1 %3", {"a"}, "a %3"},
+      {"percentSignsThatAreNoPlaceholders", "100% %0 %", {"a"}, "100% %0 %"},
+      {"tenthValue", "%10/%1", ten, "j/a"},
+      {"twoDigitsWithoutValue", "%12", {"a", "b"}, "%12"},
+      {"gbk", Utf8ToGbk("第 %1 页：%2"), {"3", Utf8ToGbk("测点")}, Utf8ToGbk("第 3 页：测点")},
+  };
+  for (const FillCase& c : cases)
+    EXPECT_EQ(FillPlaceholders(c.Text, c.Values), c.Expected) << c.What;
+}
+
+TEST(FillText, FillsTheEditionsText) {
+  EXPECT_EQ(FillText(Chinese(), T::PortOpenFailed, "/dev/ttyS0", "Busy"),
+            "无法打开串口 /dev/ttyS0：Busy");
+  EXPECT_EQ(FillText(English(), T::PlotSomeNotPlotted, std::to_string(12)),
+            "12 points not plotted");
+}
 
 }  // namespace
