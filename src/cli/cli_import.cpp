@@ -25,7 +25,7 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   }
   const std::string& formatName = *options.Find("--format");
   ExchangeFormat format;
-  if (!ExchangeFormatByName(formatName, &format) || !ExchangeFormatRow(format).Imports) {
+  if (!ExchangeFormatByName(formatName, &format) || !ExchangeFormatRow(format).Imports()) {
     err << "veltran-cli: unknown import format '" << formatName << "' (" << ImportFormatNames()
         << ")\n";
     return 2;

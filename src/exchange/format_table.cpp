@@ -3,14 +3,18 @@
 
 #include <stdexcept>
 
+#include "exchange/comma_scan.h"
+#include "exchange/exchange_formats.h"
+
 namespace {
 
 using F = ExchangeFormat;
+using T = TextId;
 
-std::string Names(bool ExchangeFormatEntry::*way) {
+std::string Names(bool (ExchangeFormatEntry::*goes)() const) {
   std::string names;
   for (const ExchangeFormatEntry& row : ExchangeFormatTable()) {
-    if (!(row.*way)) continue;
+    if (!(row.*goes)()) continue;
     if (!names.empty()) names += ' ';
     names += row.Name;
   }
@@ -21,11 +25,47 @@ std::string Names(bool ExchangeFormatEntry::*way) {
 
 const std::vector<ExchangeFormatEntry>& ExchangeFormatTable() {
   static const std::vector<ExchangeFormatEntry> table{
-      // format         name       exports imports pattern
-      {F::TopconPts, "pts", true, true, "*.pts"}, {F::Scs2002, "scs2002", true, true, "*.dat"},
-      {F::Sv300, "sv300", true, true, "*.dat"},   {F::Cass5, "cass", true, true, "*.DAT"},
-      {F::CommaText, "csv", true, true, "*.TXT"}, {F::AutocadDxf, "dxf", true, false, "*.DXF"},
-      {F::UserDefined, "user", true, false, ""},
+      {.Format = F::TopconPts,
+       .Name = "pts",
+       .Pattern = "*.pts",
+       .Description = T::FilterTopconPts,
+       .Writer = RecordPerLineWriter(FormatTopconPtsLine),
+       .Reader = RecordPerLineReader(ParseTopconPtsLine)},
+      {.Format = F::Scs2002,
+       .Name = "scs2002",
+       .Pattern = "*.dat",
+       .Description = T::FilterScs2002,
+       .Writer = WriteScs2002File,
+       .Reader = ReadScs2002Job},
+      {.Format = F::Sv300,
+       .Name = "sv300",
+       .Pattern = "*.dat",
+       .Description = T::FilterSv300,
+       .Writer = WriteSv300File,
+       .Reader = RecordPerLineReader(ParseSv300Line, "has no comma before its point name")},
+      {.Format = F::Cass5,
+       .Name = "cass",
+       .Pattern = "*.DAT",
+       .Description = T::FilterCass5,
+       .Writer = RecordPerLineWriter(FormatCassLine),
+       .Reader = RecordPerLineReader(ParseCassLine)},
+      {.Format = F::CommaText,
+       .Name = "csv",
+       .Pattern = "*.TXT",
+       .Description = T::FilterCommaText,
+       .Writer = RecordPerLineWriter(FormatCommaTextLine),
+       .Reader = RecordPerLineReader(ParseCommaTextLine)},
+      {.Format = F::AutocadDxf,
+       .Name = "dxf",
+       .Pattern = "*.DXF",
+       .Description = T::FilterDxf,
+       .Writer = WriteDxfFile},
+      {.Format = F::UserDefined,
+       .Name = "user",
+       .Pattern = "",
+       .Description = T::UserFormatFilterSuffix,
+       .Writer = WriteUserLayoutFile,
+       .IsUserLayout = true},
   };
   return table;
 }

@@ -47,9 +47,9 @@ TEST(FormatTable, NameListsForEachWay) {
 TEST(FormatTable, EditionsOfferOnlyWhatEachFormatDoes) {
   for (const EditionProfile* p : AllEditionProfiles()) {
     for (ExchangeFormat f : p->ExportFormats)
-      EXPECT_TRUE(ExchangeFormatRow(f).Exports) << p->DirName;
+      EXPECT_TRUE(ExchangeFormatRow(f).Exports()) << p->DirName;
     for (ExchangeFormat f : p->ImportFormats)
-      EXPECT_TRUE(ExchangeFormatRow(f).Imports) << p->DirName;
+      EXPECT_TRUE(ExchangeFormatRow(f).Imports()) << p->DirName;
   }
 }
 
