@@ -11,29 +11,28 @@ namespace {
 FileFilter DialogEntry(const EditionProfile& profile, const ExchangeFormatEntry& row,
                        const UserFormat& userFormat) {
   const std::string description = Utf8ToGbk(Text(profile, row.Description));
-  if (!row.IsUserLayout) return {row.Format, description, row.Pattern};
+  if (!row.IsUserLayout) return {row.Format(), description, row.Pattern};
   const std::string pattern =
       userFormat.DefFileExt.empty() ? std::string("*.*") : "*." + userFormat.DefFileExt;
-  return {row.Format, userFormat.DefName + description, pattern};
+  return {row.Format(), userFormat.DefName + description, pattern};
 }
 
-std::vector<FileFilter> DialogEntries(const EditionProfile& profile,
-                                      bool (*offers)(const EditionProfile&, ExchangeFormat),
+std::vector<FileFilter> DialogEntries(const EditionProfile& profile, ExchangeWay way,
                                       const UserFormat& userFormat) {
   std::vector<FileFilter> filters;
   for (const ExchangeFormatEntry& row : ExchangeFormatTable())
-    if (offers(profile, row.Format)) filters.push_back(DialogEntry(profile, row, userFormat));
+    if (row.OfferedBy(profile, way)) filters.push_back(DialogEntry(profile, row, userFormat));
   return filters;
 }
 
 }  // namespace
 
 std::vector<FileFilter> ExportFilters(const EditionProfile& profile, const UserFormat& userFormat) {
-  return DialogEntries(profile, EditionOffersExport, userFormat);
+  return DialogEntries(profile, ExchangeWay::Export, userFormat);
 }
 
 std::vector<FileFilter> ImportFilters(const EditionProfile& profile) {
-  return DialogEntries(profile, EditionOffersImport, UserFormat());
+  return DialogEntries(profile, ExchangeWay::Import, UserFormat());
 }
 
 std::string JoinFilterList(const std::vector<FileFilter>& filters) {
