@@ -43,7 +43,8 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   const std::string& formatName = *options.Find("--format");
   ExchangeFormat format;
   if (!ExchangeFormatByName(formatName, &format)) {
-    err << "veltran-cli: unknown format '" << formatName << "' (" << ExportFormatNames() << ")\n";
+    err << "veltran-cli: unknown format '" << formatName << "' ("
+        << FormatNames(ExchangeWay::Export) << ")\n";
     return 2;
   }
   if (!EditionOffersExport(profile, format)) {

@@ -25,9 +25,9 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   }
   const std::string& formatName = *options.Find("--format");
   ExchangeFormat format;
-  if (!ExchangeFormatByName(formatName, &format) || !ExchangeFormatRow(format).Imports) {
-    err << "veltran-cli: unknown import format '" << formatName << "' (" << ImportFormatNames()
-        << ")\n";
+  if (!ExchangeFormatByName(formatName, &format) || !ExchangeFormatRow(format).Imports()) {
+    err << "veltran-cli: unknown import format '" << formatName << "' ("
+        << FormatNames(ExchangeWay::Import) << ")\n";
     return 2;
   }
   if (!EditionOffersImport(profile, format)) {

@@ -1,11 +1,7 @@
 // The three edition profiles.
 #include "edition/edition_profile.h"
 
-#include <algorithm>
-
 namespace {
-
-using F = ExchangeFormat;
 
 const EditionProfile kChinese{
     .Id = EditionId::Chinese,
@@ -21,9 +17,7 @@ const EditionProfile kChinese{
     .TableRows = 2000,
     .ConfirmClear = false,
     .WrapListing = false,
-    .ExportFormats = {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText, F::AutocadDxf,
-                      F::UserDefined},
-    .ImportFormats = {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText},
+    .HasUserFormat = true,
     .UserFormatShortcut = "",
     .ExportWritesBackFirst = true,
     .RawRecords = true,
@@ -52,8 +46,7 @@ const EditionProfile kEnglish{
     .TableRows = 2000,
     .ConfirmClear = false,
     .WrapListing = false,
-    .ExportFormats = {F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined},
-    .ImportFormats = {F::TopconPts, F::CommaText},
+    .HasUserFormat = true,
     .UserFormatShortcut = "Ctrl+D",
     .ExportWritesBackFirst = true,
     .RawRecords = true,
@@ -82,8 +75,7 @@ const EditionProfile kEarlyEnglish{
     .TableRows = 1000,
     .ConfirmClear = true,
     .WrapListing = true,
-    .ExportFormats = {F::TopconPts, F::CommaText},
-    .ImportFormats = {F::TopconPts, F::CommaText},
+    .HasUserFormat = false,
     .UserFormatShortcut = "",
     .ExportWritesBackFirst = false,
     .RawRecords = false,
@@ -99,10 +91,6 @@ const EditionProfile kEarlyEnglish{
 };
 
 }  // namespace
-
-bool ListsFormat(const std::vector<ExchangeFormat>& formats, ExchangeFormat format) {
-  return std::find(formats.begin(), formats.end(), format) != formats.end();
-}
 
 const EditionProfile& EditionProfileFor(EditionId id) {
   switch (id) {
@@ -126,12 +114,4 @@ const char* EditionText(const EditionProfile& profile, const char* chinese, cons
     case TextColumn::EarlyEnglish: break;
   }
   return earlyEnglish ? earlyEnglish : english;
-}
-
-bool EditionOffersExport(const EditionProfile& profile, ExchangeFormat format) {
-  return ListsFormat(profile.ExportFormats, format);
-}
-
-bool EditionOffersImport(const EditionProfile& profile, ExchangeFormat format) {
-  return ListsFormat(profile.ImportFormats, format);
 }

@@ -30,8 +30,6 @@ struct WindowFont {
   int PixelSize;
 };
 
-enum class ExchangeFormat { TopconPts, Scs2002, Sv300, Cass5, CommaText, AutocadDxf, UserDefined };
-
 // Every edition reads its texts from a column of its own.
 constexpr TextColumn TextColumnOf(EditionId id) {
   switch (id) {
@@ -41,8 +39,6 @@ constexpr TextColumn TextColumnOf(EditionId id) {
   }
   return TextColumn::EarlyEnglish;
 }
-
-bool ListsFormat(const std::vector<ExchangeFormat>& formats, ExchangeFormat format);
 
 // The profiles are written with designated initialisers; the members with an initialiser here
 // follow from those before them and are never set by a profile.
@@ -69,10 +65,9 @@ struct EditionProfile {
   bool ConfirmClear;
   bool WrapListing;
 
-  std::vector<ExchangeFormat> ExportFormats;  // in filter order
-  std::vector<ExchangeFormat> ImportFormats;  // in filter order
-  // The Tools menu and its dialog exist to define the user's export layout.
-  bool HasUserFormat = ListsFormat(ExportFormats, ExchangeFormat::UserDefined);
+  // The user's own export layout: its export entry, and the Tools menu and dialog that define it.
+  // Which other exchange formats an edition offers, the format table says (exchange/).
+  bool HasUserFormat;
   const char* UserFormatShortcut;  // "" when the menu item has none
   bool ExportWritesBackFirst;
 
@@ -99,6 +94,3 @@ const std::vector<const EditionProfile*>& AllEditionProfiles();
 // (nullptr), the English text applies.
 const char* EditionText(const EditionProfile& profile, const char* chinese, const char* english,
                         const char* earlyEnglish = nullptr);
-
-bool EditionOffersExport(const EditionProfile& profile, ExchangeFormat format);
-bool EditionOffersImport(const EditionProfile& profile, ExchangeFormat format);

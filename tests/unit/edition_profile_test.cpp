@@ -4,6 +4,7 @@
 #include <string>
 
 #include "edition/edition_profile.h"
+#include "exchange/format_table.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ TEST(EditionProfile, Chinese) {
   EXPECT_FALSE(p.WrapListing);
   EXPECT_TRUE(p.HasUserFormat);
   EXPECT_STREQ(p.UserFormatShortcut, "");
-  EXPECT_EQ(p.ExportFormats, (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5,
-                                             F::CommaText, F::AutocadDxf, F::UserDefined}));
-  EXPECT_EQ(p.ImportFormats,
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Export),
+            (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText,
+                            F::AutocadDxf, F::UserDefined}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import),
             (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText}));
   EXPECT_TRUE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 8);
@@ -49,9 +51,9 @@ TEST(EditionProfile, English) {
   EXPECT_FALSE(p.WrapListing);
   EXPECT_TRUE(p.HasUserFormat);
   EXPECT_STREQ(p.UserFormatShortcut, "Ctrl+D");
-  EXPECT_EQ(p.ExportFormats,
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Export),
             (std::vector<F>{F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined}));
-  EXPECT_EQ(p.ImportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import), (std::vector<F>{F::TopconPts, F::CommaText}));
   EXPECT_TRUE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 8);
   EXPECT_EQ(p.InstrumentCharsetSize, 75);
@@ -76,8 +78,8 @@ TEST(EditionProfile, EarlyEnglish) {
   EXPECT_TRUE(p.ConfirmClear);
   EXPECT_TRUE(p.WrapListing);
   EXPECT_FALSE(p.HasUserFormat);
-  EXPECT_EQ(p.ExportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
-  EXPECT_EQ(p.ImportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Export), (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import), (std::vector<F>{F::TopconPts, F::CommaText}));
   EXPECT_FALSE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 7);
   EXPECT_EQ(p.InstrumentCharsetSize, 66);

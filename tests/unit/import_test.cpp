@@ -35,8 +35,8 @@ TEST(Import, EachLineFormatReadsBackWhatTheExportWrote) {
                                      {"B2", "", "-12.345", "0.000", "9999999.999"}};
   std::vector<JobLine> lines;
   for (const PointRecord& r : job) lines.push_back(MakeJobLine(r));
-  for (ExchangeFormat f : Chinese().ImportFormats) {
-    SCOPED_TRACE(static_cast<int>(f));
+  for (ExchangeFormat f : EditionFormats(Chinese(), ExchangeWay::Import)) {
+    SCOPED_TRACE(f.Name());
     const std::string file = ExportJobBytes(Chinese(), lines, f, UserFormat{});
     ImportResult back = ImportJobLines(Chinese(), f, file);
     ASSERT_EQ(back.Status, ImportStatus::Imported);

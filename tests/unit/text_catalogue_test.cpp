@@ -10,6 +10,7 @@
 
 #include "edition/edition_profile.h"
 #include "edition/text_catalogue.h"
+#include "exchange/format_table.h"
 #include "text/bytes.h"
 
 namespace {
