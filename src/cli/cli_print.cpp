@@ -1,7 +1,6 @@
 // veltran-cli print: the printout of a job (.BDT) or a listing (any other file) as a PDF, or on a
 // printer queue of the system.
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
+#include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "job/print_layout.h"
 #include "job/window_texts.h"
@@ -44,6 +44,17 @@ struct QtNotesDropped {
   ~QtNotesDropped() { qInstallMessageHandler(previous); }
 };
 
+// Why a printout that no drawing failed was not made.
+std::string UnprintedText(PrintoutEnd end, const std::string& pdfPath) {
+  switch (end) {
+    case PrintoutEnd::Done: break;
+    case PrintoutEnd::NothingToPrint: return "There is nothing to print";
+    case PrintoutEnd::Stopped: return "The printout was stopped";
+    case PrintoutEnd::CannotCreateFile: return CannotCreateFileText(pdfPath);
+  }
+  return "The printout was not made";
+}
+
 // The printout on the queue's paper as the queue's settings give it, handed over whole. False with
 // a one-line message when the queue does not take it. Needs the GUI application.
 bool PrintOnQueue(const std::string& queue, const EditionProfile& profile, DocumentKind kind,
@@ -65,9 +76,12 @@ bool PrintOnQueue(const std::string& queue, const EditionProfile& profile, Docum
                      printer.printerName().toStdString() == queue;
   const PrintoutPages pages =
       known ? PrintoutPages{printer.pageLayout(), printer.resolution()} : A4Pages();
-  const std::optional<QByteArray> pdf = RenderPrintout(pages, profile, kind, lines, title);
-  if (!pdf) throw PrintError("The printout was stopped");
-  SpoolJob job = SpoolJobFor(printer, title, pdf->toStdString());
+  const Printout printout = RenderPrintout(pages, profile, kind, lines, title);
+  if (printout.End != PrintoutEnd::Done) {
+    *message = UnprintedText(printout.End, {});
+    return false;
+  }
+  SpoolJob job = SpoolJobFor(printer, title, printout.Pdf.toStdString());
   job.Printer = queue;
   std::string reason;
   if (!spooler->Submit(job, &reason)) {
@@ -113,7 +127,11 @@ int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile
     QtNotesDropped quiet;
     std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
     if (pdfPath) {
-      PrintPdfFile(*pdfPath, profile, opened.Kind, opened.Lines, title);
+      const PrintoutEnd end = PrintPdfFile(*pdfPath, profile, opened.Kind, opened.Lines, title);
+      if (end != PrintoutEnd::Done) {
+        err << "veltran-cli: " << UnprintedText(end, *pdfPath) << "\n";
+        return 1;
+      }
     } else {
       std::string message;
       if (!PrintOnQueue(*queue, profile, opened.Kind, opened.Lines, title, &message)) {
@@ -121,7 +139,7 @@ int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile
         return 1;
       }
     }
-  } catch (const std::exception& e) {
+  } catch (const PrintError& e) {
     err << "veltran-cli: " << e.what() << "\n";
     return 1;
   }
