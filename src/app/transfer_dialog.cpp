@@ -116,7 +116,7 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
 
   if (profile_.SettingsDialog == SettingsDialogKind::PortComponentSetup) {
     // The early English edition sets its port up when the dialog is created, not when shown.
-    RunPortSetup(&comPort_, request_.CommparaDir, ui_, parent, request_.Ports);
+    RunPortSetup(profile_, &comPort_, request_.CommparaDir, ui_, parent, request_.Ports);
     portOpened_ = OpenPort(&openError_);
     if (!portOpened_) ReportOpenFailure();
   }

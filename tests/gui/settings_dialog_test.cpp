@@ -132,7 +132,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.cancelButton()->click();  // the choice is dropped, the settings stored
     return 0;
   });
-  RunPortSetup(&port, dir.path, ui, nullptr);
+  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 1200);
   EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
   ui.dialogs.push_back([](QDialog& d) {
@@ -141,7 +141,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.okButton()->click();
     return 1;
   });
-  RunPortSetup(&port, dir.path, ui, nullptr);
+  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 2400);
   EXPECT_NE(dir.Commpara().find("BaudRate=2400"), std::string::npos);
   EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 2);
@@ -249,8 +249,7 @@ TEST(PortList, StoredPortThatIsMissingIsKeptAndMarked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile->DirName);
     PortListRig rig(*c.profile);
-    ASSERT_TRUE(
-        WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
+    ASSERT_TRUE(WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
     PortSettingsDialog form = rig.Settings();
     EXPECT_EQ(Entries(form.portList()),
               QStringList({"ttyS0 - Built-in serial port", QString::fromUtf8(c.entry)}));
@@ -302,7 +301,7 @@ TEST(PortList, RefreshWhileTypingKeepsTheTextCursorAndSelection) {
       std::unique_ptr<QDialog> dialog;
       QComboBox* list = nullptr;
       if (p->SettingsDialog == SettingsDialogKind::PortComponentSetup) {
-        auto setup = std::make_unique<PortSetupDialog>(&rig.port, nullptr, &source);
+        auto setup = std::make_unique<PortSetupDialog>(*p, &rig.port, nullptr, &source);
         list = setup->portList();
         dialog = std::move(setup);
       } else {
