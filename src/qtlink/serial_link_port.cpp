@@ -1,12 +1,10 @@
 #include "qtlink/serial_link_port.h"
 
-#include <grp.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include <QMetaObject>
+
+#include "qtlink/port_system.h"
 
 namespace {
 
@@ -37,16 +35,6 @@ QSerialPort::FlowControl FlowOf(const std::string& v) {
   return QSerialPort::NoFlowControl;
 }
 
-// The group that owns the device at `path` (a bare name is looked for in /dev); empty when it
-// cannot be told.
-std::string OwnerGroup(const std::string& path) {
-  const std::string device = path.find('/') == std::string::npos ? "/dev/" + path : path;
-  struct stat st {};
-  if (::stat(device.c_str(), &st) != 0) return {};
-  if (const struct group* g = ::getgrgid(st.st_gid)) return g->gr_name;
-  return std::to_string(st.st_gid);
-}
-
 }  // namespace
 
 SerialLinkPort::SerialLinkPort(QObject* parent) : QObject(parent) {
@@ -74,7 +62,7 @@ bool SerialLinkPort::Open(const PortSettings& s, QString* error) {
     if (!s.Port.empty()) {
       openFailure_.Reason = port_.errorString().toStdString();
       openFailure_.PermissionDenied = port_.error() == QSerialPort::PermissionError;
-      if (openFailure_.PermissionDenied) openFailure_.OwnerGroup = OwnerGroup(s.Port);
+      if (openFailure_.PermissionDenied) openFailure_.OwnerGroup = DeviceOwnerGroup(s.Port);
     }
     if (error) *error = s.Port.empty() ? QStringLiteral("No serial port") : port_.errorString();
     port_.clearError();
@@ -123,10 +111,9 @@ void SerialLinkPort::Clear(bool input, bool output) {
   if (!port_.isOpen()) return;
   if (output) port_.clear(QSerialPort::Output);
   if (!input) return;
-  int queued = 0;
-  if (::ioctl(int(port_.handle()), FIONREAD, &queued) != 0) queued = 0;
+  const qint64 held = BytesHeldBySystem(qintptr(port_.handle()));
   port_.skip(port_.bytesAvailable());
-  cleared_ = queued;
+  cleared_ = held;
 }
 
 void SerialLinkPort::DropCleared() {
