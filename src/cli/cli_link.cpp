@@ -32,6 +32,13 @@ namespace {
 
 constexpr const char* kEditionSpeed = "the edition's speed";
 
+// The running edition as the command line speaks it: in English whatever the edition's own texts.
+EditionProfile CommandLineTexts(const EditionProfile& running) {
+  EditionProfile profile = running;
+  profile.Texts = TextColumn::English;
+  return profile;
+}
+
 }  // namespace
 
 bool ParseLinkOptions(const std::string& command, const std::vector<std::string>& args,
@@ -201,14 +208,9 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
               ", port " + options.Port.Port + ", " + std::to_string(options.Port.BaudRate) +
               " baud");
   TransferDriver driver(profile, settings, records, lines, log, options.LogBytes);
-  QString openError;
-  if (!driver.OpenPort(options.Port, &openError)) {
-    // The command line speaks English in every edition.
-    const PortOpenFailure& failure = driver.OpenFailure();
-    run.OpenError =
-        PortOpenFailureText(EditionProfileFor(EditionId::English), options.Port.Port,
-                            failure.Reason.empty() ? openError.toStdString() : failure.Reason,
-                            failure.PermissionDenied, failure.OwnerGroup);
+  PortOpenFailure failure;
+  if (!driver.OpenPort(options.Port, &failure)) {
+    run.OpenError = PortOpenFailureText(CommandLineTexts(profile), failure);
     if (log) log->Note(run.OpenError);
     run.Result = TransferResult{DocumentKind::CoordinateJob, TransferEnd::PortNotOpened, 0, ""};
     return run;

@@ -25,12 +25,11 @@ std::string FillText(const EditionProfile& profile, TextId id, const std::string
   return text;
 }
 
-std::string PortOpenFailureText(const EditionProfile& profile, const std::string& port,
-                                const std::string& reason, bool permissionDenied,
-                                const std::string& ownerGroup) {
-  std::string text = FillText(profile, TextId::PortOpenFailed, port, reason);
-  if (permissionDenied)
-    text += "\n" + FillText(profile, TextId::PortPermissionHint,
-                            ownerGroup.empty() ? std::string("dialout") : ownerGroup);
+std::string PortOpenFailureText(const EditionProfile& profile, const PortOpenFailure& failure) {
+  std::string text = FillText(profile, TextId::PortOpenFailed, failure.Port, failure.Reason);
+  if (failure.PermissionDenied)
+    text +=
+        "\n" + FillText(profile, TextId::PortPermissionHint,
+                        failure.OwnerGroup.empty() ? std::string("dialout") : failure.OwnerGroup);
   return text;
 }

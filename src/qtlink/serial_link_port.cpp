@@ -48,7 +48,7 @@ SerialLinkPort::SerialLinkPort(QObject* parent) : QObject(parent) {
 
 SerialLinkPort::~SerialLinkPort() { Close(); }
 
-bool SerialLinkPort::Open(const PortSettings& s, QString* error) {
+bool SerialLinkPort::Open(const PortSettings& s, PortOpenFailure* failure) {
   failed_ = false;
   cleared_ = 0;
   port_.setPortName(QString::fromStdString(s.Port));
@@ -57,14 +57,14 @@ bool SerialLinkPort::Open(const PortSettings& s, QString* error) {
   port_.setStopBits(StopBitsOf(s.StopBits));
   port_.setParity(ParityOf(s.Parity));
   port_.setFlowControl(FlowOf(s.FlowControl));
-  openFailure_ = PortOpenFailure{s.Port, {}, false, {}};
-  if (s.Port.empty() || !port_.open(QIODevice::ReadWrite)) {
-    if (!s.Port.empty()) {
-      openFailure_.Reason = port_.errorString().toStdString();
-      openFailure_.PermissionDenied = port_.error() == QSerialPort::PermissionError;
-      if (openFailure_.PermissionDenied) openFailure_.OwnerGroup = DeviceOwnerGroup(s.Port);
-    }
-    if (error) *error = s.Port.empty() ? QStringLiteral("No serial port") : port_.errorString();
+  if (s.Port.empty()) {
+    *failure = PortOpenFailure{s.Port, "No serial port", false, {}};
+    return false;
+  }
+  if (!port_.open(QIODevice::ReadWrite)) {
+    const bool denied = port_.error() == QSerialPort::PermissionError;
+    *failure = PortOpenFailure{s.Port, port_.errorString().toStdString(), denied,
+                               denied ? DeviceOwnerGroup(s.Port) : std::string()};
     port_.clearError();
     return false;
   }
