@@ -3,6 +3,7 @@
 #include "cli/cli_link.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <QCoreApplication>
@@ -152,6 +153,15 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
     err << "veltran-cli: " << command << ": port " << o->Port.Port << " (" << portFrom << "), "
         << o->Port.BaudRate << " baud (" << speedFrom << ")\n";
   return true;
+}
+
+bool OutputCanBeCreated(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  if (std::filesystem::is_directory(target, ec)) return false;
+  // The output is written beside itself and renamed over it, so its folder must take a new file.
+  const std::filesystem::path folder = target.parent_path();
+  return FolderIsWritable(folder.empty() ? std::string(".") : folder.string());
 }
 
 bool LogCanBeCreated(const std::string& command, const CliLinkOptions& options, std::ostream& err) {
