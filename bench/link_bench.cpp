@@ -69,8 +69,8 @@ Measure Run(TransferDirection direction, const std::vector<std::string>& simArgs
                         logMode == 2);
   PortSettings port = DefaultPortSettings(profile, sim.Path());
   port.BaudRate = 115200;
-  QString error;
-  if (!driver.OpenPort(port, &error)) return {};
+  PortOpenFailure failure;
+  if (!driver.OpenPort(port, &failure)) return {};
 
   Measure m;
   QEventLoop loop;

@@ -35,8 +35,8 @@ TransferDriver::TransferDriver(const EditionProfile& profile, const TransferSett
 
 TransferDriver::~TransferDriver() { port_.Close(); }
 
-bool TransferDriver::OpenPort(const PortSettings& settings, QString* error) {
-  return port_.Open(settings, error);
+bool TransferDriver::OpenPort(const PortSettings& settings, PortOpenFailure* failure) {
+  return port_.Open(settings, failure);
 }
 
 void TransferDriver::Start() {

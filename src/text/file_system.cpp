@@ -304,7 +304,12 @@ bool PathExists(const std::string& path, bool* exists) {
   return true;
 }
 
-bool FolderIsWritable(const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }
+bool FolderIsWritable(const std::string& folder) {
+  struct stat st;
+  // A new file needs a folder that may be written to and searched, as this user runs now.
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
 
 bool CreateFolders(const std::string& folder) {
   std::error_code ec;

@@ -124,7 +124,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.cancelButton()->click();  // the choice is dropped, the settings stored
     return 0;
   });
-  RunPortSetup(&port, dir.path, ui, nullptr);
+  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 1200);
   EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
   ui.dialogs.push_back([](QDialog& d) {
@@ -133,7 +133,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.okButton()->click();
     return 1;
   });
-  RunPortSetup(&port, dir.path, ui, nullptr);
+  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 2400);
   EXPECT_NE(dir.Commpara().find("BaudRate=2400"), std::string::npos);
   EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 2);
@@ -293,7 +293,7 @@ TEST(PortList, RefreshWhileTypingKeepsTheTextCursorAndSelection) {
       std::unique_ptr<QDialog> dialog;
       QComboBox* list = nullptr;
       if (p->SettingsDialog == SettingsDialogKind::PortComponentSetup) {
-        auto setup = std::make_unique<PortSetupDialog>(&rig.port, nullptr, &source);
+        auto setup = std::make_unique<PortSetupDialog>(*p, &rig.port, nullptr, &source);
         list = setup->portList();
         dialog = std::move(setup);
       } else {

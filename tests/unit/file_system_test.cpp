@@ -125,6 +125,36 @@ int InChild(const std::function<int()>& body) {
 
 constexpr uid_t kNobody = 65534;
 
+// A file can be created only in a folder that may be written to and searched. Root may do both in
+// any folder, so root tries the folders as nobody; the modes give everyone the same rights.
+TEST_F(FileSystem, AFolderIsWritableOnlyWhereAFileCanBeCreated) {
+  Put("file");
+  ASSERT_EQ(chmod(Path("file").c_str(), 0777), 0);
+  EXPECT_FALSE(FolderIsWritable(Path("file")));
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  const struct {
+    const char* Label;
+    mode_t Mode;
+    bool Writable;
+  } cases[] = {
+      {"open", 0777, true},
+      {"write and search, no listing", 0333, true},
+      {"read and search only", 0555, false},
+      {"write without search", 0666, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    fs::create_directory(Path("folder"));
+    ASSERT_EQ(chmod(Path("folder").c_str(), c.Mode), 0);
+    const int status = InChild([&] {
+      if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 2;
+      return FolderIsWritable(Path("folder")) ? 1 : 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.Writable ? 1 : 0);
+  }
+}
+
 TEST_F(FileSystem, ReadsAFileInPiecesAndStopsWhenTold) {
   std::string text;
   for (int i = 0; text.size() < 300000; ++i) text += std::to_string(i) + "\r\n";
