@@ -100,7 +100,13 @@ void ReductionEngine::Take(SurveyRecord record) {
             setup.Name = JobLineField(setup.Name);
             setup.Code = JobLineField(setup.Code);
             setup.BacksightName = JobLineField(setup.BacksightName);
-            station_ = OpenStation{line, std::move(setup), {}, {}};
+            station_ = OpenStation{line, std::move(setup), {}, {}, std::nullopt};
+            // The set-up states its point too, where the station comes first in the job.
+            Coordinates offset;
+            const StationSetup& opened = station_->Setup;
+            if (opened.Position && State(line, opened.Name, opened.Code, *opened.Position,
+                                         Origin::Given, &offset) == Stated::Differs)
+              station_->Differs = offset;
           },
           [&](BacksightObservation& backsight) {
             if (!station_)
@@ -192,11 +198,10 @@ void ReductionEngine::CloseStation() {
                 {setup.Name.empty() ? Text(SurveyText::StationWithoutName) : setup.Name,
                  std::to_string(station.Line), Length(at->N), Length(at->E), Length(at->Z),
                  Length(setup.InstrumentHeight)}));
-  Coordinates offset;
-  // The station's own record states its point too; its observations use the set-up's position.
-  if (setup.Position && State(station.Line, setup.Name, setup.Code, *setup.Position, Origin::Given,
-                              &offset) == Stated::Differs)
-    Line(DifferenceText(SurveyText::StationDiffersFromPoint, setup.Name, station.Line, offset));
+  // Its observations use the set-up's position even where the point was known otherwise.
+  if (station.Differs)
+    Line(DifferenceText(SurveyText::StationDiffersFromPoint, setup.Name, station.Line,
+                        *station.Differs));
   const Orientation orientation = Orient(station, *at);
   ReduceShots(station, *at, orientation);
 }
@@ -263,7 +268,9 @@ ReductionEngine::Orientation ReductionEngine::Orient(const OpenStation& station,
   if (name.empty()) {
     for (std::size_t i = 0; i < station.Sideshots.size(); ++i) {
       const JobPoint* first = Find(station.Sideshots[i].Aim.Name);
-      if (!first) continue;
+      // Control, or a point fixed before this set-up: not what the instrument made of this
+      // very pointing.
+      if (!first || (first->From != Origin::Given && first->Line >= station.Line)) continue;
       const Coordinates firstAt = first->Position;
       const double azimuth = GridAzimuth(at, firstAt);
       const double reading = CircleOf(station.Sideshots[i].Aim);

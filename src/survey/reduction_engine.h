@@ -74,6 +74,7 @@ class ReductionEngine : public SurveyRecordSink {
     StationSetup Setup;
     std::vector<Shot> Backsights;
     std::vector<Shot> Sideshots;
+    std::optional<Coordinates> Differs;  // the set-up less the point of its name known before
   };
   struct Orientation {
     double Correction = 0;
