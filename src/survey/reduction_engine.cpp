@@ -37,7 +37,12 @@ bool Agrees(const Coordinates& offset) {
 }  // namespace
 
 std::string JobLineField(const std::string& text) {
-  return CutBytesKeepingCharacters(TrimBytes(text), kJobFieldWidth);
+  // A control byte would be a hidden character in the table and a broken line in a job file.
+  std::string shown = text;
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  // Cut, a name may end in the blanks that stood inside it; the job would not see them.
+  return TrimBytes(CutBytesKeepingCharacters(TrimBytes(shown), kJobFieldWidth));
 }
 
 ReductionEngine::ReductionEngine(const ReductionOptions& options) : options_(options) {

@@ -114,5 +114,6 @@ class ReductionEngine : public SurveyRecordSink {
   std::optional<OpenStation> station_;
 };
 
-// A name or code as a job line holds it: trimmed and cut to 8 bytes the way the job cuts.
+// A name or code as a job line holds it: control bytes as blanks, trimmed, and cut to 8 bytes the
+// way the job cuts.
 std::string JobLineField(const std::string& text);

@@ -263,6 +263,16 @@ TEST(SurveyReduction, NamesAreCutToTheJobLinesEightBytesWithoutSplittingACharact
   EXPECT_EQ(JobLineName(r.Points[1]), Utf8ToGbk("AB测站点"));
 }
 
+TEST(SurveyReduction, NamesThatAreOneOnceCutAreOnePoint) {
+  // "P2" followed by blanks and more is P2 in an eight-column name: both shots are one point.
+  const ReductionResult r =
+      Reduce({Station(1, "S1", kS1, 1.5), Shot(2, Aim("P2      X", Deg(0), Deg(90), 10, 1.5)),
+              Shot(3, Aim("P2", Deg(0), Deg(90), 10, 1.5))});
+  EXPECT_EQ(r.Points,
+            (std::vector<JobLine>{MakeJobLine("S1", "", "1000.000", "2000.000", "50.000"),
+                                  MakeJobLine("P2", "", "1010.000", "2000.000", "50.000")}));
+}
+
 TEST(SurveyReduction, SkippedRecordsPastTheListAreCounted) {
   std::vector<SurveyRecord> records;
   for (std::size_t i = 1; i <= kListedSkippedRecords + 5; ++i)
