@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "survey/survey_records.h"
+#include "survey/survey_units.h"
 
 class ObservationReader {
  public:
@@ -58,5 +60,23 @@ class FieldNumbers {
   bool bad_ = false;
   std::string field_;
 };
+
+// A unit as a file names it by a code, looked up in the format's own table: true and *unit set
+// for a code of the table, false (and *unit as it was) for any other.
+template <class Unit>
+struct UnitCode {
+  const char* Code;
+  Unit Value;
+};
+
+template <class Unit>
+bool UnitByCode(const std::string& code, std::initializer_list<UnitCode<Unit>> table, Unit* unit) {
+  for (const UnitCode<Unit>& entry : table)
+    if (code == entry.Code) {
+      *unit = entry.Value;
+      return true;
+    }
+  return false;
+}
 
 SurveyRecord Unreadable(std::size_t line, SurveyText reason, std::string detail = std::string());

@@ -78,19 +78,15 @@ class Gts7Reader : public ObservationReader {
   double Radians(double value) const { return AngleToRadians(value, angle_); }
 
   void Units(std::size_t line, const std::vector<std::string>& f, SurveyRecordSink& sink) {
-    if (f[0] == "M")
-      length_ = LengthUnit::Metre;
-    else if (f[0] == "F")
-      length_ = LengthUnit::InternationalFoot;
-    else
+    if (!UnitByCode<LengthUnit>(
+            f[0], {{"M", LengthUnit::Metre}, {"F", LengthUnit::InternationalFoot}}, &length_))
       return sink.Take(Unreadable(line, SurveyText::UnknownUnit, f[0]));
-    if (f[1] == "D" || f[1].empty())
-      angle_ = AngleUnit::DegreesMinutesSeconds;
-    else if (f[1] == "G")
-      angle_ = AngleUnit::Gon;
-    else if (f[1] == "M")
-      angle_ = AngleUnit::Mil;
-    else
+    if (!UnitByCode<AngleUnit>(f[1],
+                               {{"D", AngleUnit::DegreesMinutesSeconds},
+                                {"", AngleUnit::DegreesMinutesSeconds},
+                                {"G", AngleUnit::Gon},
+                                {"M", AngleUnit::Mil}},
+                               &angle_))
       sink.Take(Unreadable(line, SurveyText::UnknownUnit, f[1]));
   }
 

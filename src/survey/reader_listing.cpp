@@ -105,6 +105,14 @@ std::string WithoutMetreSign(const std::string& text) {
   return EndsWith(text, "m") ? TrimBytes(text.substr(0, text.size() - 1)) : text;
 }
 
+// Northing, easting and height as the listing shows them, each with or without its "m".
+void NeedPosition(FieldNumbers& numbers, const std::string& n, const std::string& e,
+                  const std::string& z, Coordinates* at) {
+  numbers.Need(WithoutMetreSign(n), &at->N);
+  numbers.Need(WithoutMetreSign(e), &at->E);
+  numbers.Need(WithoutMetreSign(z), &at->Z);
+}
+
 // "ddd.mmss", or the same with the degree, minute and second signs of the early edition.
 bool ReadBlockAngle(const std::string& text, double* radians) {
   const ListingLabels& l = Labels();
@@ -255,9 +263,7 @@ class ListingReader : public ObservationReader {
     if (!ReadBlockAngle(angles[1], &zenith))
       return sink.Take(Unreadable(blockLine_, SurveyText::NotANumber, angles[1]));
     numbers.Need(WithoutMetreSign(angles[2]), &slope);
-    numbers.Need(station[0], &at.N);
-    numbers.Need(station[1], &at.E);
-    numbers.Need(WithoutMetreSign(station[2]), &at.Z);
+    NeedPosition(numbers, station[0], station[1], station[2], &at);
     numbers.Need(WithoutMetreSign(instrument[0]), &instrumentHeight);
     numbers.Need(WithoutMetreSign(prism[0]), &shot.Shot.TargetHeight);
     if (!numbers.Good()) return sink.Take({blockLine_, numbers.Problem()});
@@ -289,9 +295,7 @@ class ListingReader : public ObservationReader {
           station ? LabelledValues(third, {&l.EarlyN0, &l.EarlyE0, &l.EarlyZ0}, &values)
                   : LabelledValues(third, {&l.EarlyN, &l.EarlyE, &l.EarlyZ}, &values);
       if (!laidOut) return sink.Take(Unreadable(blockLine_, SurveyText::BlockCutShort));
-      numbers.Need(values[0], &at.N);
-      numbers.Need(values[1], &at.E);
-      numbers.Need(WithoutMetreSign(values[2]), &at.Z);
+      NeedPosition(numbers, values[0], values[1], values[2], &at);
       if (!numbers.Good()) return sink.Take({blockLine_, numbers.Problem()});
       if (station) return TakeStation(blockLine_, name, code[0], at, heightValue, sink);
       return sink.Take({blockLine_, StatedPoint{name, code[0], at, CoordinateSource::Instrument}});
@@ -364,9 +368,7 @@ class ListingReader : public ObservationReader {
       double height = 0;
       Coordinates at;
       numbers.Need(v[1], &height);
-      numbers.Need(v[2], &at.N);
-      numbers.Need(v[3], &at.E);
-      numbers.Need(v[4], &at.Z);
+      NeedPosition(numbers, v[2], v[3], v[4], &at);
       if (!numbers.Good()) return sink.Take({line, numbers.Problem()});
       if (station) return TakeStation(line, v[0], v[5], at, height, sink);
       return sink.Take({line, StatedPoint{v[0], v[5], at, CoordinateSource::Instrument}});
@@ -412,9 +414,7 @@ class ListingReader : public ObservationReader {
       double height = 0;
       Coordinates at;
       numbers.Need(f[1], &height);
-      numbers.Need(f[2], &at.N);
-      numbers.Need(f[3], &at.E);
-      numbers.Need(f[4], &at.Z);
+      NeedPosition(numbers, f[2], f[3], f[4], &at);
       if (!numbers.Good()) return sink.Take({line, numbers.Problem()});
       at = {Length(at.N), Length(at.E), Length(at.Z)};
       if (keyword == "STN") return TakeStation(line, f[0], codeFrom(5), at, Length(height), sink);
@@ -423,9 +423,7 @@ class ListingReader : public ObservationReader {
     if (keyword == "PT") {
       if (!need(4)) return;
       Coordinates at;
-      numbers.Need(f[1], &at.N);
-      numbers.Need(f[2], &at.E);
-      numbers.Need(f[3], &at.Z);
+      NeedPosition(numbers, f[1], f[2], f[3], &at);
       if (!numbers.Good()) return sink.Take({line, numbers.Problem()});
       return sink.Take(
           {line,
@@ -468,12 +466,20 @@ class ListingReader : public ObservationReader {
   // UNIT: distance unit (0 metres, 1 feet), angle unit (0 ddd.mmss, 1 gon, 2 mil), then the
   // temperature and pressure units, which a reduction does not need.
   void Units(std::size_t line, const std::vector<std::string>& f, SurveyRecordSink& sink) {
-    if (f.size() < 2 || (f[0] != "0" && f[0] != "1") || (f[1] != "0" && f[1] != "1" && f[1] != "2"))
-      return sink.Take(Unreadable(line, SurveyText::UnknownUnit, f.empty() ? "" : f[0]));
-    length_ = f[0] == "0" ? LengthUnit::Metre : LengthUnit::InternationalFoot;
-    angle_ = f[1] == "0"   ? AngleUnit::DegreesMinutesSeconds
-             : f[1] == "1" ? AngleUnit::Gon
-                           : AngleUnit::Mil;
+    // Each code counts on its own, as the download applies them.
+    const bool length =
+        f.size() > 0 &&
+        UnitByCode<LengthUnit>(
+            f[0], {{"0", LengthUnit::Metre}, {"1", LengthUnit::InternationalFoot}}, &length_);
+    const bool angle =
+        f.size() > 1 &&
+        UnitByCode<AngleUnit>(
+            f[1],
+            {{"0", AngleUnit::DegreesMinutesSeconds}, {"1", AngleUnit::Gon}, {"2", AngleUnit::Mil}},
+            &angle_);
+    if (!length) return sink.Take(Unreadable(line, SurveyText::UnknownUnit, f[0]));
+    if (!angle)
+      sink.Take(Unreadable(line, SurveyText::UnknownUnit, f.size() > 1 ? f[1] : std::string()));
   }
 
   double milsPerCircle_;

@@ -82,19 +82,15 @@ class Rw5Reader : public ObservationReader {
 
   void Mode(std::size_t line, const Rw5Fields& f, SurveyRecordSink& sink) {
     const std::string unit = Value(f, "UN"), angle = Value(f, "AU"), direction = Value(f, "AD");
-    if (unit == "0")
-      length_ = LengthUnit::InternationalFoot;
-    else if (unit == "1")
-      length_ = LengthUnit::Metre;
-    else if (unit == "2")
-      length_ = LengthUnit::UsSurveyFoot;
-    else if (!unit.empty())
+    if (!unit.empty() && !UnitByCode<LengthUnit>(unit,
+                                                 {{"0", LengthUnit::InternationalFoot},
+                                                  {"1", LengthUnit::Metre},
+                                                  {"2", LengthUnit::UsSurveyFoot}},
+                                                 &length_))
       sink.Take(Unreadable(line, SurveyText::UnknownUnit, "UN" + unit));
-    if (angle == "0")
-      angle_ = AngleUnit::DegreesMinutesSeconds;
-    else if (angle == "1")
-      angle_ = AngleUnit::Gon;
-    else if (!angle.empty())
+    if (!angle.empty() &&
+        !UnitByCode<AngleUnit>(
+            angle, {{"0", AngleUnit::DegreesMinutesSeconds}, {"1", AngleUnit::Gon}}, &angle_))
       sink.Take(Unreadable(line, SurveyText::UnknownUnit, "AU" + angle));
     fromSouth_ = direction == "1";
   }

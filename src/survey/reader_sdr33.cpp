@@ -78,19 +78,13 @@ class Sdr33Reader : public ObservationReader {
     wide_ = Column(text, 5, 5) != "SDR20";
     const std::string angle = Column(text, 41, 1), length = Column(text, 42, 1);
     const std::string order = Column(text, 45, 1);
-    if (angle == "1")
-      angle_ = AngleUnit::DegreesMinutesSeconds;
-    else if (angle == "2")
-      angle_ = AngleUnit::Gon;
-    else if (angle == "4")
-      angle_ = AngleUnit::Mil;
-    else
+    if (!UnitByCode<AngleUnit>(
+            angle,
+            {{"1", AngleUnit::DegreesMinutesSeconds}, {"2", AngleUnit::Gon}, {"4", AngleUnit::Mil}},
+            &angle_))
       return sink.Take(Unreadable(line, SurveyText::UnknownUnit, angle));
-    if (length == "1")
-      length_ = LengthUnit::Metre;
-    else if (length == "2")
-      length_ = LengthUnit::InternationalFoot;
-    else
+    if (!UnitByCode<LengthUnit>(
+            length, {{"1", LengthUnit::Metre}, {"2", LengthUnit::InternationalFoot}}, &length_))
       return sink.Take(Unreadable(line, SurveyText::UnknownUnit, length));
     eastFirst_ = order == "2";
   }
