@@ -15,6 +15,7 @@ namespace {
 constexpr std::size_t kJobFieldWidth = 8;
 constexpr std::size_t kCoordinateWidth = 11;
 constexpr std::size_t kShownDetail = 40;
+constexpr std::size_t kListedLines = 10;
 // A reduction that differs from the file's own coordinates by more than this is reported.
 constexpr double kAgreement = 0.005;
 
@@ -315,12 +316,26 @@ void ReductionEngine::Residual(const Shot& shot, const Coordinates& at, double i
 
 void ReductionEngine::ReduceShots(const OpenStation& station, const Coordinates& at,
                                   const Orientation& o) {
+  // The pointings at one point from this station: their sum, their extremes and their lines.
   struct Group {
     std::string Name;
     std::string Code;
-    std::vector<Coordinates> Positions;
+    std::size_t Count = 0;
+    Coordinates Sum, Low, High;
     std::size_t FirstLine = 0;
     std::string Lines;
+    void Add(const Coordinates& p, std::size_t line) {
+      if (Count == 0) Low = High = p;
+      ++Count;
+      Sum = {Sum.N + p.N, Sum.E + p.E, Sum.Z + p.Z};
+      Low = {std::min(Low.N, p.N), std::min(Low.E, p.E), std::min(Low.Z, p.Z)};
+      High = {std::max(High.N, p.N), std::max(High.E, p.E), std::max(High.Z, p.Z)};
+      // A point shot over and over is listed by its first lines.
+      if (Count <= kListedLines)
+        Lines += (Lines.empty() ? "" : ", ") + std::to_string(line);
+      else if (Count == kListedLines + 1)
+        Lines += ", ...";
+    }
   };
   std::vector<Group> groups;
   std::unordered_map<std::string, std::size_t> groupOf;
@@ -339,11 +354,10 @@ void ReductionEngine::ReduceShots(const OpenStation& station, const Coordinates&
                                     aim.TargetHeight));
     if (!Fits(position)) return Skip(shot.Line, SurveyText::OutOfRange, {name});
     auto [it, added] = groupOf.emplace(name, groups.size());
-    if (added) groups.push_back({name, {}, {}, shot.Line, {}});
+    if (added) groups.push_back({name, {}, 0, {}, {}, {}, shot.Line, {}});
     Group& group = groups[it->second];
     if (group.Code.empty()) group.Code = aim.Code;
-    group.Positions.push_back(position);
-    group.Lines += (group.Lines.empty() ? "" : ", ") + std::to_string(shot.Line);
+    group.Add(position, shot.Line);
   };
 
   for (std::size_t i = 0; i < station.Backsights.size(); ++i) {
@@ -359,15 +373,9 @@ void ReductionEngine::ReduceShots(const OpenStation& station, const Coordinates&
     if (!o.SideshotUsed[i]) reduce(station.Sideshots[i], station.Sideshots[i].Aim.Name);
 
   for (const Group& group : groups) {
-    Coordinates mean, low = group.Positions.front(), high = group.Positions.front();
-    for (const Coordinates& p : group.Positions) {
-      mean = {mean.N + p.N, mean.E + p.E, mean.Z + p.Z};
-      low = {std::min(low.N, p.N), std::min(low.E, p.E), std::min(low.Z, p.Z)};
-      high = {std::max(high.N, p.N), std::max(high.E, p.E), std::max(high.Z, p.Z)};
-    }
-    const double count = static_cast<double>(group.Positions.size());
-    mean = {mean.N / count, mean.E / count, mean.Z / count};
-    summary_.Used += static_cast<int>(group.Positions.size());
+    const double count = static_cast<double>(group.Count);
+    const Coordinates mean{group.Sum.N / count, group.Sum.E / count, group.Sum.Z / count};
+    summary_.Used += static_cast<int>(group.Count);
 
     if (const JobPoint* known = Find(group.Name)) {
       const Coordinates offset = Minus(mean, known->Position);
@@ -390,12 +398,13 @@ void ReductionEngine::ReduceShots(const OpenStation& station, const Coordinates&
     points_.push_back(
         {group.Name, group.Code, mean, Origin::Computed, group.FirstLine, setup.Name, {}});
     ++summary_.Computed;
-    if (group.Positions.size() == 1) {
+    if (group.Count == 1) {
       Line(FillText(Text(SurveyText::PointPolar), {group.Name, group.Lines}));
     } else {
-      Line(FillText(Text(SurveyText::PointMean),
-                    {group.Name, group.Lines, std::to_string(group.Positions.size()),
-                     Length(high.N - low.N), Length(high.E - low.E), Length(high.Z - low.Z)}));
+      Line(FillText(
+          Text(SurveyText::PointMean),
+          {group.Name, group.Lines, std::to_string(group.Count), Length(group.High.N - group.Low.N),
+           Length(group.High.E - group.Low.E), Length(group.High.Z - group.Low.Z)}));
     }
   }
 }
