@@ -30,6 +30,12 @@ Coordinates Minus(const Coordinates& a, const Coordinates& b) {
   return {a.N - b.N, a.E - b.E, a.Z - b.Z};
 }
 
+// The name and code of a pointing as the job line will hold them.
+void AsInTheJob(Pointing* aim) {
+  aim->Name = JobLineField(aim->Name);
+  aim->Code = JobLineField(aim->Code);
+}
+
 bool Agrees(const Coordinates& offset) {
   return std::fabs(offset.N) <= kAgreement && std::fabs(offset.E) <= kAgreement &&
          std::fabs(offset.Z) <= kAgreement;
@@ -117,7 +123,7 @@ void ReductionEngine::Take(SurveyRecord record) {
           [&](BacksightObservation& backsight) {
             if (!station_)
               return Skip(line, SurveyText::BeforeAnyStation, {JobLineField(backsight.Shot.Name)});
-            backsight.Shot.Name = JobLineField(backsight.Shot.Name);
+            AsInTheJob(&backsight.Shot);
             StationSetup& setup = station_->Setup;
             if (setup.BacksightName.empty()) setup.BacksightName = backsight.Shot.Name;
             if (!setup.BacksightAzimuth) setup.BacksightAzimuth = backsight.Azimuth;
@@ -126,8 +132,7 @@ void ReductionEngine::Take(SurveyRecord record) {
           [&](Sideshot& sideshot) {
             if (!station_)
               return Skip(line, SurveyText::BeforeAnyStation, {JobLineField(sideshot.Shot.Name)});
-            sideshot.Shot.Name = JobLineField(sideshot.Shot.Name);
-            sideshot.Shot.Code = JobLineField(sideshot.Shot.Code);
+            AsInTheJob(&sideshot.Shot);
             station_->Sideshots.push_back({line, std::move(sideshot.Shot)});
           },
           [&](StatedPoint& point) {

@@ -263,6 +263,14 @@ TEST(SurveyReduction, NamesAreCutToTheJobLinesEightBytesWithoutSplittingACharact
   EXPECT_EQ(JobLineName(r.Points[1]), Utf8ToGbk("AB测站点"));
 }
 
+TEST(SurveyReduction, CodesOfEveryPointingAreCutLikeNames) {
+  // An unknown backsight measured with a distance becomes a point, and keeps its code short.
+  const ReductionResult r = Reduce(
+      {Station(1, "S1", kS1, 1.5, "B"), Back(2, Aim("B", Deg(0), Deg(90), 10, 1.5, "BACKSIGHT1"))});
+  ASSERT_EQ(r.Points.size(), 2u);
+  EXPECT_EQ(r.Points[1], MakeJobLine("B", "BACKSIGH", "1010.000", "2000.000", "50.000"));
+}
+
 TEST(SurveyReduction, NamesThatAreOneOnceCutAreOnePoint) {
   // "P2" followed by blanks and more is P2 in an eight-column name: both shots are one point.
   const ReductionResult r =
