@@ -1,5 +1,5 @@
-// Carlson RW5 raw data files, read by the record descriptions the maker publishes (built on the
-// Tripod Data Systems raw data specification).
+// Carlson RW5 raw data files, read by the record descriptions the maker publishes (the records
+// of the Tripod Data Systems raw data format).
 //
 // Each line is a record: a two-letter type, then comma-separated fields, each a two-letter header
 // and its value ("N " and "E " carry a blank in the header); "--" starts the note, which runs to

@@ -96,8 +96,10 @@ bool ReductionEngine::Fits(const Coordinates& position) const {
   for (double metres : {position.N, position.E, position.Z}) {
     const double value = options_.Feet ? MetresToInternationalFeet(metres) : metres;
     if (!std::isfinite(value) || value < kMinCoordinate || value > kMaxCoordinate) return false;
-    // The two ends of the range take twelve characters with three decimals.
-    if (Format000(value).size() > kCoordinateWidth) return false;
+    // The two ends of the range take twelve characters with three decimals, and so do values a
+    // hair inside them once rounded; only those near the ends need writing out to tell.
+    if ((value < -999999.99 || value > 9999999.99) && Format000(value).size() > kCoordinateWidth)
+      return false;
   }
   return true;
 }
@@ -382,7 +384,9 @@ void ReductionEngine::ReduceShots(const OpenStation& station, const Coordinates&
     const Coordinates mean{group.Sum.N / count, group.Sum.E / count, group.Sum.Z / count};
     summary_.Used += static_cast<int>(group.Count);
 
-    if (const JobPoint* known = Find(group.Name)) {
+    const auto [slot, added] = byName_.try_emplace(group.Name, points_.size());
+    if (!added) {
+      const JobPoint* known = &points_[slot->second];
       const Coordinates offset = Minus(mean, known->Position);
       if (known->From == Origin::Computed) {
         Line(FillText(
@@ -399,7 +403,6 @@ void ReductionEngine::ReduceShots(const OpenStation& station, const Coordinates&
       }
       continue;
     }
-    byName_.emplace(group.Name, points_.size());
     points_.push_back(
         {group.Name, group.Code, mean, Origin::Computed, group.FirstLine, setup.Name, {}});
     ++summary_.Computed;

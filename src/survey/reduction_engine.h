@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -109,7 +110,7 @@ class ReductionEngine : public SurveyRecordSink {
   std::string report_;
   ReductionSummary summary_;
   std::vector<SkippedRecord> skipped_;
-  std::vector<JobPoint> points_;
+  std::deque<JobPoint> points_;  // grows without moving the points it holds
   std::unordered_map<std::string, std::size_t> byName_;
   std::optional<OpenStation> station_;
 };
