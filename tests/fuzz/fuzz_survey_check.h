@@ -92,8 +92,8 @@ inline void CheckSurveyReader(const char* readerName, const std::uint8_t* data, 
     }
   }
 
-  const std::size_t listed = std::min<std::size_t>(static_cast<std::size_t>(s.Skipped),
-                                                   kListedSkippedRecords);
+  const std::size_t listed =
+      std::min<std::size_t>(static_cast<std::size_t>(s.Skipped), kListedSkippedRecords);
   FUZZ_CHECK(result.Skipped.size() == listed, file, "report", result.Report);
   for (const SkippedRecord& skipped : result.Skipped)
     FUZZ_CHECK(skipped.Line >= 1 && skipped.Line <= lines, file, "report", result.Report);
