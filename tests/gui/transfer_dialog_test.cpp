@@ -332,7 +332,7 @@ TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
   TransferRequest request = rig.RequestFor(TransferDirection::Upload);
   request.AnswerNoticeMs = 300;
   TransferDialog dialog(EditionProfileFor(EditionId::English), request, rig.ui);
-  const QString waiting = "Waiting for the instrument to answer...";
+  const char* const waiting = "Waiting for the instrument to answer...";
   QString shown;
   bool cancelEnabled = false;
   WhenReady(
@@ -343,7 +343,7 @@ TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
         dialog.cancelButton()->click();
       });
   dialog.exec();
-  EXPECT_EQ(shown, waiting);
+  EXPECT_EQ(shown.toStdString(), waiting);
   EXPECT_TRUE(cancelEnabled);
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   const std::string sent = rig.line.Drain(100);
