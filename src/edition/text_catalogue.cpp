@@ -136,6 +136,54 @@ constexpr Row kRows[] = {
      "Point %1: %2=%3 is longer than 11 characters and cannot be sent.",
      "Point %1: %2=%3 is longer than 11 characters and cannot be sent."},
 
+    {T::ListingBinaryObservation,
+     "  点号名： %1\n"
+     "  标识符： %2\n"
+     "  水平角： %3 垂直角： %4 斜距： %5m\n"
+     "  测站坐标： N: %6m   E：%7m   Z：%8m\n"
+     "  仪器高： %9m\n"
+     "  棱镜高： %10m",
+     "  PT#：%1\n"
+     "  ID：%2\n"
+     "  HA：%3  VA： %4  SD： %5m\n"
+     "  Stn：N: %6m   E：%7m   Z：%8m\n"
+     "  Ins Ht：%9m\n"
+     "  R Ht：%10m",
+     "  PT#：%1\n"
+     "  ID：%2\n"
+     "  HA：%3  VA： %4  SD： %5m\n"
+     "  Stn：N: %6m   E：%7m   Z：%8m\n"
+     "  Ins Ht：%9m\n"
+     "  R Ht：%10m"},
+    {T::ListingCoordinateLine, "Pt.:%1 Tgt.h:%6m N:%3m E:%4m Z:%5m Code:%2",
+     "Pt.:%1 Tgt.h:%6m N:%3m E:%4m Z:%5m Code:%2", nullptr},
+    {T::ListingCoordinateBlock, nullptr, nullptr,
+     "  Pt.： %1  (Coord. data)\n"
+     "  Code： %2\n"
+     "  N： %3m  E： %4m  Z： %5m\n"
+     "  Tgt.h： %6m"},
+    {T::ListingDistanceLine, "Pt.:%1 Tgt.h:%6m HAR:%5 ZA:%4 Sdist:%3m Code:%2",
+     "Pt.:%1 Tgt.h:%6m HAR:%5 ZA:%4 Sdist:%3m Code:%2", nullptr},
+    {T::ListingDistanceBlock, nullptr, nullptr,
+     "  Pt.： %1  (Dist. data)\n"
+     "  Code： %2\n"
+     "  Sdist： %3m  ZA： %4 HAR： %5\n"
+     "  Tgt.h： %6m"},
+    {T::ListingAngleLine, "Pt.:%1 Tgt.h:%5m HAR:%4 ZA:%3 Code:%2",
+     "Pt.:%1 Tgt.h:%5m HAR:%4 ZA:%3 Code:%2", nullptr},
+    {T::ListingAngleBlock, nullptr, nullptr,
+     "  Pt.： %1  (Ang. data)\n"
+     "  Code： %2\n"
+     "  ZA： %3 HAR： %4\n"
+     "  Tgt.h： %5m"},
+    {T::ListingStationLine, "Pt.:%1 Ins.h:%6m N0:%3m E0:%4m Z0:%5m Code:%2",
+     "Pt.:%1 Ins.h:%6m N0:%3m E0:%4m Z0:%5m Code:%2", nullptr},
+    {T::ListingStationBlock, nullptr, nullptr,
+     "  *Pt.： %1  (Stn. data)\n"
+     "  Code： %2\n"
+     "  N0： %3m  E0： %4m  Z0： %5m\n"
+     "  Instr.h： %6m"},
+
     {T::SettingsCaption, "通讯设置", "Settings", nullptr},
     {T::SettingsGroup, "设  置", "Comm.Setting", nullptr},
     {T::PortLabel, "串  口", "Port", "Port"},
