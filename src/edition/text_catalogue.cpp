@@ -15,6 +15,15 @@ struct Row {
 
 using T = TextId;
 
+// Both English editions list a binary observation alike.
+constexpr const char* kEnglishBinaryObservation =
+    "  PT#：%1\n"
+    "  ID：%2\n"
+    "  HA：%3  VA： %4  SD： %5m\n"
+    "  Stn：N: %6m   E：%7m   Z：%8m\n"
+    "  Ins Ht：%9m\n"
+    "  R Ht：%10m";
+
 constexpr Row kRows[] = {
     {T::CoordinateSuffix, "--全站仪坐标记录文件", "--TS Coord. data file", "--TS Coord. data file"},
     {T::ListingSuffix, "--全站仪测量文件", "--TS Meas. Data File", "--TS Meas. Data File"},
@@ -158,18 +167,7 @@ constexpr Row kRows[] = {
      "  测站坐标： N: %6m   E：%7m   Z：%8m\n"
      "  仪器高： %9m\n"
      "  棱镜高： %10m",
-     "  PT#：%1\n"
-     "  ID：%2\n"
-     "  HA：%3  VA： %4  SD： %5m\n"
-     "  Stn：N: %6m   E：%7m   Z：%8m\n"
-     "  Ins Ht：%9m\n"
-     "  R Ht：%10m",
-     "  PT#：%1\n"
-     "  ID：%2\n"
-     "  HA：%3  VA： %4  SD： %5m\n"
-     "  Stn：N: %6m   E：%7m   Z：%8m\n"
-     "  Ins Ht：%9m\n"
-     "  R Ht：%10m"},
+     kEnglishBinaryObservation, kEnglishBinaryObservation},
     {T::ListingCoordinateLine, "Pt.:%1 Tgt.h:%6m N:%3m E:%4m Z:%5m Code:%2",
      "Pt.:%1 Tgt.h:%6m N:%3m E:%4m Z:%5m Code:%2", nullptr},
     {T::ListingCoordinateBlock, nullptr, nullptr,
