@@ -114,6 +114,25 @@ enum class TextId {
   UploadOutOfRange,  // the binary form's packed range
   UploadTooLong,     // the text form's 11 columns
 
+  // Observation listing blocks, one line per "\n", written into the listing in GBK. A binary
+  // observation: %1 point, %2 code, %3 horizontal angle, %4 vertical angle, %5 slope distance,
+  // %6-%8 the station's N, E, Z, %9 instrument height, %10 prism height.
+  ListingBinaryObservation,
+  // Text observations, as one line or as a labelled block by the edition's form: %1 point,
+  // %2 code, and then
+  // - coordinates: %3-%5 N, E, Z, %6 target height;
+  // - distance: %3 slope distance, %4 zenith angle, %5 horizontal angle right, %6 target height;
+  // - angles: %3 zenith angle, %4 horizontal angle right, %5 target height;
+  // - station: %3-%5 N, E, Z, %6 instrument height.
+  ListingCoordinateLine,
+  ListingCoordinateBlock,
+  ListingDistanceLine,
+  ListingDistanceBlock,
+  ListingAngleLine,
+  ListingAngleBlock,
+  ListingStationLine,
+  ListingStationBlock,
+
   // Communication settings: the settings form and the early English setup dialog.
   SettingsCaption,
   SettingsGroup,

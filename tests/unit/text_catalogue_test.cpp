@@ -52,6 +52,12 @@ std::map<TextId, Feature> FeatureTexts() {
   const Feature scs2002Import = [](const EditionProfile& p) {
     return EditionOffersImport(p, ExchangeFormat::Scs2002);
   };
+  const Feature oneLine = [](const EditionProfile& p) {
+    return p.TextObservationForm == TextObservationFormKind::OneLine;
+  };
+  const Feature labelledBlock = [](const EditionProfile& p) {
+    return p.TextObservationForm == TextObservationFormKind::LabelledBlock;
+  };
   // No profile field decides it: the English edition simply has no hint on its search box.
   const Feature searchHint = [](const EditionProfile& p) { return p.Id != EditionId::English; };
 
@@ -76,6 +82,12 @@ std::map<TextId, Feature> FeatureTexts() {
   features[T::PortWarning] = portWarning;
   features[T::Scs2002Refused] = scs2002Import;
   features[T::SearchBoxHint] = searchHint;
+  for (TextId id : {T::ListingCoordinateLine, T::ListingDistanceLine, T::ListingAngleLine,
+                    T::ListingStationLine})
+    features[id] = oneLine;
+  for (TextId id : {T::ListingCoordinateBlock, T::ListingDistanceBlock, T::ListingAngleBlock,
+                    T::ListingStationBlock})
+    features[id] = labelledBlock;
   features[T::FilterTopconPts] = Offers(ExchangeFormat::TopconPts);
   features[T::FilterScs2002] = Offers(ExchangeFormat::Scs2002);
   features[T::FilterSv300] = Offers(ExchangeFormat::Sv300);
