@@ -1,8 +1,10 @@
-// Adapters through QLibrary, which knows each system's module files and their suffixes.
+// Adapters through the system's dynamic loader. A Windows build replaces this file (LoadLibraryW
+// and GetProcAddress, and ".dll").
 #include "cli/cli_adapter.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
-#include <QLibrary>
 
 #include "cli/cli_options.h"
 #include "text/failure.h"
@@ -20,15 +22,19 @@ AdapterFunction LoadAdapterFunction(const std::string& name, const char* entry,
     FailWith(error, "cannot load " + name + ": the program's folder cannot be found");
     return nullptr;
   }
-  // An absolute name: QLibrary then looks in that folder only, never on the library path.
-  QLibrary module(QString::fromStdString(folder + "/" + name));
-  if (!module.load()) {
-    FailWith(error, module.errorString().toStdString());
+  const std::string path = folder + "/" + name + ".so";
+  // A path with a slash is loaded from there alone, never looked for along the library path.
+  // Every symbol is bound now, so a module short of a library fails here and not in the middle
+  // of a command. It stays loaded until the program ends.
+  void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!module) {
+    FailWith(error, ::dlerror());
     return nullptr;
   }
-  const AdapterFunction function = module.resolve(entry);
-  if (!function)
-    FailWith(error, module.fileName().toStdString() + " has no " + entry +
-                        " (a module of another build of veltran?)");
-  return function;
+  void* function = ::dlsym(module, entry);
+  if (!function) {
+    FailWith(error, path + " has no " + entry + " (a module of another build of veltran?)");
+    return nullptr;
+  }
+  return reinterpret_cast<AdapterFunction>(function);
 }

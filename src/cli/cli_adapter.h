@@ -1,6 +1,6 @@
-// Adapters: modules that bring a heavy outside library to the one command that needs it (print:
-// Qt's GUI, PrintSupport and CUPS). A command loads its adapter when it runs, so no other command
-// starts those libraries.
+// Adapters: modules that bring heavy outside libraries to the commands that need them (print:
+// Qt's GUI, PrintSupport and CUPS; download and upload: Qt Core and Qt SerialPort). A command
+// loads its adapter when it runs, so no other command starts those libraries.
 #pragma once
 
 #include <string>

@@ -1,12 +1,14 @@
-// download and upload on the command line: their options, and what is checked before a port
-// opens.
+// download and upload on the command line: their options, what is checked before a port opens,
+// and the transfer handed to the link adapter.
 #include "cli/cli_link.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
+#include "cli/cli_adapter.h"
 #include "cli/cli_options.h"
+#include "cli/link_adapter.h"
 #include "job/file_error_texts.h"
 #include "text/file_system.h"
 #include "text/ini_text.h"
@@ -153,4 +155,21 @@ bool LogCanBeCreated(const std::string& command, const CliLinkOptions& options, 
   if (options.LogFile.empty() || OutputCanBeCreated(options.LogFile)) return true;
   err << "veltran-cli: " << command << ": " << CannotCreateFileText(options.LogFile) << "\n";
   return false;
+}
+
+ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirection direction,
+                                   const CliLinkOptions& options, TransferRecords& records,
+                                   std::vector<std::string>* lines, std::ostream& out,
+                                   std::ostream& err) {
+  ConsoleTransfer run;
+  std::string error;
+  LinkAdapterFunction* transfer =
+      LoadAdapter<LinkAdapterFunction>(kLinkAdapter, kLinkAdapterEntry, &error);
+  if (!transfer) {
+    run.OpenError = error;
+    run.Result = TransferResult{DocumentKind::CoordinateJob, TransferEnd::PortNotOpened, 0, ""};
+    return run;
+  }
+  transfer({profile.Id, direction, &options, &records, lines, &out, &err}, &run);
+  return run;
 }

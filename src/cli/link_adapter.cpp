@@ -1,12 +1,16 @@
-// download and upload on the command line: one transfer on an event loop of its own.
+// The module veltran-link: veltran-cli download's and upload's transfer on an event loop of its
+// own, with Ctrl+C and the termination signals as Cancel. Loaded by those commands alone
+// (cli/cli_adapter.h).
+#include "cli/link_adapter.h"
+
 #include <memory>
 #include <ostream>
+#include <type_traits>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include "cli/cli_interrupt.h"
-#include "cli/cli_link.h"
 #include "job/file_error_texts.h"
 #include "link/port_open_failure.h"
 #include "link/transfer_log.h"
@@ -41,12 +45,9 @@ class LogFile {
   TransferLog log_;
 };
 
-}  // namespace
-
-ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirection direction,
-                                   const CliLinkOptions& options, TransferRecords& records,
-                                   std::vector<std::string>* lines, std::ostream& out,
-                                   std::ostream& err) {
+ConsoleTransfer RunTransfer(const EditionProfile& profile, TransferDirection direction,
+                            const CliLinkOptions& options, TransferRecords& records,
+                            std::vector<std::string>* lines, std::ostream& out, std::ostream& err) {
   std::unique_ptr<QCoreApplication> app;
   if (!QCoreApplication::instance()) {
     static int argc = 1;
@@ -108,4 +109,13 @@ ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirect
   if (options.IdleMs >= 0) idle.start(options.IdleMs);
   if (!driver.Finished()) loop.exec();
   return run;
+}
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT void VeltranLinkTransferV1(const LinkAdapterJob& job,
+                                                    ConsoleTransfer* run) {
+  static_assert(std::is_same_v<decltype(VeltranLinkTransferV1), LinkAdapterFunction>);
+  *run = RunTransfer(EditionProfileFor(job.Edition), job.Direction, *job.Options, *job.Records,
+                     job.Lines, *job.Out, *job.Err);
 }

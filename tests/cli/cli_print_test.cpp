@@ -251,6 +251,31 @@ TEST_F(CliPrint, PrintsOnAQueueAndSaysWhenItRefuses) {
   EXPECT_EQ(server.WaitForPdfs(2, 1).size(), 1u);
 }
 
+// The printout is drawn by an adapter loaded from the one folder beside the program: a copy of
+// the program without that folder still exports (the commands besides print need no adapter), and
+// its print fails in one line without looking anywhere else, LD_LIBRARY_PATH included.
+TEST_F(CliPrint, TheAdapterIsLoadedFromBesideTheProgramOnly) {
+  std::filesystem::create_directories(Path("bin"));
+  std::filesystem::copy_file(Cli(EditionProfileFor(EditionId::English)), Path("bin/veltran-cli"));
+  Write("job.BDT", JobLines(3));
+  const std::string cli = "'" + Path("bin/veltran-cli") + "' ";
+  EXPECT_EQ(std::system((cli + "export --format pts '" + Path("job.BDT") + "' '" + Path("job.pts") +
+                         "' 2>'" + Path("stderr") + "'")
+                            .c_str()),
+            0);
+  const std::string adapters = std::string(VELTRAN_BUILD_DIR) + "/lib/veltran";
+  const int status =
+      std::system(("LD_LIBRARY_PATH='" + adapters + "' " + cli + "print --pdf '" + Path("job.pdf") +
+                   "' '" + Path("job.BDT") + "' 2>'" + Path("stderr") + "'")
+                      .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  ASSERT_TRUE(ReadFileBytes(Path("stderr"), &stderr_));
+  EXPECT_EQ(stderr_, "veltran-cli: print: " + Path("lib/veltran/veltran-print.so") +
+                         ": cannot open shared object file: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("job.pdf")));
+}
+
 TEST_F(CliPrint, FailuresLeaveNoPdf) {
   const EditionProfile& p = EditionProfileFor(EditionId::Chinese);
   Write("empty.BDT", {});
