@@ -26,7 +26,7 @@ const ReaderEntry kReaders[] = {
 
 // Enough lines to tell the formats apart, few enough to look at before reading a file.
 constexpr std::size_t kLinesLookedAt = 12;
-constexpr std::size_t kHeadBytes = 64 * 1024;
+constexpr std::size_t kHeadBytes = std::size_t{64} * 1024;
 
 }  // namespace
 

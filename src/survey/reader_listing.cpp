@@ -468,7 +468,7 @@ class ListingReader : public ObservationReader {
   void Units(std::size_t line, const std::vector<std::string>& f, SurveyRecordSink& sink) {
     // Each code counts on its own, as the download applies them.
     const bool length =
-        f.size() > 0 &&
+        !f.empty() &&
         UnitByCode<LengthUnit>(
             f[0], {{"0", LengthUnit::Metre}, {"1", LengthUnit::InternationalFoot}}, &length_);
     const bool angle =
