@@ -6,9 +6,9 @@
 #include <string>
 
 // Where adapters are loaded from, and from nowhere else: one folder fixed beside the program,
-// <program's folder>/../lib/veltran, in a build folder and in the installed package alike. No
-// argument, setting or variable of the environment steers it. Empty when the program's folder
-// cannot be found.
+// <program's folder>/../lib/veltran/adapters, in a build folder and in the installed package
+// alike. No argument, setting or variable of the environment steers it. Empty when the program's
+// folder cannot be found.
 std::string AdapterFolder();
 
 using AdapterFunction = void (*)();

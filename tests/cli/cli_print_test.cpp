@@ -263,7 +263,7 @@ TEST_F(CliPrint, TheAdapterIsLoadedFromBesideTheProgramOnly) {
                          "' 2>'" + Path("stderr") + "'")
                             .c_str()),
             0);
-  const std::string adapters = std::string(VELTRAN_BUILD_DIR) + "/lib/veltran";
+  const std::string adapters = std::string(VELTRAN_BUILD_DIR) + "/lib/veltran/adapters";
   const int status =
       std::system(("LD_LIBRARY_PATH='" + adapters + "' " + cli + "print --pdf '" + Path("job.pdf") +
                    "' '" + Path("job.BDT") + "' 2>'" + Path("stderr") + "'")
@@ -271,7 +271,7 @@ TEST_F(CliPrint, TheAdapterIsLoadedFromBesideTheProgramOnly) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   ASSERT_TRUE(ReadFileBytes(Path("stderr"), &stderr_));
-  EXPECT_EQ(stderr_, "veltran-cli: print: " + Path("lib/veltran/veltran-print.so") +
+  EXPECT_EQ(stderr_, "veltran-cli: print: " + Path("lib/veltran/adapters/veltran-print.so") +
                          ": cannot open shared object file: No such file or directory\n");
   EXPECT_FALSE(std::filesystem::exists(Path("job.pdf")));
 }
