@@ -100,10 +100,12 @@ class SearchBoxKeys : public QObject {
 
 }  // namespace
 
-MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* parent)
+MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
+                       CommandEnvironment environment, QWidget* parent)
     : QMainWindow(parent),
       profile_(profile),
       ui_(ui),
+      environment_(std::move(environment)),
       session_(profile),
       rawUnits_(std::make_unique<RawUnitState>()) {
   Q_INIT_RESOURCE(veltran);
@@ -116,7 +118,6 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* p
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   InitialiseWindow();
-  InstallCommands();
   RestoreFileSettings();
 }
 
@@ -340,6 +341,25 @@ void MainWindow::BuildMenus() {
   helpMenu_ = addMenu(MenuItemId::Help, "helpMenu");
   aboutAction_ = AddMenuItem(helpMenu_, MenuItemId::HelpAbout);
 
+  const std::pair<QAction*, QString> names[] = {{newAction_, "newAction"},
+                                                {openAction_, "openAction"},
+                                                {saveAction_, "saveAction"},
+                                                {saveAsAction_, "saveAsAction"},
+                                                {printAction_, "printAction"},
+                                                {importAction_, "importAction"},
+                                                {exportAction_, "exportAction"},
+                                                {exitAction_, "exitAction"},
+                                                {sortAction_, "sortAction"},
+                                                {deleteAction_, "deleteAction"},
+                                                {clearAction_, "clearAction"},
+                                                {plotAction_, "plotAction"},
+                                                {downloadAction_, "downloadAction"},
+                                                {uploadAction_, "uploadAction"},
+                                                {defineFormatAction_, "defineFormatAction"},
+                                                {aboutAction_, "aboutAction"}};
+  for (const auto& [action, name] : names)
+    if (action) action->setObjectName(name);
+
   connect(newAction_, &QAction::triggered, this, [this] { NewJob(); });
   connect(openAction_, &QAction::triggered, this, [this] { OpenJob(); });
   connect(saveAction_, &QAction::triggered, this, [this] { SaveJob(); });
@@ -349,6 +369,13 @@ void MainWindow::BuildMenus() {
   connect(deleteAction_, &QAction::triggered, this, [this] { DeleteRecord(); });
   connect(clearAction_, &QAction::triggered, this, [this] { ClearRecords(); });
   connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(); });
+  connect(printAction_, &QAction::triggered, this, [this] { PrintJob(); });
+  connect(importAction_, &QAction::triggered, this, [this] { ImportJob(); });
+  connect(exportAction_, &QAction::triggered, this, [this] { ExportJob(); });
+  connect(downloadAction_, &QAction::triggered, this, [this] { DownloadJob(); });
+  connect(uploadAction_, &QAction::triggered, this, [this] { UploadJob(); });
+  if (defineFormatAction_)
+    connect(defineFormatAction_, &QAction::triggered, this, [this] { DefineExportFormat(); });
 
   // The tool buttons of Print, Download and Upload run their menu item and follow its state.
   const std::pair<QToolButton*, QAction*> followers[] = {{printButton_, printAction_},
@@ -431,43 +458,13 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
   RememberRecentFile(path);
 }
 
-// ---------------------------------------------------------------- replaceable commands
-
-void MainWindow::InstallCommand(ReplaceableCommand command, std::function<void()> handler) {
-  QAction* action = nullptr;
-  switch (command) {
-    case ReplaceableCommand::Print: action = printAction_; break;
-    case ReplaceableCommand::Import: action = importAction_; break;
-    case ReplaceableCommand::Export: action = exportAction_; break;
-    case ReplaceableCommand::Download: action = downloadAction_; break;
-    case ReplaceableCommand::Upload: action = uploadAction_; break;
-    case ReplaceableCommand::DefineExportFormat: action = defineFormatAction_; break;
-  }
-  if (!action) return;
-  installed_[command] = std::move(handler);
-  disconnect(action, &QAction::triggered, this, nullptr);
-  connect(action, &QAction::triggered, this, [this, command] {
-    auto it = installed_.find(command);
-    if (it != installed_.end() && it->second) it->second();
-  });
-  UpdateCommandStates();
-}
-
 void MainWindow::UpdateCommandStates() {
   const bool job = !listingShown_;
-  auto installed = [&](ReplaceableCommand c) { return installed_.count(c) != 0; };
   recordMenu_->setEnabled(job);
-  for (QAction* a : {sortAction_, deleteAction_, clearAction_}) a->setEnabled(job);
-  printAction_->setEnabled(installed(ReplaceableCommand::Print));
-  importAction_->setEnabled(job && installed(ReplaceableCommand::Import));
-  exportAction_->setEnabled(job && installed(ReplaceableCommand::Export));
-  downloadAction_->setEnabled(installed(ReplaceableCommand::Download));
-  uploadAction_->setEnabled(job && installed(ReplaceableCommand::Upload));
-  if (defineFormatAction_)
-    defineFormatAction_->setEnabled(installed(ReplaceableCommand::DefineExportFormat));
-  printButton_->setEnabled(printAction_->isEnabled());
-  downloadButton_->setEnabled(downloadAction_->isEnabled());
-  uploadButton_->setEnabled(uploadAction_->isEnabled());
+  for (QAction* a :
+       {sortAction_, deleteAction_, clearAction_, importAction_, exportAction_, uploadAction_})
+    a->setEnabled(job);
+  uploadButton_->setEnabled(job);
   for (QWidget* w : std::initializer_list<QWidget*>{searchBox_, sortButton_, deleteButton_,
                                                     clearButton_, findButton_})
     w->setEnabled(job);

@@ -35,23 +35,23 @@ class PointTableModel;
 struct RawUnitState;
 struct TransferRequest;
 
+// Where the commands keep their settings, and the pauses that end a transfer. CommparaDir empty:
+// the program's folder, or the user's configuration folder when that cannot be written.
+struct CommandEnvironment {
+  std::string CommparaDir;
+  int TransferClosingPauseMs = 2000;
+  int TransferMessagePauseMs = 2000;
+};
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* parent = nullptr);
+  MainWindow(const EditionProfile& profile, UiServices& ui, CommandEnvironment environment = {},
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Start-up with a command line: one argument ending in exactly ".BDT" is opened.
   void LoadStartupArguments(const QStringList& arguments);
-
-  // Where the commands keep their settings. CommparaDir empty: the program's folder, or the
-  // user's configuration folder when that cannot be written.
-  struct CommandEnvironment {
-    std::string CommparaDir;
-    int TransferClosingPauseMs = 2000;
-    int TransferMessagePauseMs = 2000;
-  };
-  CommandEnvironment Environment;
 
   const JobDocument& Document() const { return session_.Document(); }
   const PointTable& Table() const { return session_.Table(); }
@@ -88,13 +88,6 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class MainWindowProbe;  // the tests' view of the controls (tests/gui)
-
-  // The commands whose menu item (and tool button, where there is one) runs a handler from a
-  // table, so that a test can put another in its place; enabled as the views allow.
-  enum class ReplaceableCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
-  void InstallCommand(ReplaceableCommand command, std::function<void()> handler);
-  void InstallCommands();
   void UpdateCommandStates();
 
   void BuildControls();
@@ -163,12 +156,12 @@ class MainWindow : public QMainWindow {
 
   const EditionProfile& profile_;
   UiServices& ui_;
+  const CommandEnvironment environment_;
   JobSession session_;
   PointTableModel* model_ = nullptr;
   bool listingShown_ = false;
   bool plotChosen_ = false;  // the job is shown as the plot rather than the table
   QString dialogDirectory_;
-  std::map<ReplaceableCommand, std::function<void()>> installed_;
   std::unique_ptr<RawUnitState> rawUnits_;      // the raw records' display units, kept for the run
   QString exportPath_;                          // the file last chosen in the export dialog
   QString importPath_;                          // and in the import dialog

@@ -13,17 +13,8 @@
 #include "transfer_dialog.h"
 #include "user_format_dialog.h"
 
-void MainWindow::InstallCommands() {
-  InstallCommand(ReplaceableCommand::Print, [this] { PrintJob(); });
-  InstallCommand(ReplaceableCommand::Export, [this] { ExportJob(); });
-  InstallCommand(ReplaceableCommand::Import, [this] { ImportJob(); });
-  InstallCommand(ReplaceableCommand::DefineExportFormat, [this] { DefineExportFormat(); });
-  InstallCommand(ReplaceableCommand::Download, [this] { DownloadJob(); });
-  InstallCommand(ReplaceableCommand::Upload, [this] { UploadJob(); });
-}
-
 std::string MainWindow::CommparaDir() const {
-  if (!Environment.CommparaDir.empty()) return Environment.CommparaDir;
+  if (!environment_.CommparaDir.empty()) return environment_.CommparaDir;
   return CommparaDirectory(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
 }
 
@@ -68,8 +59,8 @@ TransferRequest MainWindow::TransferRequestFor(JobSession::TransferJob& job,
   request.Lines = &job.Lines;
   request.RawUnits = rawUnits_.get();
   request.CommparaDir = CommparaDir();
-  request.ClosingPauseMs = Environment.TransferClosingPauseMs;
-  request.MessagePauseMs = Environment.TransferMessagePauseMs;
+  request.ClosingPauseMs = environment_.TransferClosingPauseMs;
+  request.MessagePauseMs = environment_.TransferMessagePauseMs;
   return request;
 }
 

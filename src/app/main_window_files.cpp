@@ -71,6 +71,7 @@ void MainWindow::ShowRecentFiles() {
     QString label = metrics.elidedText(shown, Qt::ElideMiddle, kRecentEntryWidth);
     label.replace(QLatin1Char('&'), QLatin1String("&&"));
     auto* action = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(label), jobMenu_);
+    action->setObjectName(QStringLiteral("recentFile"));
     action->setStatusTip(shown);
     connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
     jobMenu_->insertAction(recentSeparator_, action);
