@@ -109,7 +109,7 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
       session_(profile),
       rawUnits_(std::make_unique<RawUnitState>()) {
   Q_INIT_RESOURCE(veltran);
-  setWindowTitle(QStringLiteral("Form1"));
+  setObjectName(QStringLiteral("mainWindow"));
   BuildControls();
   BuildToolBar();
   BuildMenus();
