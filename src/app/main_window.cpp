@@ -35,18 +35,9 @@
 #include "rawconv/raw_records.h"
 #include "screen_fonts.h"
 #include "text/bytes.h"
+#include "window_text.h"
 
 namespace {
-
-std::string ToPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString FromPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-QString Utf8(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The menu's shortcuts come before the editing keys of the search box and the cell editor (on
 // X11, Ctrl+U, Ctrl+E and others are line-edit keys), except Ctrl+X, which still cuts text there.

@@ -12,10 +12,11 @@
 #include "text/ini_text.h"
 #include "transfer_dialog.h"
 #include "user_format_dialog.h"
+#include "window_text.h"
 
 std::string MainWindow::CommparaDir() const {
   if (!environment_.CommparaDir.empty()) return environment_.CommparaDir;
-  return CommparaDirectory(QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
+  return CommparaDirectory(ToPath(QCoreApplication::applicationDirPath()));
 }
 
 // The lines as they stand: table edits since the last write-back are not printed.

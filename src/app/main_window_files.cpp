@@ -18,14 +18,11 @@
 #include "job/job_document.h"
 #include "job/recent_files.h"
 #include "main_window.h"
+#include "window_text.h"
 
 namespace {
 
 constexpr int kRecentEntryWidth = 480;  // pixels of a recent entry's path in the File menu
-
-QString FromSystemPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // The one local .BDT or .TXT file a drag carries; empty for anything else (several files, a
 // folder, a web address, another kind of file).
@@ -34,8 +31,7 @@ QString DroppedJobFile(const QMimeData* mime) {
   const QUrl url = mime->urls().first();
   if (!url.isLocalFile()) return QString();
   const QFileInfo file(url.toLocalFile());
-  if (!file.isFile() || !IsDroppableFileName(QFile::encodeName(file.fileName()).toStdString()))
-    return QString();
+  if (!file.isFile() || !IsDroppableFileName(ToPath(file.fileName()))) return QString();
   return file.absoluteFilePath();
 }
 
@@ -65,7 +61,7 @@ void MainWindow::ShowRecentFiles() {
   const QFontMetrics metrics(jobMenu_->font());
   int number = 1;
   for (const std::string& file : files) {
-    const QString path = FromSystemPath(file);
+    const QString path = FromPath(file);
     const QString shown = QDir::toNativeSeparators(path);
     // A long path loses its middle; an "&" in it is a character, not a mnemonic.
     QString label = metrics.elidedText(shown, Qt::ElideMiddle, kRecentEntryWidth);
@@ -82,16 +78,14 @@ void MainWindow::ShowRecentFiles() {
 
 void MainWindow::RememberRecentFile(const std::string& path) {
   if (!settings_ || path.empty()) return;
-  const std::string absolute =
-      QFile::encodeName(QFileInfo(FromSystemPath(path)).absoluteFilePath()).toStdString();
+  const std::string absolute = ToPath(QFileInfo(FromPath(path)).absoluteFilePath());
   settings_->SetRecentFiles(WithRecentFile(TidyRecentFiles(settings_->RecentFiles()), absolute));
   ShowRecentFiles();
 }
 
 void MainWindow::OpenRecentFile(const QString& path) {
   if (!QFileInfo(path).isFile()) {
-    settings_->SetRecentFiles(
-        WithoutRecentFile(settings_->RecentFiles(), QFile::encodeName(path).toStdString()));
+    settings_->SetRecentFiles(WithoutRecentFile(settings_->RecentFiles(), ToPath(path)));
     ShowRecentFiles();
     QString text = QString::fromUtf8(Text(profile_, TextId::RecentFileMissing));
     text.replace(QLatin1String("%1"), QDir::toNativeSeparators(path));
