@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +33,7 @@
 #include "point_grid_view.h"
 #include "rawconv/raw_records.h"
 #include "screen_fonts.h"
+#include "status_panels.h"
 #include "text/bytes.h"
 #include "window_text.h"
 
@@ -50,7 +50,10 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   BuildControls();
   BuildToolBar();
   BuildMenus();
-  BuildStatusBar();
+  status_ = std::make_unique<StatusPanels>(profile_, statusBar(),
+                                           profile_.Texts == TextColumn::Chinese
+                                               ? ScreenFont(ScreenFace::SongTi, 15)
+                                               : ScreenFont(ScreenFace::TimesNewRoman, 15));
   resize(std::max(600, pointGrid_->width()), 700);
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
@@ -79,7 +82,7 @@ void MainWindow::InitialiseWindow() {
   model_->CellsChanged();
   pointGrid_->PlaceAt(0, 1);
   ShowJobTexts();
-  WritePanel(2, RowPrefix(profile_));
+  status_->SetRow(RowPrefix(profile_));
   ShowJobView();
 }
 
@@ -106,7 +109,7 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
 
 void MainWindow::ShowJobTexts() {
   setWindowTitle(Utf8(session_.Caption()));
-  WritePanel(1, session_.CountText());
+  status_->SetCount(session_.CountText());
 }
 
 void MainWindow::ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind) {
@@ -358,7 +361,7 @@ bool MainWindow::GridKeyAllowed(QChar key) {
 }
 
 void MainWindow::GridClicked() {
-  WritePanel(2, RowPrefix(profile_) + std::to_string(CurrentRow()));
+  status_->SetRow(RowPrefix(profile_) + std::to_string(CurrentRow()));
   if (plotView_) plotView_->SetSelectedRow(CurrentRow());
 }
 
@@ -368,7 +371,7 @@ void MainWindow::IdleRecount() {
 
 // In the plot view the hint panel tells, while no hint is shown, how many records are left out.
 void MainWindow::ShowAppHint(const QString& hint) {
-  panels_[0]->setText(hint.isEmpty() && InPlotView() ? PlotNote() : hint);
+  status_->SetHint(hint.isEmpty() && InPlotView() ? PlotNote() : hint);
 }
 
 bool MainWindow::event(QEvent* event) {

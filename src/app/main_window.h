@@ -4,7 +4,6 @@
 // what the session then holds.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,7 +22,6 @@
 
 class AppSettings;
 class QAction;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -32,6 +30,7 @@ class ListingView;
 class PlotView;
 class PointGridView;
 class PointTableModel;
+class StatusPanels;
 struct RawUnitState;
 struct TransferRequest;
 
@@ -93,7 +92,6 @@ class MainWindow : public QMainWindow {
   void BuildControls();
   void BuildMenus();
   void BuildToolBar();
-  void BuildStatusBar();
   void InitialiseWindow();
   QAction* AddMenuItem(QMenu* menu, MenuItemId id);
   QToolButton* AddToolButton(ToolButtonId id, const char* icon);
@@ -138,8 +136,6 @@ class MainWindow : public QMainWindow {
   void SelectRowThenColumn(int row, int col);
   int CurrentCol() const;
   int CurrentRow() const;
-  void WritePanel(int panel, const std::string& text);
-  void SetStatusPanels(bool single);
   UiServices::FileDialogRequest FileRequest(const std::string& title,
                                             const std::string& filter) const;
   void RememberDirectory(const QString& path);
@@ -177,7 +173,7 @@ class MainWindow : public QMainWindow {
   PointGridView* pointGrid_ = nullptr;
   ListingView* listingView_ = nullptr;
   PlotView* plotView_ = nullptr;
-  std::array<QLabel*, 3> panels_{};  // the status bar: hints, record count, row
+  std::unique_ptr<StatusPanels> status_;
   QToolButton* newButton_ = nullptr;
   QToolButton* saveButton_ = nullptr;
   QToolButton* openButton_ = nullptr;

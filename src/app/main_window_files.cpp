@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include "job/job_document.h"
 #include "job/recent_files.h"
 #include "main_window.h"
+#include "status_panels.h"
 #include "window_text.h"
 
 namespace {
@@ -76,7 +76,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::ShowImportReport(const ImportReport& report) {
   QStringList summary;
   for (const std::string& line : report.Summary) summary << QString::fromStdString(line);
-  panels_[0]->setText(summary.join(QStringLiteral("; ")));
+  status_->SetHint(summary.join(QStringLiteral("; ")));
   if (report.Warnings.empty()) return;
   QStringList warnings;
   for (const std::string& line : report.Warnings) warnings << QString::fromStdString(line);

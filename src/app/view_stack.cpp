@@ -13,6 +13,7 @@
 #include "plot_view.h"
 #include "point_grid_view.h"
 #include "screen_fonts.h"
+#include "status_panels.h"
 #include "window_text.h"
 
 void MainWindow::BuildControls() {
@@ -109,7 +110,7 @@ void MainWindow::ShowJobView() {
   if (plotChosen_) RefreshPlot();
   SwitchView(plotChosen_ ? static_cast<QWidget*>(plotView_) : pointGrid_);
   listingView_->SetLines(nullptr);
-  SetStatusPanels(false);
+  status_->SetSingle(false);
   if (plotChosen_) ShowAppHint(QString());
   UpdateCommandStates();
 }
@@ -120,7 +121,7 @@ void MainWindow::ShowListingView() {
   listingView_->SetLines(&session_.Document().Lines);
   SwitchView(listingView_);
   listingView_->setFocus();
-  SetStatusPanels(true);
+  status_->SetSingle(true);
   if (wasPlot) ShowAppHint(QString());
   UpdateCommandStates();
 }
