@@ -1,5 +1,5 @@
-// MainWindow's file dialogs' folders and formats and the File menu's recent files, kept
-// between runs in AppSettings.
+#include "file_memory.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -8,8 +8,8 @@
 #include <QMenu>
 
 #include "app_settings.h"
+#include "job/dialog_filter.h"
 #include "job/recent_files.h"
-#include "main_window.h"
 #include "window_text.h"
 
 namespace {
@@ -18,44 +18,77 @@ constexpr int kRecentEntryWidth = 480;  // pixels of a recent entry's path in th
 
 }  // namespace
 
-UiServices::FileDialogRequest MainWindow::FileRequest(const std::string& title,
-                                                      const std::string& filter) const {
+FileMemory::FileMemory(const EditionProfile& profile, QMenu* fileMenu, QAction* exit,
+                       std::function<void(const QString& path)> open)
+    : settings_(std::make_unique<AppSettings>(AppSettings::DefaultPath(), profile)),
+      jobFolder_(QCoreApplication::applicationDirPath() + QLatin1Char('/')),
+      menu_(fileMenu),
+      open_(std::move(open)) {
+  const QString jobFolder = settings_->Folder(AppSettings::Dialog::Job);
+  if (!jobFolder.isEmpty() && QFileInfo(jobFolder).isDir()) jobFolder_ = jobFolder;
+  importFormat_ = settings_->Format(AppSettings::Dialog::Import);
+  exportFormat_ = settings_->Format(AppSettings::Dialog::Export);
+  separator_ = menu_->insertSeparator(exit);
+  ShowRecentFiles();
+}
+
+FileMemory::~FileMemory() = default;
+
+UiServices::FileDialogRequest FileMemory::JobDialog(const std::string& title,
+                                                    const std::string& filter) const {
   UiServices::FileDialogRequest request;
   request.Title = Utf8(title);
   request.Filters = ParseDialogFilter(filter);
-  request.Directory = dialogDirectory_;
+  request.Directory = jobFolder_;
   return request;
 }
 
-void MainWindow::RememberDirectory(const QString& path) {
+void FileMemory::RememberJobFolder(const QString& path) {
   const QString dir = QFileInfo(path).absolutePath();
   if (dir.isEmpty()) return;
-  dialogDirectory_ = dir + QLatin1Char('/');
-  if (settings_) settings_->SetFolder(AppSettings::Dialog::Job, dialogDirectory_);
+  jobFolder_ = dir + QLatin1Char('/');
+  settings_->SetFolder(AppSettings::Dialog::Job, jobFolder_);
 }
 
-void MainWindow::RestoreFileSettings() {
-  settings_ = std::make_unique<AppSettings>(AppSettings::DefaultPath(), profile_);
-  const QString jobFolder = settings_->Folder(AppSettings::Dialog::Job);
-  if (!jobFolder.isEmpty() && QFileInfo(jobFolder).isDir()) dialogDirectory_ = jobFolder;
-  importFormat_ = settings_->Format(AppSettings::Dialog::Import);
-  exportFormat_ = settings_->Format(AppSettings::Dialog::Export);
+ExchangeDialogs FileMemory::ExchangeDialogsFor(bool import, UiServices& ui, QWidget* parent) {
+  const QString kept =
+      settings_->Folder(import ? AppSettings::Dialog::Import : AppSettings::Dialog::Export);
+  const QString start = !kept.isEmpty() && QFileInfo(kept).isDir() ? kept : jobFolder_;
+  return ExchangeDialogs{ui, parent, import ? importPath_ : exportPath_, start,
+                         import ? &importFormat_ : &exportFormat_};
+}
 
-  recentSeparator_ = jobMenu_->insertSeparator(exitAction_);
+void FileMemory::KeepExchangeChoice(bool import) {
+  const AppSettings::Dialog dialog =
+      import ? AppSettings::Dialog::Import : AppSettings::Dialog::Export;
+  const QString& path = import ? importPath_ : exportPath_;
+  if (!path.isEmpty()) settings_->SetFolder(dialog, QFileInfo(path).absolutePath());
+  if (const std::optional<ExchangeFormat>& format = import ? importFormat_ : exportFormat_)
+    settings_->SetFormat(dialog, *format);
+}
+
+void FileMemory::RememberRecentFile(const std::string& path) {
+  if (path.empty()) return;
+  const std::string absolute = ToPath(QFileInfo(FromPath(path)).absoluteFilePath());
+  settings_->SetRecentFiles(WithRecentFile(TidyRecentFiles(settings_->RecentFiles()), absolute));
   ShowRecentFiles();
-  setAcceptDrops(true);
+}
+
+void FileMemory::ForgetRecentFile(const QString& path) {
+  settings_->SetRecentFiles(WithoutRecentFile(settings_->RecentFiles(), ToPath(path)));
+  ShowRecentFiles();
 }
 
 // The numbered entries stand between Export's separator and Exit, with a separator of their
 // own; without any the menu is the one the editions always had.
-void MainWindow::ShowRecentFiles() {
-  for (QAction* action : recentActions_) {
-    jobMenu_->removeAction(action);
+void FileMemory::ShowRecentFiles() {
+  for (QAction* action : recent_) {
+    menu_->removeAction(action);
     action->deleteLater();
   }
-  recentActions_.clear();
+  recent_.clear();
   const std::vector<std::string> files = TidyRecentFiles(settings_->RecentFiles());
-  const QFontMetrics metrics(jobMenu_->font());
+  const QFontMetrics metrics(menu_->font());
   int number = 1;
   for (const std::string& file : files) {
     const QString path = FromPath(file);
@@ -63,36 +96,12 @@ void MainWindow::ShowRecentFiles() {
     // A long path loses its middle; an "&" in it is a character, not a mnemonic.
     QString label = metrics.elidedText(shown, Qt::ElideMiddle, kRecentEntryWidth);
     label.replace(QLatin1Char('&'), QLatin1String("&&"));
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(label), jobMenu_);
+    auto* action = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(label), menu_);
     action->setObjectName(QStringLiteral("recentFile"));
     action->setStatusTip(shown);
-    connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
-    jobMenu_->insertAction(recentSeparator_, action);
-    recentActions_.push_back(action);
+    QObject::connect(action, &QAction::triggered, menu_, [this, path] { open_(path); });
+    menu_->insertAction(separator_, action);
+    recent_.push_back(action);
   }
-  recentSeparator_->setVisible(!recentActions_.empty());
-}
-
-void MainWindow::RememberRecentFile(const std::string& path) {
-  if (!settings_ || path.empty()) return;
-  const std::string absolute = ToPath(QFileInfo(FromPath(path)).absoluteFilePath());
-  settings_->SetRecentFiles(WithRecentFile(TidyRecentFiles(settings_->RecentFiles()), absolute));
-  ShowRecentFiles();
-}
-
-ExchangeDialogs MainWindow::ExchangeDialogsFor(bool import) {
-  const QString kept =
-      settings_->Folder(import ? AppSettings::Dialog::Import : AppSettings::Dialog::Export);
-  const QString start = !kept.isEmpty() && QFileInfo(kept).isDir() ? kept : dialogDirectory_;
-  return ExchangeDialogs{ui_, this, import ? importPath_ : exportPath_, start,
-                         import ? &importFormat_ : &exportFormat_};
-}
-
-void MainWindow::KeepExchangeChoice(bool import) {
-  const AppSettings::Dialog dialog =
-      import ? AppSettings::Dialog::Import : AppSettings::Dialog::Export;
-  const QString& path = import ? importPath_ : exportPath_;
-  if (!path.isEmpty()) settings_->SetFolder(dialog, QFileInfo(path).absolutePath());
-  if (const std::optional<ExchangeFormat>& format = import ? importFormat_ : exportFormat_)
-    settings_->SetFormat(dialog, *format);
+  separator_->setVisible(!recent_.empty());
 }

@@ -24,9 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app_settings.h"
 #include "bevel_panel.h"
 #include "edition/text_catalogue.h"
+#include "file_memory.h"
 #include "gbk_text.h"
 #include "listing_view.h"
 #include "plot_view.h"
@@ -58,7 +58,9 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
   InitialiseWindow();
-  RestoreFileSettings();
+  files_ = std::make_unique<FileMemory>(profile_, jobMenu_, exitAction_,
+                                        [this](const QString& path) { OpenRecentFile(path); });
+  setAcceptDrops(true);
 }
 
 // The grid and its model are children, destroyed after the session they show: a window still
@@ -76,8 +78,6 @@ void MainWindow::InitialiseWindow() {
 
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::IdleRecount);
-
-  dialogDirectory_ = QCoreApplication::applicationDirPath() + QLatin1Char('/');
 
   model_->CellsChanged();
   pointGrid_->PlaceAt(0, 1);
@@ -101,8 +101,8 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
   session_.AdoptStartupJob(path, std::move(lines));
   model_->CellsChanged();
   ShowJobTexts();
-  RememberDirectory(FromPath(path));
-  RememberRecentFile(path);
+  files_->RememberJobFolder(FromPath(path));
+  files_->RememberRecentFile(path);
 }
 
 // ---------------------------------------------------------------- views
@@ -175,10 +175,10 @@ MainWindow::NewOutcome MainWindow::StartNew(bool forDownload) {
 
 void MainWindow::OpenJob() {
   if (!AskSaveChanges()) return;
-  auto choice =
-      ui_.OpenFileName(this, FileRequest(OpenDialogTitle(profile_), OpenDialogFilter(profile_)));
+  auto choice = ui_.OpenFileName(
+      this, files_->JobDialog(OpenDialogTitle(profile_), OpenDialogFilter(profile_)));
   if (!choice) return;
-  RememberDirectory(choice->Path);
+  files_->RememberJobFolder(choice->Path);
   OpenPath(choice->Path);
 }
 
@@ -202,7 +202,7 @@ void MainWindow::OpenPath(const QString& chosen) {
     ShowJobView();
     SelectRowThenColumn(1, 0);
   }
-  RememberRecentFile(path);
+  files_->RememberRecentFile(path);
 }
 
 bool MainWindow::SaveJob() {
@@ -210,7 +210,7 @@ bool MainWindow::SaveJob() {
   std::string error;
   switch (session_.Save(&error)) {
     case JobSession::SaveResult::Saved:
-      RememberRecentFile(session_.Document().FilePath);
+      files_->RememberRecentFile(session_.Document().FilePath);
       return true;
     case JobSession::SaveResult::NeedsName: return SaveJobAs();
     case JobSession::SaveResult::Failed: break;
@@ -222,19 +222,19 @@ bool MainWindow::SaveJob() {
 bool MainWindow::SaveJobAs() {
   if (!CommitCellEdit()) return false;
   session_.WriteBack();
-  UiServices::FileDialogRequest request =
-      FileRequest(SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
+  UiServices::FileDialogRequest request = files_->JobDialog(
+      SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
   request.FileName = FromPath(session_.Document().JobName);
   auto choice = ui_.SaveFileName(this, request);
   if (!choice) return false;
-  RememberDirectory(choice->Path);
+  files_->RememberJobFolder(choice->Path);
   std::string error;
   if (!session_.SaveAs(ToPath(choice->Path), &error)) {
     ShowError(error);
     return false;
   }
   ShowJobTexts();
-  RememberRecentFile(session_.Document().FilePath);
+  files_->RememberRecentFile(session_.Document().FilePath);
   return true;
 }
 

@@ -20,12 +20,12 @@
 #include "job/window_texts.h"
 #include "ui_services.h"
 
-class AppSettings;
 class QAction;
 class QLineEdit;
 class QMenu;
 class QToolButton;
 class BevelPanel;
+class FileMemory;
 class ListingView;
 class PlotView;
 class PointGridView;
@@ -136,18 +136,9 @@ class MainWindow : public QMainWindow {
   void SelectRowThenColumn(int row, int col);
   int CurrentCol() const;
   int CurrentRow() const;
-  UiServices::FileDialogRequest FileRequest(const std::string& title,
-                                            const std::string& filter) const;
-  void RememberDirectory(const QString& path);
   void ShowError(const std::string& message);
 
-  // ---- files: the recent-files list, the dialogs' folders and formats kept between runs ----
-  void RestoreFileSettings();
-  void ShowRecentFiles();
-  void RememberRecentFile(const std::string& path);
   void OpenPath(const QString& path);  // Open after its question and dialog
-  ExchangeDialogs ExchangeDialogsFor(bool import);
-  void KeepExchangeChoice(bool import);
   void ShowImportReport(const ImportReport& report);
 
   const EditionProfile& profile_;
@@ -156,16 +147,9 @@ class MainWindow : public QMainWindow {
   JobSession session_;
   PointTableModel* model_ = nullptr;
   bool listingShown_ = false;
-  bool plotChosen_ = false;  // the job is shown as the plot rather than the table
-  QString dialogDirectory_;
-  std::unique_ptr<RawUnitState> rawUnits_;      // the raw records' display units, kept for the run
-  QString exportPath_;                          // the file last chosen in the export dialog
-  QString importPath_;                          // and in the import dialog
-  std::optional<ExchangeFormat> exportFormat_;  // the format last chosen in the export dialog
-  std::optional<ExchangeFormat> importFormat_;  // and in the import dialog
-  std::unique_ptr<AppSettings> settings_;
-  std::vector<QAction*> recentActions_;  // the File menu's numbered entries, newest first
-  QAction* recentSeparator_ = nullptr;   // between them and Exit
+  bool plotChosen_ = false;                 // the job is shown as the plot rather than the table
+  std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
+  std::unique_ptr<FileMemory> files_;
 
   // ---- controls ----
   BevelPanel* toolPanel_ = nullptr;

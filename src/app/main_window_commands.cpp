@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include "exchange_commands.h"
+#include "file_memory.h"
 #include "link/document_records.h"
 #include "main_window.h"
 #include "print_command.h"
@@ -31,15 +32,17 @@ void MainWindow::ExportJob() {
   if (!CommitCellEdit()) return;
   // The write-back stands even when the dialog is then cancelled.
   session_.WriteBackForExport();
-  ExportJobToFile(profile_, CommparaDir(), session_.Document().Lines, ExchangeDialogsFor(false));
-  KeepExchangeChoice(false);
+  ExportJobToFile(profile_, CommparaDir(), session_.Document().Lines,
+                  files_->ExchangeDialogsFor(false, ui_, this));
+  files_->KeepExchangeChoice(false);
 }
 
 void MainWindow::ImportJob() {
   if (!AskSaveChanges()) return;
   // Nothing of the open job changes until the new one has been read whole.
-  std::optional<ImportedJob> job = ImportJobFromFile(profile_, ExchangeDialogsFor(true));
-  KeepExchangeChoice(true);
+  std::optional<ImportedJob> job =
+      ImportJobFromFile(profile_, files_->ExchangeDialogsFor(true, ui_, this));
+  files_->KeepExchangeChoice(true);
   if (!job) return;
   ShowImportedJob(std::move(job->Lines), job->StatusText);
   ShowImportReport(job->Report);

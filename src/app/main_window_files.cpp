@@ -1,5 +1,5 @@
-// MainWindow's files beyond the commands themselves: the File menu's recent-files list, a job
-// dropped onto the window, and the folders and formats the file dialogs keep between runs.
+// MainWindow's files beyond the commands themselves: a recent file chosen in the File menu, a
+// job dropped onto the window, and what the window says after an import.
 #include <QAction>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -12,8 +12,8 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "app_settings.h"
 #include "edition/text_catalogue.h"
+#include "file_memory.h"
 #include "job/job_document.h"
 #include "job/recent_files.h"
 #include "main_window.h"
@@ -37,8 +37,7 @@ QString DroppedJobFile(const QMimeData* mime) {
 
 void MainWindow::OpenRecentFile(const QString& path) {
   if (!QFileInfo(path).isFile()) {
-    settings_->SetRecentFiles(WithoutRecentFile(settings_->RecentFiles(), ToPath(path)));
-    ShowRecentFiles();
+    files_->ForgetRecentFile(path);
     QString text = QString::fromUtf8(Text(profile_, TextId::RecentFileMissing));
     text.replace(QLatin1String("%1"), QDir::toNativeSeparators(path));
     ui_.Message(this, text, QString::fromUtf8(Text(profile_, TextId::SaveChangesCaption)),
@@ -46,13 +45,13 @@ void MainWindow::OpenRecentFile(const QString& path) {
     return;
   }
   if (!AskSaveChanges()) return;
-  RememberDirectory(path);
+  files_->RememberJobFolder(path);
   OpenPath(path);
 }
 
 void MainWindow::OpenDroppedFile(const QString& path) {
   if (!AskSaveChanges()) return;
-  RememberDirectory(path);
+  files_->RememberJobFolder(path);
   OpenPath(path);
 }
 
