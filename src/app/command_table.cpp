@@ -14,6 +14,7 @@
 #include "main_window.h"
 #include "point_grid_view.h"
 #include "screen_fonts.h"
+#include "view_stack.h"
 #include "window_text.h"
 
 namespace {
@@ -258,11 +259,11 @@ void MainWindow::BuildMenus() {
   auto* shortcutsFirst = new MenuShortcutsFirst(this);
   for (QAction* action : findChildren<QAction*>()) shortcutsFirst->Add(action->shortcut());
   searchBox_->installEventFilter(shortcutsFirst);
-  pointGrid_->SetEditorFilter(shortcutsFirst);
+  views_->Grid()->SetEditorFilter(shortcutsFirst);
 }
 
 void MainWindow::UpdateCommandStates() {
-  const bool job = !listingShown_;
+  const bool job = !session_.IsListing();
   recordMenu_->setEnabled(job);
   for (QAction* a :
        {sortAction_, deleteAction_, clearAction_, importAction_, exportAction_, uploadAction_})

@@ -4,38 +4,48 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QMimeData>
 #include <QScreen>
-#include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "bevel_panel.h"
 #include "edition/text_catalogue.h"
 #include "file_memory.h"
-#include "gbk_text.h"
-#include "listing_view.h"
 #include "plot_view.h"
 #include "point_grid_view.h"
 #include "rawconv/raw_records.h"
 #include "screen_fonts.h"
 #include "status_panels.h"
-#include "text/bytes.h"
+#include "view_stack.h"
 #include "window_text.h"
+
+namespace {
+
+// The fonts of the window's parts in each edition.
+struct WindowFonts {
+  QFont Table;  // the table, its header and the plot
+  QFont Listing;
+  QFont StatusBar;
+};
+
+WindowFonts FontsFor(const EditionProfile& profile) {
+  const bool chinese = profile.Texts == TextColumn::Chinese;
+  WindowFonts fonts;
+  fonts.Table =
+      chinese ? ScreenFont(ScreenFace::SongTi, 15) : ScreenFont(ScreenFace::TimesNewRoman, 16);
+  switch (profile.Texts) {
+    case TextColumn::Chinese: fonts.Listing = ScreenFont(ScreenFace::TimesNewRoman, 14); break;
+    case TextColumn::English: fonts.Listing = ScreenFont(ScreenFace::TimesNewRoman, 15); break;
+    case TextColumn::EarlyEnglish: fonts.Listing = ScreenFont(ScreenFace::SongTi, 16); break;
+  }
+  fonts.StatusBar =
+      chinese ? ScreenFont(ScreenFace::SongTi, 15) : ScreenFont(ScreenFace::TimesNewRoman, 15);
+  return fonts;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- building
 
 MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
                        CommandEnvironment environment, QWidget* parent)
@@ -47,271 +57,123 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
       rawUnits_(std::make_unique<RawUnitState>()) {
   Q_INIT_RESOURCE(veltran);
   setObjectName(QStringLiteral("mainWindow"));
-  BuildControls();
+  const WindowFonts fonts = FontsFor(profile_);
+
+  auto* central = new QWidget(this);
+  auto* column = new QVBoxLayout(central);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  toolPanel_ = new BevelPanel(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised, 1, central);
+  toolPanel_->setObjectName(QStringLiteral("toolPanel"));
+  toolPanel_->setFixedHeight(40);
+  column->addWidget(toolPanel_);
+  views_ = new ViewStack(profile_, session_, fonts.Table, fonts.Listing, central);
+  views_->Grid()->SetHooks(
+      [this](int, int) { return CanLeaveCell(); },
+      [this](int key, Qt::KeyboardModifiers modifiers) { return GridKeyDown(key, modifiers); },
+      [this](QChar ch) { return GridKeyAllowed(ch); }, [this] { GridClicked(); });
+  connect(views_, &ViewStack::PlotRedrawn, this, [this] { ShowAppHint(QString()); });
+  column->addWidget(views_, 1);
+  setCentralWidget(central);
+
   BuildToolBar();
   BuildMenus();
-  status_ = std::make_unique<StatusPanels>(profile_, statusBar(),
-                                           profile_.Texts == TextColumn::Chinese
-                                               ? ScreenFont(ScreenFace::SongTi, 15)
-                                               : ScreenFont(ScreenFace::TimesNewRoman, 15));
-  resize(std::max(600, pointGrid_->width()), 700);
+  status_ = std::make_unique<StatusPanels>(profile_, statusBar(), fonts.StatusBar);
+
+  resize(std::max(600, views_->Grid()->width()), 700);
   if (QScreen* screen = this->screen())
     move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-  InitialiseWindow();
+
+  ui_.ShowAboutBox(this, profile_, true);
+  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::IdleRecount);
+  views_->Model().CellsChanged();
+  views_->Grid()->PlaceAt(0, 1);
+  ShowSession(JobChange::Texts);
+  status_->SetRow(RowPrefix(profile_));
+  views_->ShowJob();
+  ViewShown(false);
+
   files_ = std::make_unique<FileMemory>(profile_, jobMenu_, exitAction_,
                                         [this](const QString& path) { OpenRecentFile(path); });
   setAcceptDrops(true);
 }
 
-// The grid and its model are children, destroyed after the session they show: a window still
-// open (a close that the leave check refused) goes with the job alive, and they go first.
+// The views and the model go before the session they show: a window still open (a close that
+// the leave check refused) goes with the job alive.
 MainWindow::~MainWindow() {
-  pointGrid_->CloseCellEditor();
-  pointGrid_->SetHooks(nullptr, nullptr, nullptr, nullptr);
+  views_->Grid()->CloseCellEditor();
+  views_->Grid()->SetHooks(nullptr, nullptr, nullptr, nullptr);
   hide();
-  delete pointGrid_;
-  delete model_;
+  delete views_;
 }
 
-void MainWindow::InitialiseWindow() {
-  ui_.ShowAboutBox(this, profile_, true);
+// ---------------------------------------------------------------- after a change of the job
 
-  if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &MainWindow::IdleRecount);
-
-  model_->CellsChanged();
-  pointGrid_->PlaceAt(0, 1);
-  ShowJobTexts();
-  status_->SetRow(RowPrefix(profile_));
-  ShowJobView();
+void MainWindow::ChangeRecords(JobChange change, const std::function<void()>& apply) {
+  views_->Grid()->CloseCellEditor();
+  apply();
+  ShowSession(change);
 }
 
-void MainWindow::LoadStartupArguments(const QStringList& arguments) {
-  std::vector<std::string> args;
-  for (const QString& a : arguments) args.push_back(ToPath(a));
-  if (!IsStartupJobArgument(args)) return;
-  const std::string path = ToPath(QFileInfo(arguments.first()).absoluteFilePath());
-  std::vector<std::string> lines;
-  std::string error;
-  if (!ReadStartupJob(path, &lines, &error)) {
-    ShowError(error);
-    return;
-  }
-  pointGrid_->CloseCellEditor();
-  session_.AdoptStartupJob(path, std::move(lines));
-  model_->CellsChanged();
-  ShowJobTexts();
-  files_->RememberJobFolder(FromPath(path));
-  files_->RememberRecentFile(path);
-}
-
-// ---------------------------------------------------------------- views
-
-void MainWindow::ShowJobTexts() {
+void MainWindow::ShowSession(JobChange change) {
+  if (change != JobChange::Texts && change != JobChange::Renamed) views_->Model().CellsChanged();
+  const bool plotWasShown = views_->PlotShown();
+  if (views_->FollowSession(change == JobChange::Replaced)) ViewShown(plotWasShown);
   setWindowTitle(Utf8(session_.Caption()));
   status_->SetCount(session_.CountText());
+  const bool firstCell = change == JobChange::Renamed || change == JobChange::Cleared ||
+                         (change == JobChange::Replaced && !session_.IsListing());
+  if (firstCell) SelectRowThenColumn(1, 0);
 }
 
-void MainWindow::ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind) {
-  pointGrid_->CloseCellEditor();
-  session_.EndDownload(std::move(job), kind);
-  model_->CellsChanged();
-  if (kind == DocumentKind::CoordinateJob) {
-    ShowJobView();
-    ShowJobTexts();
-    SelectRowThenColumn(1, 0);
-  } else {
-    ShowListingView();
-    ShowJobTexts();
-  }
+void MainWindow::ViewShown(bool plotWasShown) {
+  status_->SetSingle(session_.IsListing());
+  if (plotWasShown || views_->PlotShown()) ShowAppHint(QString());
+  UpdateCommandStates();
 }
 
-void MainWindow::ShowImportedJob(std::vector<std::string> lines, const std::string& countText) {
-  pointGrid_->CloseCellEditor();
-  session_.AdoptImport(std::move(lines), countText);
-  model_->CellsChanged();
-  ShowJobTexts();
-  SelectRowThenColumn(1, 0);
-}
+bool MainWindow::InPlotView() const { return views_->PlotShown(); }
 
-// ---------------------------------------------------------------- file commands
-
-bool MainWindow::AskSaveChanges() {
-  if (!session_.Document().Modified) return true;
-  // Yes saves the table: what is still being typed into a cell is checked first.
-  if (!CommitCellEdit()) return false;
-  const BoxText q = SaveChangesQuestion(profile_);
-  switch (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
-                  UiServices::Buttons::YesNoCancel)) {
-    case UiServices::Answer::No: return true;
-    // The calling command goes on only once the job is really saved: a cancelled or failed
-    // Save As must not lose the changes the user just asked to keep.
-    case UiServices::Answer::Yes: return SaveJobAs();
-    default: return false;
-  }
-}
-
-bool MainWindow::NewJob() { return StartNew(false) != NewOutcome::Cancelled; }
-
-MainWindow::NewOutcome MainWindow::StartNew(bool forDownload) {
-  if (session_.NewWouldChangeNothing()) return NewOutcome::Started;
-  if (!AskSaveChanges()) return NewOutcome::Cancelled;
-  bool recordsKept = false;
-  if (AsksBeforeClearing(profile_)) {
-    const BoxText q = ClearQuestion(profile_);
-    recordsKept = ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
-                          UiServices::Buttons::YesNo) != UiServices::Answer::Yes;
-  }
-  // A download appends to the job's lines: keeping the old records there would mix the two
-  // jobs, so a No stops the download before anything of the job changes.
-  if (recordsKept && forDownload) return NewOutcome::RecordsKept;
-  if (!recordsKept) ClearAllRecords();
-  const bool wasListing = session_.StartNewJob();
-  ShowJobTexts();
-  SelectRowThenColumn(1, 0);
-  if (wasListing) ShowJobView();
-  return recordsKept ? NewOutcome::RecordsKept : NewOutcome::Started;
-}
-
-void MainWindow::OpenJob() {
-  if (!AskSaveChanges()) return;
-  auto choice = ui_.OpenFileName(
-      this, files_->JobDialog(OpenDialogTitle(profile_), OpenDialogFilter(profile_)));
-  if (!choice) return;
-  files_->RememberJobFolder(choice->Path);
-  OpenPath(choice->Path);
-}
-
-void MainWindow::OpenPath(const QString& chosen) {
-  const std::string path = ToPath(chosen);
-  // The file is read before anything of the open job changes, so a file that cannot be read
-  // leaves the previous job exactly as it was.
-  OpenedFile file;
-  std::string error;
-  if (!ReadOpenedFile(path, profile_, &file, &error)) {
-    ShowError(error);
-    return;
-  }
-  pointGrid_->CloseCellEditor();
-  session_.AdoptOpenedFile(path, std::move(file));
-  model_->CellsChanged();
-  ShowJobTexts();
-  if (session_.IsListing()) {
-    ShowListingView();
-  } else {
-    ShowJobView();
-    SelectRowThenColumn(1, 0);
-  }
-  files_->RememberRecentFile(path);
-}
-
-bool MainWindow::SaveJob() {
-  if (!CommitCellEdit()) return false;
-  std::string error;
-  switch (session_.Save(&error)) {
-    case JobSession::SaveResult::Saved:
-      files_->RememberRecentFile(session_.Document().FilePath);
-      return true;
-    case JobSession::SaveResult::NeedsName: return SaveJobAs();
-    case JobSession::SaveResult::Failed: break;
-  }
-  ShowError(error);
-  return false;
-}
-
-bool MainWindow::SaveJobAs() {
-  if (!CommitCellEdit()) return false;
-  session_.WriteBack();
-  UiServices::FileDialogRequest request = files_->JobDialog(
-      SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
-  request.FileName = FromPath(session_.Document().JobName);
-  auto choice = ui_.SaveFileName(this, request);
-  if (!choice) return false;
-  files_->RememberJobFolder(choice->Path);
-  std::string error;
-  if (!session_.SaveAs(ToPath(choice->Path), &error)) {
-    ShowError(error);
-    return false;
-  }
-  ShowJobTexts();
-  files_->RememberRecentFile(session_.Document().FilePath);
-  return true;
-}
-
-void MainWindow::ExitProgram() { close(); }
-
-void MainWindow::closeEvent(QCloseEvent* event) {
-  if (AskSaveChanges())
-    event->accept();
-  else
-    event->ignore();
-}
-
-void MainWindow::ShowError(const std::string& message) { ui_.ReportError(this, message); }
-
-// ---------------------------------------------------------------- record commands
-
-void MainWindow::SortRecords() {
-  if (!CommitCellEdit()) return;
-  pointGrid_->CloseCellEditor();
-  session_.Sort();
-  model_->CellsChanged();
-  ShowJobTexts();
-}
-
-void MainWindow::DeleteRecord() {
-  const BoxText q = DeleteQuestion(profile_);
-  if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
-              UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
-    return;
-  pointGrid_->CloseCellEditor();
-  session_.DeleteRow(CurrentRow());
-  model_->CellsChanged();
-  ShowJobTexts();
-}
-
-void MainWindow::ClearRecords() {
-  if (AsksBeforeClearing(profile_)) {
-    const BoxText q = ClearQuestion(profile_);
-    if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
-                UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
+void MainWindow::ShowPlotView(bool shown) {
+  if (shown == views_->PlotChosen()) return;
+  if (shown && !session_.IsListing()) {
+    // The plot shows the table as it stands: a cell still being typed into is checked first.
+    if (!CommitCellEdit()) {
+      plotAction_->setChecked(false);
       return;
+    }
+    views_->Grid()->CloseCellEditor();
   }
-  ClearAllRecords();
+  views_->ChoosePlot(shown);
+  if (session_.IsListing()) return;
+  const bool plotWasShown = views_->PlotShown();
+  views_->ShowJob();
+  ViewShown(plotWasShown);
+  if (shown) views_->Plot()->FitToPoints();
+  ShowAppHint(QString());
 }
 
-void MainWindow::ClearAllRecords() {
-  pointGrid_->CloseCellEditor();
-  session_.ClearRecords();
-  model_->CellsChanged();
-  ShowJobTexts();
-  SelectRowThenColumn(1, 0);
+// In the plot view the hint panel tells, while no hint is shown, how many records are left out.
+void MainWindow::ShowAppHint(const QString& hint) {
+  status_->SetHint(hint.isEmpty() && InPlotView() ? views_->PlotNote() : hint);
 }
 
-void MainWindow::FindPoint() {
-  const std::optional<int> found =
-      session_.FindPoint(CurrentRow(), QStringToGbk(searchBox_->text()));
-  if (!found) return;
-  const int row = *found;
-  if (row == 0) {
-    const BoxText m = NotFoundMessage(profile_);
-    ui_.Message(this, Utf8(m.Text), Utf8(m.Caption), UiServices::Icon::None);
-    return;
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    ShowAppHint(static_cast<QStatusTipEvent*>(event)->tip());
+    return true;
   }
-  SelectRowThenColumn(row, 0);
-  // The view the job is shown in takes the keys again (the plot when it is shown).
-  (InPlotView() ? static_cast<QWidget*>(plotView_) : pointGrid_)->setFocus();
+  return QMainWindow::event(event);
 }
 
-void MainWindow::ShowAbout() { ui_.ShowAboutBox(this, profile_, false); }
+// ---------------------------------------------------------------- the table's events
 
-// ---------------------------------------------------------------- grid events
-
-bool MainWindow::CanLeaveCell(int, int) {
+bool MainWindow::CanLeaveCell() {
   const int col = CurrentCol();
   const int row = CurrentRow();
   const LeaveCheck check = session_.LeaveCell(col, row);
-  model_->CellChanged(col, row);
+  views_->Model().CellChanged(col, row);
   if (check == LeaveCheck::OutOfRange) {
     const BoxText m = OutOfRangeMessage(profile_);
     ui_.Message(this, Utf8(m.Text), Utf8(m.Caption), UiServices::Icon::Information);
@@ -323,11 +185,6 @@ bool MainWindow::CanLeaveCell(int, int) {
     return false;
   }
   return true;
-}
-
-bool MainWindow::CommitCellEdit() {
-  if (listingShown_) return true;
-  return pointGrid_->CommitEdit();
 }
 
 bool MainWindow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -362,34 +219,24 @@ bool MainWindow::GridKeyAllowed(QChar key) {
 
 void MainWindow::GridClicked() {
   status_->SetRow(RowPrefix(profile_) + std::to_string(CurrentRow()));
-  if (plotView_) plotView_->SetSelectedRow(CurrentRow());
+  views_->Plot()->SetSelectedRow(CurrentRow());
+}
+
+bool MainWindow::CommitCellEdit() {
+  if (session_.IsListing()) return true;
+  return views_->Grid()->CommitEdit();
 }
 
 void MainWindow::IdleRecount() {
-  if (session_.IdleRecount(CurrentRow())) ShowJobTexts();
+  if (session_.IdleRecount(CurrentRow())) ShowSession(JobChange::Texts);
 }
 
-// In the plot view the hint panel tells, while no hint is shown, how many records are left out.
-void MainWindow::ShowAppHint(const QString& hint) {
-  status_->SetHint(hint.isEmpty() && InPlotView() ? PlotNote() : hint);
-}
-
-bool MainWindow::event(QEvent* event) {
-  if (event->type() == QEvent::StatusTip) {
-    ShowAppHint(static_cast<QStatusTipEvent*>(event)->tip());
-    return true;
-  }
-  return QMainWindow::event(event);
-}
-
-// ---------------------------------------------------------------- helpers
-
-bool MainWindow::SelectCell(int col, int row) { return pointGrid_->MoveTo(col, row); }
+bool MainWindow::SelectCell(int col, int row) { return views_->Grid()->MoveTo(col, row); }
 
 void MainWindow::SelectRowThenColumn(int row, int col) {
   SelectCell(CurrentCol(), row);
   SelectCell(col, CurrentRow());
 }
 
-int MainWindow::CurrentCol() const { return pointGrid_->CurrentCol(); }
-int MainWindow::CurrentRow() const { return pointGrid_->CurrentRow(); }
+int MainWindow::CurrentCol() const { return views_->Grid()->CurrentCol(); }
+int MainWindow::CurrentRow() const { return views_->Grid()->CurrentRow(); }

@@ -1,13 +1,10 @@
-// MainWindow's files beyond the commands themselves: a recent file chosen in the File menu, a
-// job dropped onto the window, and what the window says after an import.
-#include <QAction>
+// MainWindow's ways to a job file beyond the Open dialog: the command line at start-up, the File
+// menu's recent files and a file dropped onto the window; and what the window says after an
+// import.
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -15,7 +12,6 @@
 #include "edition/text_catalogue.h"
 #include "file_memory.h"
 #include "job/job_document.h"
-#include "job/recent_files.h"
 #include "main_window.h"
 #include "status_panels.h"
 #include "window_text.h"
@@ -35,21 +31,49 @@ QString DroppedJobFile(const QMimeData* mime) {
 
 }  // namespace
 
+void MainWindow::LoadStartupArguments(const QStringList& arguments) {
+  std::vector<std::string> args;
+  for (const QString& a : arguments) args.push_back(ToPath(a));
+  if (!IsStartupJobArgument(args)) return;
+  const std::string path = ToPath(QFileInfo(arguments.first()).absoluteFilePath());
+  std::vector<std::string> lines;
+  std::string error;
+  if (!ReadStartupJob(path, &lines, &error)) {
+    ShowError(error);
+    return;
+  }
+  ChangeRecords(JobChange::Records, [&] { session_.AdoptStartupJob(path, std::move(lines)); });
+  files_->RememberJobFolder(FromPath(path));
+  files_->RememberRecentFile(path);
+}
+
+void MainWindow::OpenPath(const QString& chosen) {
+  const std::string path = ToPath(chosen);
+  // The file is read before anything of the open job changes, so a file that cannot be read
+  // leaves the previous job exactly as it was.
+  OpenedFile file;
+  std::string error;
+  if (!ReadOpenedFile(path, profile_, &file, &error)) {
+    ShowError(error);
+    return;
+  }
+  ChangeRecords(JobChange::Replaced, [&] { session_.AdoptOpenedFile(path, std::move(file)); });
+  files_->RememberRecentFile(path);
+}
+
 void MainWindow::OpenRecentFile(const QString& path) {
   if (!QFileInfo(path).isFile()) {
     files_->ForgetRecentFile(path);
-    QString text = QString::fromUtf8(Text(profile_, TextId::RecentFileMissing));
+    QString text = Utf8(Text(profile_, TextId::RecentFileMissing));
     text.replace(QLatin1String("%1"), QDir::toNativeSeparators(path));
-    ui_.Message(this, text, QString::fromUtf8(Text(profile_, TextId::SaveChangesCaption)),
+    ui_.Message(this, text, Utf8(Text(profile_, TextId::SaveChangesCaption)),
                 UiServices::Icon::Information);
     return;
   }
-  if (!AskSaveChanges()) return;
-  files_->RememberJobFolder(path);
-  OpenPath(path);
+  OpenFile(path);
 }
 
-void MainWindow::OpenDroppedFile(const QString& path) {
+void MainWindow::OpenFile(const QString& path) {
   if (!AskSaveChanges()) return;
   files_->RememberJobFolder(path);
   OpenPath(path);
@@ -65,10 +89,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
   const QString path = DroppedJobFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+  QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
-
-// ---------------------------------------------------------------- Import and Export
 
 // The counts go to the hint panel, which has room for them; what the user may not expect of
 // the file (cut short, titles read as a record, characters GBK lacks) is said in a message.
@@ -79,7 +101,6 @@ void MainWindow::ShowImportReport(const ImportReport& report) {
   if (report.Warnings.empty()) return;
   QStringList warnings;
   for (const std::string& line : report.Warnings) warnings << QString::fromStdString(line);
-  ui_.Message(this, warnings.join(QLatin1Char('\n')),
-              QString::fromUtf8(Text(profile_, TextId::ImportTitle)),
+  ui_.Message(this, warnings.join(QLatin1Char('\n')), Utf8(Text(profile_, TextId::ImportTitle)),
               UiServices::Icon::Information);
 }
