@@ -259,9 +259,9 @@ TEST_F(DefineExportFormat, TheStoredLayoutIsOfferedByTheNextExport) {
 }
 
 TEST_F(DefineExportFormat, ASettingsFileThatCannotBeWrittenGoesToTheErrorBox) {
-  Start(EditionId::English);
   const std::string missing = PathBytes("no-such-folder");
-  form->Environment.CommparaDir = missing;
+  commparaDir = missing;
+  Start(EditionId::English);
   int resultAfterOk = -1;
   ui.dialogs.push_back([&](QDialog& dialog) {
     auto& layoutDialog = static_cast<UserFormatDialog&>(dialog);
