@@ -118,9 +118,7 @@ void MainWindow::BuildToolBar() {
   searchBox_ = new QLineEdit(toolPanel_);
   searchBox_->setObjectName(QStringLiteral("searchBox"));
   searchBox_->setFixedWidth(120);
-  const bool chinese = profile_.Texts == TextColumn::Chinese;
-  searchBox_->setFont(chinese ? ScreenFont(ScreenFace::SongTi, 18)
-                              : ScreenFont(ScreenFace::TimesNewRoman, 16));
+  searchBox_->setFont(ScreenFont(profile_.SearchBoxFont.Face, profile_.SearchBoxFont.PixelSize));
   const std::string searchHint = SearchBoxHint(profile_);
   searchBox_->setToolTip(Utf8(ShortHint(searchHint)));
   searchBox_->setStatusTip(Utf8(LongHint(searchHint)));

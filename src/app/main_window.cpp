@@ -28,18 +28,13 @@ struct WindowFonts {
   QFont StatusBar;
 };
 
+QFont FontOf(const WindowFont& font) { return ScreenFont(font.Face, font.PixelSize); }
+
 WindowFonts FontsFor(const EditionProfile& profile) {
-  const bool chinese = profile.Texts == TextColumn::Chinese;
   WindowFonts fonts;
-  fonts.Table =
-      chinese ? ScreenFont(ScreenFace::SongTi, 15) : ScreenFont(ScreenFace::TimesNewRoman, 16);
-  switch (profile.Texts) {
-    case TextColumn::Chinese: fonts.Listing = ScreenFont(ScreenFace::TimesNewRoman, 14); break;
-    case TextColumn::English: fonts.Listing = ScreenFont(ScreenFace::TimesNewRoman, 15); break;
-    case TextColumn::EarlyEnglish: fonts.Listing = ScreenFont(ScreenFace::SongTi, 16); break;
-  }
-  fonts.StatusBar =
-      chinese ? ScreenFont(ScreenFace::SongTi, 15) : ScreenFont(ScreenFace::TimesNewRoman, 15);
+  fonts.Table = FontOf(profile.TableFont);
+  fonts.Listing = FontOf(profile.ListingFont);
+  fonts.StatusBar = FontOf(profile.StatusBarFont);
   return fonts;
 }
 
