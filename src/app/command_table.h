@@ -99,7 +99,9 @@ class CommandTable : public QObject {
   QString SearchText() const;
   // Whether the key is the shortcut of a command that is enabled now.
   bool IsShortcut(int key, Qt::KeyboardModifiers modifiers) const;
-  // For the text boxes beside the search box (the cell editor): see MenuShortcutsFirst.
+  // The event filter the search box has, for the window's other text box (the cell editor):
+  // the commands' shortcuts come before its editing keys, and files dragged over it go on to
+  // the window.
   QObject* ShortcutsFirst() const { return shortcutsFirst_; }
 
  private:
