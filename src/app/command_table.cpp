@@ -1,7 +1,12 @@
-// MainWindow's menus and tool bar: how they are built, wired and enabled.
+#include "command_table.h"
+
+#include <stdexcept>
+#include <utility>
+
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -9,12 +14,6 @@
 #include <QMimeData>
 #include <QToolButton>
 
-#include "bevel_panel.h"
-#include "edition/text_catalogue.h"
-#include "main_window.h"
-#include "point_grid_view.h"
-#include "screen_fonts.h"
-#include "view_stack.h"
 #include "window_text.h"
 
 namespace {
@@ -53,235 +52,220 @@ class MenuShortcutsFirst : public QObject {
   QList<QKeySequence> keys_;
 };
 
-// Hands every key pressed in the search box to the window (Enter runs Find).
+// Enter in the search box runs its command; the box still gets every key.
 class SearchBoxKeys : public QObject {
  public:
-  SearchBoxKeys(QObject* parent, std::function<void(int)> keyDown)
-      : QObject(parent), keyDown_(std::move(keyDown)) {}
+  SearchBoxKeys(QObject* parent, std::function<void()> enter)
+      : QObject(parent), enter_(std::move(enter)) {}
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) keyDown_(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) enter_();
+    }
     return QObject::eventFilter(object, event);
   }
 
  private:
-  std::function<void(int)> keyDown_;
+  std::function<void()> enter_;
 };
+
+constexpr int kButtonSize = 28;
+
+// The texts of a command's menu item: from the edition's menus, or its own caption.
+MenuItemText ItemText(const EditionProfile& profile, const WindowCommand& command) {
+  if (const auto* id = std::get_if<MenuItemId>(&command.Item)) return MenuItemFor(profile, *id);
+  if (const auto* id = std::get_if<TextId>(&command.Item)) return {true, Text(profile, *id), ""};
+  return {false, "", ""};
+}
+
+std::string ButtonHint(const EditionProfile& profile, const WindowCommand& command) {
+  if (const auto* id = std::get_if<ToolButtonId>(&command.Hint))
+    return ToolButtonHint(profile, *id);
+  if (const auto* id = std::get_if<TextId>(&command.Hint)) return Text(profile, *id);
+  return std::string();
+}
 
 }  // namespace
 
-QToolButton* MainWindow::AddToolButton(ToolButtonId id, const char* icon) {
-  return AddToolButton(ToolButtonHint(profile_, id), icon);
+CommandTable::CommandTable(const EditionProfile& profile, std::vector<WindowCommand> commands,
+                           const CommandLayout& layout, QWidget* toolPanel, QMenuBar* menuBar,
+                           const QFont& searchFont, QObject* parent)
+    : QObject(parent), profile_(profile), toolPanel_(toolPanel) {
+  for (WindowCommand& command : commands) entries_.push_back(Entry{std::move(command)});
+  BuildToolBar(layout.ToolBar, searchFont);
+  BuildMenus(layout.Menus, menuBar);
+  for (Entry& entry : entries_) Wire(entry);
+
+  auto* shortcutsFirst = new MenuShortcutsFirst(this);
+  for (const Entry& entry : entries_)
+    if (entry.Action) shortcutsFirst->Add(entry.Action->shortcut());
+  for (const Entry& entry : entries_)
+    if (entry.SearchBox) entry.SearchBox->installEventFilter(shortcutsFirst);
+  shortcutsFirst_ = shortcutsFirst;
 }
 
-QToolButton* MainWindow::AddToolButton(const std::string& hint, const char* icon) {
-  auto* button = new QToolButton(toolPanel_);
-  button->setToolTip(Utf8(ShortHint(hint)));
-  button->setStatusTip(Utf8(LongHint(hint)));
-  QIcon picture;
-  picture.addFile(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(icon)), QSize(28, 28),
-                  QIcon::Normal);
-  picture.addFile(QStringLiteral(":/toolbar/%1_disabled.png").arg(QLatin1String(icon)),
-                  QSize(28, 28), QIcon::Disabled);
-  button->setIcon(picture);
-  button->setIconSize(QSize(28, 28));
-  button->setFixedSize(28, 28);
-  button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
-  toolPanel_->layout()->addWidget(button);
-  return button;
+const CommandTable::Entry& CommandTable::EntryOf(CommandId id) const {
+  for (const Entry& entry : entries_)
+    if (entry.Command.Id == id) return entry;
+  throw std::logic_error("the layout places a command the table has no entry for");
 }
 
-void MainWindow::BuildToolBar() {
+CommandTable::Entry& CommandTable::EntryOf(CommandId id) {
+  return const_cast<Entry&>(std::as_const(*this).EntryOf(id));
+}
+
+void CommandTable::BuildToolBar(const std::vector<ToolSlot>& places, const QFont& searchFont) {
   auto* bar = new QHBoxLayout(toolPanel_);
   bar->setContentsMargins(6, 4, 6, 4);
   bar->setSpacing(2);
-  auto separator = [&] {
-    auto* line = new QFrame(toolPanel_);
-    line->setFrameShape(QFrame::VLine);
-    line->setFrameShadow(QFrame::Sunken);
-    line->setFixedHeight(28);
-    bar->addSpacing(4);
-    bar->addWidget(line);
-    bar->addSpacing(4);
-  };
-  newButton_ = AddToolButton(ToolButtonId::New, "new");
-  saveButton_ = AddToolButton(ToolButtonId::Save, "save");
-  openButton_ = AddToolButton(ToolButtonId::Open, "open");
-  printButton_ = AddToolButton(ToolButtonId::Print, "print");
-  separator();
-  sortButton_ = AddToolButton(ToolButtonId::Sort, "sort");
-  deleteButton_ = AddToolButton(ToolButtonId::Del, "del");
-  clearButton_ = AddToolButton(ToolButtonId::Clear, "clear");
-  separator();
-  searchBox_ = new QLineEdit(toolPanel_);
-  searchBox_->setObjectName(QStringLiteral("searchBox"));
-  searchBox_->setFixedWidth(120);
-  searchBox_->setFont(ScreenFont(profile_.SearchBoxFont.Face, profile_.SearchBoxFont.PixelSize));
-  const std::string searchHint = SearchBoxHint(profile_);
-  searchBox_->setToolTip(Utf8(ShortHint(searchHint)));
-  searchBox_->setStatusTip(Utf8(LongHint(searchHint)));
-  searchBox_->installEventFilter(
-      new SearchBoxKeys(this, [this](int key) { SearchBoxKeyDown(key); }));
-  bar->addWidget(searchBox_);
-  findButton_ = AddToolButton(ToolButtonId::Find, "find");
-  separator();
-  downloadButton_ = AddToolButton(ToolButtonId::Import, "import");
-  uploadButton_ = AddToolButton(ToolButtonId::Export, "export");
-  // The plot view, on and off (its menu item follows, see BuildMenus).
-  separator();
-  plotButton_ = AddToolButton(Text(profile_, TextId::HintPlot), "plot");
-  plotButton_->setObjectName(QStringLiteral("plotButton"));
-  plotButton_->setCheckable(true);
+  for (const ToolSlot& place : places) {
+    if (const auto* id = std::get_if<CommandId>(&place)) {
+      AddToolButton(EntryOf(*id));
+    } else if (const auto* search = std::get_if<SearchBoxOf>(&place)) {
+      AddSearchBox(EntryOf(search->Command), searchFont);
+    } else {
+      auto* line = new QFrame(toolPanel_);
+      line->setFrameShape(QFrame::VLine);
+      line->setFrameShadow(QFrame::Sunken);
+      line->setFixedHeight(kButtonSize);
+      bar->addSpacing(4);
+      bar->addWidget(line);
+      bar->addSpacing(4);
+    }
+  }
   bar->addStretch(1);
-
-  const std::pair<QToolButton*, QString> names[] = {
-      {newButton_, "newButton"},           {saveButton_, "saveButton"},
-      {openButton_, "openButton"},         {printButton_, "printButton"},
-      {sortButton_, "sortButton"},         {deleteButton_, "deleteButton"},
-      {clearButton_, "clearButton"},       {findButton_, "findButton"},
-      {downloadButton_, "downloadButton"}, {uploadButton_, "uploadButton"}};
-  for (const auto& [button, name] : names) button->setObjectName(name);
-
-  connect(newButton_, &QToolButton::clicked, this, [this] { NewJob(); });
-  connect(saveButton_, &QToolButton::clicked, this, [this] { SaveJob(); });
-  connect(openButton_, &QToolButton::clicked, this, [this] { OpenJob(); });
-  connect(sortButton_, &QToolButton::clicked, this, [this] { SortRecords(); });
-  connect(deleteButton_, &QToolButton::clicked, this, [this] { DeleteRecord(); });
-  connect(clearButton_, &QToolButton::clicked, this, [this] { ClearRecords(); });
-  connect(findButton_, &QToolButton::clicked, this, [this] { FindPoint(); });
 }
 
-QAction* MainWindow::AddMenuItem(QMenu* menu, MenuItemId id) {
-  const MenuItemText item = MenuItemFor(profile_, id);
-  if (!item.Present) return nullptr;
+void CommandTable::AddToolButton(Entry& entry) {
+  const std::string hint = ButtonHint(profile_, entry.Command);
+  auto* button = new QToolButton(toolPanel_);
+  button->setObjectName(QLatin1String(entry.Command.Name) + QLatin1String("Button"));
+  button->setToolTip(Utf8(ShortHint(hint)));
+  button->setStatusTip(Utf8(LongHint(hint)));
+  const QLatin1String icon(entry.Command.Icon);
+  const QSize size(kButtonSize, kButtonSize);
+  QIcon picture;
+  picture.addFile(QStringLiteral(":/toolbar/%1.png").arg(icon), size, QIcon::Normal);
+  picture.addFile(QStringLiteral(":/toolbar/%1_disabled.png").arg(icon), size, QIcon::Disabled);
+  button->setIcon(picture);
+  button->setIconSize(size);
+  button->setFixedSize(size);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setCheckable(entry.Command.Checkable);
+  toolPanel_->layout()->addWidget(button);
+  entry.Button = button;
+}
+
+void CommandTable::AddSearchBox(Entry& entry, const QFont& font) {
+  auto* box = new QLineEdit(toolPanel_);
+  box->setObjectName(QStringLiteral("searchBox"));
+  box->setFixedWidth(120);
+  box->setFont(font);
+  const std::string hint = SearchBoxHint(profile_);
+  box->setToolTip(Utf8(ShortHint(hint)));
+  box->setStatusTip(Utf8(LongHint(hint)));
+  box->installEventFilter(new SearchBoxKeys(this, entry.Command.Run));
+  toolPanel_->layout()->addWidget(box);
+  entry.SearchBox = box;
+}
+
+void CommandTable::BuildMenus(const std::vector<MenuLayout>& menus, QMenuBar* bar) {
+  for (const MenuLayout& layout : menus) {
+    const MenuItemText title = MenuItemFor(profile_, layout.Menu);
+    if (!title.Present) continue;
+    QMenu* menu = bar->addMenu(Utf8(title.Caption));
+    menu->setObjectName(QLatin1String(layout.Name));
+    std::vector<CommandId> ids;
+    for (const MenuSlot& place : layout.Items) {
+      if (const auto* id = std::get_if<CommandId>(&place)) {
+        AddMenuItem(EntryOf(*id), menu);
+        ids.push_back(*id);
+      } else {
+        menu->addSeparator();
+      }
+    }
+    menus_.emplace_back(menu, std::move(ids));
+  }
+}
+
+void CommandTable::AddMenuItem(Entry& entry, QMenu* menu) {
+  const MenuItemText item = ItemText(profile_, entry.Command);
+  if (!item.Present) return;
   QAction* action = menu->addAction(Utf8(item.Caption));
+  action->setObjectName(QLatin1String(entry.Command.Name) + QLatin1String("Action"));
   if (!item.Shortcut.empty())
     action->setShortcut(
         QKeySequence(QString::fromStdString(item.Shortcut), QKeySequence::PortableText));
-  return action;
+  if (std::holds_alternative<TextId>(entry.Command.Item))
+    action->setStatusTip(Utf8(LongHint(ButtonHint(profile_, entry.Command))));
+  action->setCheckable(entry.Command.Checkable);
+  entry.Action = action;
+  entry.Menu = menu;
 }
 
-void MainWindow::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  auto addMenu = [&](MenuItemId id, const char* name) -> QMenu* {
-    const MenuItemText item = MenuItemFor(profile_, id);
-    if (!item.Present) return nullptr;
-    QMenu* menu = bar->addMenu(Utf8(item.Caption));
-    menu->setObjectName(QLatin1String(name));
-    return menu;
-  };
-  jobMenu_ = addMenu(MenuItemId::Job, "jobMenu");
-  newAction_ = AddMenuItem(jobMenu_, MenuItemId::JobNew);
-  openAction_ = AddMenuItem(jobMenu_, MenuItemId::JobOpen);
-  saveAction_ = AddMenuItem(jobMenu_, MenuItemId::JobSave);
-  saveAsAction_ = AddMenuItem(jobMenu_, MenuItemId::JobSaveAs);
-  jobMenu_->addSeparator();
-  printAction_ = AddMenuItem(jobMenu_, MenuItemId::JobPrint);
-  jobMenu_->addSeparator();
-  importAction_ = AddMenuItem(jobMenu_, MenuItemId::JobImport);
-  exportAction_ = AddMenuItem(jobMenu_, MenuItemId::JobExport);
-  jobMenu_->addSeparator();
-  exitAction_ = AddMenuItem(jobMenu_, MenuItemId::JobExit);
-
-  recordMenu_ = addMenu(MenuItemId::Record, "recordMenu");
-  sortAction_ = AddMenuItem(recordMenu_, MenuItemId::SortRec);
-  deleteAction_ = AddMenuItem(recordMenu_, MenuItemId::DelRec);
-  clearAction_ = AddMenuItem(recordMenu_, MenuItemId::ClearRec);
-  // The plot view: a check item that the tool button mirrors.
-  recordMenu_->addSeparator();
-  plotAction_ = recordMenu_->addAction(Utf8(Text(profile_, TextId::MenuPlot)));
-  plotAction_->setCheckable(true);
-  plotAction_->setStatusTip(Utf8(LongHint(Text(profile_, TextId::HintPlot))));
-  // The button follows first: a refused switch unchecks the item again from inside the second.
-  connect(plotAction_, &QAction::toggled, plotButton_, &QToolButton::setChecked);
-  connect(plotAction_, &QAction::toggled, this, [this](bool on) { ShowPlotView(on); });
-  connect(plotButton_, &QToolButton::clicked, plotAction_, &QAction::setChecked);
-
-  commMenu_ = addMenu(MenuItemId::Comm, "commMenu");
-  downloadAction_ = AddMenuItem(commMenu_, MenuItemId::Receive);
-  uploadAction_ = AddMenuItem(commMenu_, MenuItemId::Send);
-
-  toolsMenu_ = addMenu(MenuItemId::Tools, "toolsMenu");
-  if (toolsMenu_) defineFormatAction_ = AddMenuItem(toolsMenu_, MenuItemId::DefDataForm);
-
-  helpMenu_ = addMenu(MenuItemId::Help, "helpMenu");
-  aboutAction_ = AddMenuItem(helpMenu_, MenuItemId::HelpAbout);
-
-  const std::pair<QAction*, QString> names[] = {{newAction_, "newAction"},
-                                                {openAction_, "openAction"},
-                                                {saveAction_, "saveAction"},
-                                                {saveAsAction_, "saveAsAction"},
-                                                {printAction_, "printAction"},
-                                                {importAction_, "importAction"},
-                                                {exportAction_, "exportAction"},
-                                                {exitAction_, "exitAction"},
-                                                {sortAction_, "sortAction"},
-                                                {deleteAction_, "deleteAction"},
-                                                {clearAction_, "clearAction"},
-                                                {plotAction_, "plotAction"},
-                                                {downloadAction_, "downloadAction"},
-                                                {uploadAction_, "uploadAction"},
-                                                {defineFormatAction_, "defineFormatAction"},
-                                                {aboutAction_, "aboutAction"}};
-  for (const auto& [action, name] : names)
-    if (action) action->setObjectName(name);
-
-  connect(newAction_, &QAction::triggered, this, [this] { NewJob(); });
-  connect(openAction_, &QAction::triggered, this, [this] { OpenJob(); });
-  connect(saveAction_, &QAction::triggered, this, [this] { SaveJob(); });
-  connect(saveAsAction_, &QAction::triggered, this, [this] { SaveJobAs(); });
-  connect(exitAction_, &QAction::triggered, this, [this] { ExitProgram(); });
-  connect(sortAction_, &QAction::triggered, this, [this] { SortRecords(); });
-  connect(deleteAction_, &QAction::triggered, this, [this] { DeleteRecord(); });
-  connect(clearAction_, &QAction::triggered, this, [this] { ClearRecords(); });
-  connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(); });
-  connect(printAction_, &QAction::triggered, this, [this] { PrintJob(); });
-  connect(importAction_, &QAction::triggered, this, [this] { ImportJob(); });
-  connect(exportAction_, &QAction::triggered, this, [this] { ExportJob(); });
-  connect(downloadAction_, &QAction::triggered, this, [this] { DownloadJob(); });
-  connect(uploadAction_, &QAction::triggered, this, [this] { UploadJob(); });
-  if (defineFormatAction_)
-    connect(defineFormatAction_, &QAction::triggered, this, [this] { DefineExportFormat(); });
-
-  // The tool buttons of Print, Download and Upload run their menu item and follow its state.
-  const std::pair<QToolButton*, QAction*> followers[] = {{printButton_, printAction_},
-                                                         {downloadButton_, downloadAction_},
-                                                         {uploadButton_, uploadAction_}};
-  for (const auto& [button, action] : followers) {
-    connect(button, &QToolButton::clicked, action, &QAction::trigger);
-    connect(action, &QAction::enabledChanged, button, &QToolButton::setEnabled);
+// A tool button runs its command through the menu item, where there is one, so that both run it
+// alike; a check item's button shows the item's state.
+void CommandTable::Wire(Entry& entry) {
+  const std::function<void()>& run = entry.Command.Run;
+  QAction* action = entry.Action;
+  QToolButton* button = entry.Button;
+  if (!action) {
+    if (button) connect(button, &QToolButton::clicked, this, [run] { run(); });
+    return;
   }
-
-  auto* shortcutsFirst = new MenuShortcutsFirst(this);
-  for (QAction* action : findChildren<QAction*>()) shortcutsFirst->Add(action->shortcut());
-  searchBox_->installEventFilter(shortcutsFirst);
-  views_->Grid()->SetEditorFilter(shortcutsFirst);
+  if (entry.Command.Checkable) {
+    // The button follows first: a refused switch unchecks the item again from inside the second.
+    if (button) connect(action, &QAction::toggled, button, &QToolButton::setChecked);
+    connect(action, &QAction::toggled, this, [run] { run(); });
+    if (button) connect(button, &QToolButton::clicked, action, &QAction::setChecked);
+    return;
+  }
+  connect(action, &QAction::triggered, this, [run] { run(); });
+  if (button) connect(button, &QToolButton::clicked, action, &QAction::trigger);
 }
 
-void MainWindow::UpdateCommandStates() {
-  const bool job = !session_.IsListing();
-  recordMenu_->setEnabled(job);
-  for (QAction* a :
-       {sortAction_, deleteAction_, clearAction_, importAction_, exportAction_, uploadAction_})
-    a->setEnabled(job);
-  uploadButton_->setEnabled(job);
-  for (QWidget* w : std::initializer_list<QWidget*>{searchBox_, sortButton_, deleteButton_,
-                                                    clearButton_, findButton_})
-    w->setEnabled(job);
-  plotAction_->setEnabled(job);
-  plotButton_->setEnabled(job);
+bool CommandTable::Enabled(const Entry& entry) const {
+  return !entry.Command.Enabled || entry.Command.Enabled();
 }
 
-bool MainWindow::IsMenuShortcut(int key, Qt::KeyboardModifiers modifiers) const {
+void CommandTable::Update() {
+  for (const Entry& entry : entries_) {
+    const bool enabled = Enabled(entry);
+    if (entry.Action) entry.Action->setEnabled(enabled);
+    if (entry.Button) entry.Button->setEnabled(enabled);
+    if (entry.SearchBox) entry.SearchBox->setEnabled(enabled);
+  }
+  for (const auto& [menu, ids] : menus_) {
+    bool any = false;
+    for (CommandId id : ids) any = any || (EntryOf(id).Action && Enabled(EntryOf(id)));
+    menu->setEnabled(any);
+  }
+}
+
+QAction* CommandTable::Action(CommandId id) const { return EntryOf(id).Action; }
+
+QMenu* CommandTable::MenuOf(CommandId id) const { return EntryOf(id).Menu; }
+
+void CommandTable::SetChecked(CommandId id, bool checked) {
+  if (QAction* action = Action(id)) action->setChecked(checked);
+}
+
+QString CommandTable::SearchText() const {
+  for (const Entry& entry : entries_)
+    if (entry.SearchBox) return entry.SearchBox->text();
+  return QString();
+}
+
+bool CommandTable::IsShortcut(int key, Qt::KeyboardModifiers modifiers) const {
   const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
-  for (const QAction* action : findChildren<QAction*>())
-    if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed)
+  for (const Entry& entry : entries_) {
+    const QAction* action = entry.Action;
+    if (action && action->isEnabled() && !action->shortcut().isEmpty() &&
+        action->shortcut() == pressed)
       return true;
+  }
   return false;
-}
-
-void MainWindow::SearchBoxKeyDown(int key) {
-  if (key == Qt::Key_Return || key == Qt::Key_Enter) FindPoint();
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "bevel_panel.h"
+#include "command_table.h"
 #include "edition/text_catalogue.h"
 #include "file_memory.h"
 #include "plot_view.h"
@@ -25,6 +26,7 @@ namespace {
 struct WindowFonts {
   QFont Table;  // the table, its header and the plot
   QFont Listing;
+  QFont SearchBox;
   QFont StatusBar;
 };
 
@@ -34,11 +36,70 @@ WindowFonts FontsFor(const EditionProfile& profile) {
   WindowFonts fonts;
   fonts.Table = FontOf(profile.TableFont);
   fonts.Listing = FontOf(profile.ListingFont);
+  fonts.SearchBox = FontOf(profile.SearchBoxFont);
   fonts.StatusBar = FontOf(profile.StatusBarFont);
   return fonts;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- the window's commands
+
+// Every command of the window: its menu item, tool button, picture, what it runs and, for those
+// a listing cannot take, when it may run. Layout() places them.
+std::vector<WindowCommand> MainWindow::Commands() {
+  const auto job = [this] { return !session_.IsListing(); };
+  using Id = CommandId;
+  return {
+      {Id::New, "new", MenuItemId::JobNew, ToolButtonId::New, "new", [this] { NewJob(); }},
+      {Id::Open, "open", MenuItemId::JobOpen, ToolButtonId::Open, "open", [this] { OpenJob(); }},
+      {Id::Save, "save", MenuItemId::JobSave, ToolButtonId::Save, "save", [this] { SaveJob(); }},
+      {Id::SaveAs, "saveAs", MenuItemId::JobSaveAs, kNoButton, nullptr, [this] { SaveJobAs(); }},
+      {Id::Print, "print", MenuItemId::JobPrint, ToolButtonId::Print, "print",
+       [this] { PrintJob(); }},
+      {Id::Import, "import", MenuItemId::JobImport, kNoButton, nullptr, [this] { ImportJob(); },
+       job},
+      {Id::Export, "export", MenuItemId::JobExport, kNoButton, nullptr, [this] { ExportJob(); },
+       job},
+      {Id::Exit, "exit", MenuItemId::JobExit, kNoButton, nullptr, [this] { ExitProgram(); }},
+      {Id::Sort, "sort", MenuItemId::SortRec, ToolButtonId::Sort, "sort", [this] { SortRecords(); },
+       job},
+      {Id::Delete, "delete", MenuItemId::DelRec, ToolButtonId::Del, "del",
+       [this] { DeleteRecord(); }, job},
+      {Id::Clear, "clear", MenuItemId::ClearRec, ToolButtonId::Clear, "clear",
+       [this] { ClearRecords(); }, job},
+      // The plot view, on and off: a check item that its tool button mirrors.
+      {Id::Plot, "plot", TextId::MenuPlot, TextId::HintPlot, "plot",
+       [this] { ShowPlotView(commands_->Action(CommandId::Plot)->isChecked()); }, job, true},
+      {Id::Find, "find", kNoItem, ToolButtonId::Find, "find", [this] { FindPoint(); }, job},
+      {Id::Download, "download", MenuItemId::Receive, ToolButtonId::Import, "import",
+       [this] { DownloadJob(); }},
+      {Id::Upload, "upload", MenuItemId::Send, ToolButtonId::Export, "export",
+       [this] { UploadJob(); }, job},
+      {Id::DefineExportFormat, "defineFormat", MenuItemId::DefDataForm, kNoButton, nullptr,
+       [this] { DefineExportFormat(); }},
+      {Id::About, "about", MenuItemId::HelpAbout, kNoButton, nullptr, [this] { ShowAbout(); }},
+  };
+}
+
+const CommandLayout& MainWindow::Layout() {
+  using enum CommandId;
+  constexpr Gap gap = Gap::Separator;
+  static const CommandLayout layout{
+      {
+          {MenuItemId::Job,
+           "jobMenu",
+           {New, Open, Save, SaveAs, gap, Print, gap, Import, Export, gap, Exit}},
+          {MenuItemId::Record, "recordMenu", {Sort, Delete, Clear, gap, Plot}},
+          {MenuItemId::Comm, "commMenu", {Download, Upload}},
+          {MenuItemId::Tools, "toolsMenu", {DefineExportFormat}},  // none in early English
+          {MenuItemId::Help, "helpMenu", {About}},
+      },
+      {New, Save, Open, Print, gap, Sort, Delete, Clear, gap, SearchBoxOf{Find}, Find, gap,
+       Download, Upload, gap, Plot},
+  };
+  return layout;
+}
 
 // ---------------------------------------------------------------- building
 
@@ -58,10 +119,11 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   auto* column = new QVBoxLayout(central);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  toolPanel_ = new BevelPanel(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised, 1, central);
-  toolPanel_->setObjectName(QStringLiteral("toolPanel"));
-  toolPanel_->setFixedHeight(40);
-  column->addWidget(toolPanel_);
+  auto* toolPanel =
+      new BevelPanel(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Raised, 1, central);
+  toolPanel->setObjectName(QStringLiteral("toolPanel"));
+  toolPanel->setFixedHeight(40);
+  column->addWidget(toolPanel);
   views_ = new ViewStack(profile_, session_, fonts.Table, fonts.Listing, central);
   views_->Grid()->SetHooks(
       [this](int, int) { return CanLeaveCell(); },
@@ -71,8 +133,9 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   column->addWidget(views_, 1);
   setCentralWidget(central);
 
-  BuildToolBar();
-  BuildMenus();
+  commands_ =
+      new CommandTable(profile_, Commands(), Layout(), toolPanel, menuBar(), fonts.SearchBox, this);
+  views_->Grid()->SetEditorFilter(commands_->ShortcutsFirst());
   status_ = std::make_unique<StatusPanels>(profile_, statusBar(), fonts.StatusBar);
 
   resize(std::max(600, views_->Grid()->width()), 700);
@@ -89,7 +152,8 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   views_->ShowJob();
   ViewShown(false);
 
-  files_ = std::make_unique<FileMemory>(profile_, jobMenu_, exitAction_,
+  files_ = std::make_unique<FileMemory>(profile_, commands_->MenuOf(CommandId::Exit),
+                                        commands_->Action(CommandId::Exit),
                                         [this](const QString& path) { OpenRecentFile(path); });
   setAcceptDrops(true);
 }
@@ -125,7 +189,7 @@ void MainWindow::ShowSession(JobChange change) {
 void MainWindow::ViewShown(bool plotWasShown) {
   status_->SetSingle(session_.IsListing());
   if (plotWasShown || views_->PlotShown()) ShowAppHint(QString());
-  UpdateCommandStates();
+  commands_->Update();
 }
 
 bool MainWindow::InPlotView() const { return views_->PlotShown(); }
@@ -135,7 +199,7 @@ void MainWindow::ShowPlotView(bool shown) {
   if (shown && !session_.IsListing()) {
     // The plot shows the table as it stands: a cell still being typed into is checked first.
     if (!CommitCellEdit()) {
-      plotAction_->setChecked(false);
+      commands_->SetChecked(CommandId::Plot, false);
       return;
     }
     views_->Grid()->CloseCellEditor();
@@ -193,7 +257,7 @@ bool MainWindow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_Meta: return false;
     default: break;
   }
-  if (IsMenuShortcut(key, modifiers)) return false;
+  if (commands_->IsShortcut(key, modifiers)) return false;
   session_.KeyInTable();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   for (EnterStep step : EnterSteps(CurrentCol(), CurrentRow(), session_.Table().RowCount())) {

@@ -1,8 +1,9 @@
 // MainWindow, the main window: the open job shown as the point table, its plot or a read-only
-// listing, with the menus, the tool bar, the search box and the status bar. The view stack (the
-// job's three views), the status panels and the file memory (dialog folders, recent files) are
-// parts of their own. The job itself is a JobSession: the window turns events into its operations,
-// asks the user only through UiServices, and after every change shows what the session then holds.
+// listing, with the menus, the tool bar, the search box and the status bar. It is put together
+// from parts: the command table (menus, tool bar, which command may run), the view stack (the
+// job's three views), the status panels and the file memory (dialog folders, recent files). The
+// job itself is a JobSession: the window turns events into its operations, asks the user only
+// through UiServices, and after every change shows what the session then holds.
 #pragma once
 
 #include <functional>
@@ -16,19 +17,16 @@
 #include "exchange/exchange_formats.h"
 #include "job/document_types.h"
 #include "job/job_session.h"
-#include "job/window_texts.h"
 #include "ui_services.h"
 
-class BevelPanel;
+class CommandTable;
 class FileMemory;
-class QAction;
-class QLineEdit;
-class QMenu;
-class QToolButton;
 class StatusPanels;
 class ViewStack;
+struct CommandLayout;
 struct RawUnitState;
 struct TransferRequest;
+struct WindowCommand;
 
 // Where the commands keep their settings, and the pauses that end a transfer. CommparaDir empty:
 // the program's folder, or the user's configuration folder when that cannot be written.
@@ -79,14 +77,9 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  void UpdateCommandStates();
-  void BuildMenus();
-  void BuildToolBar();
-  QAction* AddMenuItem(QMenu* menu, MenuItemId id);
-  QToolButton* AddToolButton(ToolButtonId id, const char* icon);
-  QToolButton* AddToolButton(const std::string& hint, const char* icon);
-  bool IsMenuShortcut(int key, Qt::KeyboardModifiers modifiers) const;
-  void SearchBoxKeyDown(int key);
+  // ---- the parts (main_window.cpp) ----
+  std::vector<WindowCommand> Commands();
+  static const CommandLayout& Layout();
 
   // What a change of the session touched, for ShowSession.
   enum class JobChange {
@@ -149,44 +142,10 @@ class MainWindow : public QMainWindow {
   const CommandEnvironment environment_;
   JobSession session_;
   std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
-  // The parts. The views are the window's children and go first (see the destructor).
+  // The parts. The views and the command table are the window's children; the views go first
+  // (see the destructor).
   ViewStack* views_ = nullptr;
+  CommandTable* commands_ = nullptr;
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<FileMemory> files_;
-
-  // ---- controls ----
-  BevelPanel* toolPanel_ = nullptr;
-  QLineEdit* searchBox_ = nullptr;
-  QToolButton* newButton_ = nullptr;
-  QToolButton* saveButton_ = nullptr;
-  QToolButton* openButton_ = nullptr;
-  QToolButton* printButton_ = nullptr;
-  QToolButton* sortButton_ = nullptr;
-  QToolButton* deleteButton_ = nullptr;
-  QToolButton* clearButton_ = nullptr;
-  QToolButton* findButton_ = nullptr;
-  QToolButton* downloadButton_ = nullptr;
-  QToolButton* uploadButton_ = nullptr;
-  QToolButton* plotButton_ = nullptr;
-  QMenu* jobMenu_ = nullptr;
-  QMenu* recordMenu_ = nullptr;
-  QMenu* commMenu_ = nullptr;
-  QMenu* toolsMenu_ = nullptr;  // absent in the early English edition
-  QMenu* helpMenu_ = nullptr;
-  QAction* newAction_ = nullptr;
-  QAction* openAction_ = nullptr;
-  QAction* saveAction_ = nullptr;
-  QAction* saveAsAction_ = nullptr;
-  QAction* printAction_ = nullptr;
-  QAction* importAction_ = nullptr;
-  QAction* exportAction_ = nullptr;
-  QAction* exitAction_ = nullptr;
-  QAction* sortAction_ = nullptr;
-  QAction* deleteAction_ = nullptr;
-  QAction* clearAction_ = nullptr;
-  QAction* plotAction_ = nullptr;
-  QAction* downloadAction_ = nullptr;
-  QAction* uploadAction_ = nullptr;
-  QAction* defineFormatAction_ = nullptr;  // absent in the early English edition
-  QAction* aboutAction_ = nullptr;
 };

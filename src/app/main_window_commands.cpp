@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QPrinter>
 
-#include <QLineEdit>
+#include "command_table.h"
 #include "edition/text_catalogue.h"
 #include "exchange_commands.h"
 #include "file_memory.h"
@@ -141,7 +141,7 @@ void MainWindow::ClearAllRecords() {
 
 void MainWindow::FindPoint() {
   const std::optional<int> found =
-      session_.FindPoint(CurrentRow(), QStringToGbk(searchBox_->text()));
+      session_.FindPoint(CurrentRow(), QStringToGbk(commands_->SearchText()));
   if (!found) return;
   const int row = *found;
   if (row == 0) {

@@ -19,6 +19,7 @@
 #include "edition/edition_profile.h"
 #include "fake_ui.h"
 #include "job/job_line.h"
+#include "job/window_texts.h"
 #include "main_window_probe.h"
 #include "text/files.h"
 
