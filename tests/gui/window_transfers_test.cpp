@@ -174,12 +174,16 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
     feetNext = static_cast<PortSettingsDialog&>(dialog).feetButton()->isChecked();
     return ConfirmSettings(dialog);
   });
-  Probe().uploadAction()->trigger();  // the instrument has gone: the English edition says why
+  // The instrument has gone: the English edition says why. Its pty's name may already belong to
+  // another process's pty, so the port named is one that surely is no more.
+  const std::string gone = PathBytes("gone-port");
+  PointCommparaAt(gone);
+  Probe().uploadAction()->trigger();
   EXPECT_TRUE(feetNext);
   ASSERT_EQ(ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Of(FakeUi::Kind::Ask).at(0).caption, "Warnning");
   EXPECT_EQ(ui.Of(FakeUi::Kind::Ask).at(0).text.toStdString(),
-            "Cannot open the serial port " + sim.Path() + ": No such file or directory");
+            "Cannot open the serial port " + gone + ": No such file or directory");
 }
 
 // A coordinate that is no number as a whole (a job file can hold one; the table lets none be
