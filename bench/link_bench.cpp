@@ -10,7 +10,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-#include "../tests/link/sim_process.h"
+#include "../tests/support/sim_process.h"
 #include "job/job_line.h"
 #include "link/document_records.h"
 #include "link/transfer_log.h"
@@ -69,8 +69,8 @@ Measure Run(TransferDirection direction, const std::vector<std::string>& simArgs
                         logMode == 2);
   PortSettings port = DefaultPortSettings(profile, sim.Path());
   port.BaudRate = 115200;
-  QString error;
-  if (!driver.OpenPort(port, &error)) return {};
+  PortOpenFailure failure;
+  if (!driver.OpenPort(port, &failure)) return {};
 
   Measure m;
   QEventLoop loop;

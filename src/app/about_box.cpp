@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "bevel_panel.h"
-#include "job/window_texts.h"
+#include "edition/text_catalogue.h"
 #include "screen_fonts.h"
 
 namespace {
@@ -44,7 +44,6 @@ AboutBox::AboutBox(const EditionProfile& profile, QWidget* parent) : QDialog(par
 }
 
 void AboutBox::BuildPictureLayout(const EditionProfile& profile) {
-  const AboutTexts texts = AboutTextsFor(profile);
   setFixedSize(397, 241);
   panel_ = new BevelPanel(BevelPanel::Bevel::Raised, BevelPanel::Bevel::None, 3, this);
   panel_->SetColor(kInfoBackground);
@@ -54,25 +53,27 @@ void AboutBox::BuildPictureLayout(const EditionProfile& profile) {
   picture_->setPixmap(QPixmap(QStringLiteral(":/about/picture.png")));
   picture_->setGeometry(3, 3, 145, 235);
 
-  subtitleLabel_ = MakeLabel(panel_, texts.Maker, ScreenFont(ScreenFace::ArialBlack, 24), Qt::white,
-                             QRect(12, 10, 130, 34));
+  subtitleLabel_ =
+      MakeLabel(panel_, Text(profile, TextId::AboutMaker), ScreenFont(ScreenFace::ArialBlack, 24),
+                Qt::white, QRect(12, 10, 130, 34));
   subtitleLabel_->setAttribute(Qt::WA_TranslucentBackground);
-  productLabel_ = MakeLabel(panel_, texts.Product, ScreenFont(ScreenFace::ArialBlack, 29),
-                            QColor(16, 52, 120), QRect(166, 16, 220, 42));
-  titleLabel_ = MakeLabel(panel_, texts.Title, ScreenFont(ScreenFace::SongTi, 24, true), Qt::black,
-                          QRect(166, 78, 222, 34));
-  seriesLabel_ = MakeLabel(panel_, texts.Series, ScreenFont(ScreenFace::HeiTi, 17), Qt::white,
-                           QRect(166, 128, 200, 17));
+  productLabel_ =
+      MakeLabel(panel_, Text(profile, TextId::AboutProduct), ScreenFont(ScreenFace::ArialBlack, 29),
+                QColor(16, 52, 120), QRect(166, 16, 220, 42));
+  titleLabel_ =
+      MakeLabel(panel_, Text(profile, TextId::AboutTitle), ScreenFont(ScreenFace::SongTi, 24, true),
+                Qt::black, QRect(166, 78, 222, 34));
+  seriesLabel_ = MakeLabel(panel_, Text(profile, TextId::AboutSeries),
+                           ScreenFont(ScreenFace::HeiTi, 17), Qt::white, QRect(166, 128, 200, 17));
   seriesLabel_->setAutoFillBackground(true);
   QPalette seriesPalette = seriesLabel_->palette();
   seriesPalette.setColor(QPalette::Window, QColor(0, 128, 192));
   seriesLabel_->setPalette(seriesPalette);
-  versionLabel_ = MakeLabel(panel_, texts.Version, ScreenFont(ScreenFace::TimesNewRoman, 19),
+  versionLabel_ = MakeLabel(panel_, profile.VersionText, ScreenFont(ScreenFace::TimesNewRoman, 19),
                             Qt::black, QRect(290, 196, 96, 26));
 }
 
 void AboutBox::BuildTitleLayout(const EditionProfile& profile) {
-  const AboutTexts texts = AboutTextsFor(profile);
   setFixedSize(343, 223);
   QPalette formPalette = palette();
   formPalette.setColor(QPalette::Window, QColor(121, 208, 251));
@@ -88,12 +89,12 @@ void AboutBox::BuildTitleLayout(const EditionProfile& profile) {
 
   const QFont titleFont = ScreenFont(ScreenFace::TimesNewRoman, 24, true);
   const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
-  titleLabel_ =
-      MakeLabel(panel_, texts.Title, titleFont, Qt::black, QRect(10, 48, 323, 32), centre);
-  subtitleLabel_ =
-      MakeLabel(panel_, texts.Subtitle, titleFont, Qt::black, QRect(10, 84, 323, 32), centre);
-  versionLabel_ = MakeLabel(panel_, texts.Version, ScreenFont(ScreenFace::Arial, 19), Qt::black,
-                            QRect(10, 146, 323, 28), centre);
+  titleLabel_ = MakeLabel(panel_, Text(profile, TextId::AboutTitle), titleFont, Qt::black,
+                          QRect(10, 48, 323, 32), centre);
+  subtitleLabel_ = MakeLabel(panel_, Text(profile, TextId::AboutSubtitle), titleFont, Qt::black,
+                             QRect(10, 84, 323, 32), centre);
+  versionLabel_ = MakeLabel(panel_, profile.VersionText, ScreenFont(ScreenFace::Arial, 19),
+                            Qt::black, QRect(10, 146, 323, 28), centre);
 }
 
 void AboutBox::Dismiss() { accept(); }

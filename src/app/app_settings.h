@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include "edition/edition_profile.h"
+#include "exchange/format_table.h"
 
 class QSettings;
 

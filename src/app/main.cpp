@@ -7,7 +7,6 @@
 #include <QApplication>
 
 #include "edition/current_edition.h"
-#include "job/job_document.h"
 #include "main_window.h"
 #include "port_settings_dialog.h"
 #include "qt_translations.h"
@@ -16,22 +15,32 @@
 
 namespace {
 
-// An error that no command handled is shown in the error box and the program goes on.
+// Every failure the user can do something about is reported by the command that meets it; an
+// exception that reaches the event loop is a fault of the program. No window is opened over a
+// state that may be broken: the fault goes to stderr and the program ends.
 class VeltranApplication : public QApplication {
  public:
-  VeltranApplication(int& argc, char** argv, UiServices& ui) : QApplication(argc, argv), ui_(ui) {}
+  using QApplication::QApplication;
 
   bool notify(QObject* receiver, QEvent* event) override {
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-      ui_.ErrorBox(activeWindow(), QString::fromStdString(ErrorBoxText(error.what())));
+      EndOnFault(error.what());
+    } catch (...) {
+      EndOnFault("unknown exception");
     }
     return false;
   }
 
  private:
-  UiServices& ui_;
+  static void EndOnFault(const char* what) {
+    std::cerr << "veltran: internal error: " << what << std::endl;
+    // Ends every event loop, a modal dialog's included, so main() returns through its destructors.
+    QCoreApplication::exit(kExitOnFault);
+  }
+
+  static constexpr int kExitOnFault = 70;  // EX_SOFTWARE
 };
 
 }  // namespace
@@ -42,8 +51,8 @@ int main(int argc, char** argv) {
     std::cout << VeltranVersionLine("veltran", CurrentEdition().DirName);
     return 0;
   }
+  VeltranApplication app(argc, argv);
   QtUiServices ui;
-  VeltranApplication app(argc, argv, ui);
   const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations(CurrentEdition());
   if (qtTexts) QCoreApplication::installTranslator(qtTexts.get());
   MainWindow form(CurrentEdition(), ui);

@@ -1,65 +1,58 @@
-// MainWindow, the main window: the open job shown as the point table or as a read-only listing,
-// the menus, the tool bar, the search box and the status bar. The job itself is a JobSession:
-// the window turns events into its operations, asks the user only through UiServices, and shows
-// what the session then holds.
+// MainWindow, the main window: the open job shown as the point table, its plot or a read-only
+// listing, with the menus, the tool bar, the search box and the status bar. It is put together
+// from parts: the command table (menus, tool bar, which command may run), the view stack (the
+// job's three views), the status panels and the file memory (dialog folders, recent files). The
+// job itself is a JobSession: the window turns events into its operations, asks the user only
+// through UiServices, and after every change shows what the session then holds.
 #pragma once
 
-#include <array>
 #include <functional>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include <QMainWindow>
 
 #include "edition/edition_profile.h"
 #include "exchange/exchange_formats.h"
-#include "exchange_commands.h"
 #include "job/document_types.h"
 #include "job/job_session.h"
-#include "job/window_texts.h"
 #include "ui_services.h"
 
-class AppSettings;
-class QAction;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QToolButton;
-class BevelPanel;
-class ListingView;
-class PlotView;
-class PointGridView;
-class PointTableModel;
+class CommandTable;
+class FileMemory;
+class StatusPanels;
+class ViewStack;
+struct CommandLayout;
 struct RawUnitState;
 struct TransferRequest;
+struct WindowCommand;
+
+// Where the commands keep their settings, and the pauses that end a transfer. CommparaDir empty:
+// the program's folder, or the user's configuration folder when that cannot be written.
+struct CommandEnvironment {
+  std::string CommparaDir;
+  int TransferClosingPauseMs = 2000;
+  int TransferMessagePauseMs = 2000;
+};
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  MainWindow(const EditionProfile& profile, UiServices& ui, QWidget* parent = nullptr);
+  MainWindow(const EditionProfile& profile, UiServices& ui, CommandEnvironment environment = {},
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // Start-up with a command line: one argument ending in exactly ".BDT" is opened.
   void LoadStartupArguments(const QStringList& arguments);
 
-  // Where the commands keep their settings. CommparaDir empty: the program's folder, or the
-  // user's configuration folder when that cannot be written.
-  struct CommandEnvironment {
-    std::string CommparaDir;
-    int TransferClosingPauseMs = 2000;
-    int TransferMessagePauseMs = 2000;
-  };
-  CommandEnvironment Environment;
-
   const JobDocument& Document() const { return session_.Document(); }
   const PointTable& Table() const { return session_.Table(); }
-  bool InListingView() const { return listingShown_; }
+  bool InListingView() const { return session_.IsListing(); }
   // The job's points on a plan instead of the table (a coordinate job only).
-  bool InPlotView() const { return !listingShown_ && plotChosen_; }
+  bool InPlotView() const;
 
-  // ---- commands ----
+  // ---- commands (main_window_commands.cpp) ----
   bool NewJob();  // false: cancelled in the save-changes question
   void OpenJob();
   bool SaveJob();    // true when the job was written
@@ -76,10 +69,6 @@ class MainWindow : public QMainWindow {
   void DefineExportFormat();
   void DownloadJob();
   void UploadJob();
-  // A file of the recent-files list (one that is gone leaves the list with a message), and a
-  // .BDT or .TXT file dropped onto the window: both open as Open does, after its question.
-  void OpenRecentFile(const QString& path);
-  void OpenDroppedFile(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -88,133 +77,75 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  friend class MainWindowProbe;  // the tests' view of the controls (tests/gui)
+  // ---- the parts (main_window.cpp) ----
+  std::vector<WindowCommand> Commands();
+  static const CommandLayout& Layout();
 
-  // The commands whose menu item (and tool button, where there is one) runs a handler from a
-  // table, so that a test can put another in its place; enabled as the views allow.
-  enum class ReplaceableCommand { Print, Import, Export, Download, Upload, DefineExportFormat };
-  void InstallCommand(ReplaceableCommand command, std::function<void()> handler);
-  void InstallCommands();
-  void UpdateCommandStates();
+  // What a change of the session touched, for ShowSession.
+  enum class JobChange {
+    Texts,     // the caption and the count
+    Renamed,   // New: the texts, and the first record's cell made current
+    Records,   // the cells and the texts
+    Cleared,   // the cells, the texts and the first record's cell
+    Replaced,  // another job: its cells or listing, the texts, a coordinate job's first cell
+  };
+  // The one step after every change of the session: the cells, the view the job belongs in, the
+  // caption and count, and the current cell, as far as `change` touched them.
+  void ShowSession(JobChange change);
+  // Changes the session's records: the cell editor closes first (its text is in its cell
+  // already, and would otherwise be written over the new cells), then ShowSession.
+  void ChangeRecords(JobChange change, const std::function<void()>& apply);
+  // After the view stack showed another view: the status bar, the hint and the commands.
+  void ViewShown(bool plotWasShown);
+  // The plot instead of the table, or back; the cell being edited is checked first, and a
+  // refusal keeps the table.
+  void ShowPlotView(bool shown);
+  void ShowAppHint(const QString& hint);
 
-  void BuildControls();
-  void BuildMenus();
-  void BuildToolBar();
-  void BuildStatusBar();
-  void InitialiseWindow();
-  QAction* AddMenuItem(QMenu* menu, MenuItemId id);
-  QToolButton* AddToolButton(ToolButtonId id, const char* icon);
-  QToolButton* AddToolButton(const std::string& hint, const char* icon);
-
-  // ---- events ----
-  bool CanLeaveCell(int col, int row);
+  // ---- the table's events ----
+  bool CanLeaveCell();
   bool GridKeyDown(int key,
                    Qt::KeyboardModifiers modifiers);  // true when the key was used up (Enter)
-  bool IsMenuShortcut(int key, Qt::KeyboardModifiers modifiers) const;
+  bool GridKeyAllowed(QChar key);                     // false: the character is discarded
+  void GridClicked();
   // Commits the cell being edited through the leave check before a command reads the table;
   // false when the check refused it (its message shown): the command must stop.
   bool CommitCellEdit();
-  bool GridKeyAllowed(QChar key);  // false: the character is discarded
-  void GridClicked();
-  void SearchBoxKeyDown(int key);
   void IdleRecount();
-  void ShowAppHint(const QString& hint);
+  // Moves the current cell as a command does (through the leave check); true if it moved.
+  bool SelectCell(int col, int row);
+  void SelectRowThenColumn(int row, int col);
+  int CurrentCol() const;
+  int CurrentRow() const;
 
-  // What a download and an import leave to the window once the dialogs are over.
-  void ShowDownloadResult(JobSession::TransferJob job, DocumentKind kind);
-  void ShowImportedJob(std::vector<std::string> lines, const std::string& countText);
-  std::string CommparaDir() const;
-  TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
+  // ---- commands' steps (main_window_commands.cpp) ----
   bool AskSaveChanges();
   // New, and the New a download begins with. Cancelled: stopped in the save-changes question.
   // RecordsKept: the early English edition's clear question was answered No.
   enum class NewOutcome { Cancelled, RecordsKept, Started };
   NewOutcome StartNew(bool forDownload);
   void ClearAllRecords();
-  void ShowJobView();
-  void ShowListingView();
-  void SwitchView(QWidget* shown);
-  // The plot instead of the table, or back; the cell being edited is checked first, and a
-  // refusal keeps the table.
-  void ShowPlotView(bool shown);
-  void RefreshPlot();
-  QString PlotNote() const;  // the records the plot leaves out, for the status bar
-  void ShowJobTexts();
-  // Moves the current cell as a command does (through the leave check); true if it moved.
-  bool SelectCell(int col, int row);
-  void SelectRowThenColumn(int row, int col);
-  int CurrentCol() const;
-  int CurrentRow() const;
-  void WritePanel(int panel, const std::string& text);
-  void SetStatusPanels(bool single);
-  UiServices::FileDialogRequest FileRequest(const std::string& title,
-                                            const std::string& filter) const;
-  void RememberDirectory(const QString& path);
+  std::string CommparaDir() const;
+  TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
   void ShowError(const std::string& message);
 
-  // ---- files: the recent-files list, the dialogs' folders and formats kept between runs ----
-  void RestoreFileSettings();
-  void ShowRecentFiles();
-  void RememberRecentFile(const std::string& path);
+  // ---- files (main_window_files.cpp) ----
   void OpenPath(const QString& path);  // Open after its question and dialog
-  ExchangeDialogs ExchangeDialogsFor(bool import);
-  void KeepExchangeChoice(bool import);
+  // A file of the recent-files list (one that is gone leaves the list with a message), and a
+  // .BDT or .TXT file dropped onto the window: both open as Open does, after its question.
+  void OpenRecentFile(const QString& path);
+  void OpenFile(const QString& path);
   void ShowImportReport(const ImportReport& report);
 
   const EditionProfile& profile_;
   UiServices& ui_;
+  const CommandEnvironment environment_;
   JobSession session_;
-  PointTableModel* model_ = nullptr;
-  bool listingShown_ = false;
-  bool plotChosen_ = false;  // the job is shown as the plot rather than the table
-  QString dialogDirectory_;
-  std::map<ReplaceableCommand, std::function<void()>> installed_;
-  std::unique_ptr<RawUnitState> rawUnits_;      // the raw records' display units, kept for the run
-  QString exportPath_;                          // the file last chosen in the export dialog
-  QString importPath_;                          // and in the import dialog
-  std::optional<ExchangeFormat> exportFormat_;  // the format last chosen in the export dialog
-  std::optional<ExchangeFormat> importFormat_;  // and in the import dialog
-  std::unique_ptr<AppSettings> settings_;
-  std::vector<QAction*> recentActions_;  // the File menu's numbered entries, newest first
-  QAction* recentSeparator_ = nullptr;   // between them and Exit
-
-  // ---- controls ----
-  BevelPanel* toolPanel_ = nullptr;
-  QLineEdit* searchBox_ = nullptr;
-  PointGridView* pointGrid_ = nullptr;
-  ListingView* listingView_ = nullptr;
-  PlotView* plotView_ = nullptr;
-  std::array<QLabel*, 3> panels_{};  // the status bar: hints, record count, row
-  QToolButton* newButton_ = nullptr;
-  QToolButton* saveButton_ = nullptr;
-  QToolButton* openButton_ = nullptr;
-  QToolButton* printButton_ = nullptr;
-  QToolButton* sortButton_ = nullptr;
-  QToolButton* deleteButton_ = nullptr;
-  QToolButton* clearButton_ = nullptr;
-  QToolButton* findButton_ = nullptr;
-  QToolButton* downloadButton_ = nullptr;
-  QToolButton* uploadButton_ = nullptr;
-  QToolButton* plotButton_ = nullptr;
-  QMenu* jobMenu_ = nullptr;
-  QMenu* recordMenu_ = nullptr;
-  QMenu* commMenu_ = nullptr;
-  QMenu* toolsMenu_ = nullptr;  // absent in the early English edition
-  QMenu* helpMenu_ = nullptr;
-  QAction* newAction_ = nullptr;
-  QAction* openAction_ = nullptr;
-  QAction* saveAction_ = nullptr;
-  QAction* saveAsAction_ = nullptr;
-  QAction* printAction_ = nullptr;
-  QAction* importAction_ = nullptr;
-  QAction* exportAction_ = nullptr;
-  QAction* exitAction_ = nullptr;
-  QAction* sortAction_ = nullptr;
-  QAction* deleteAction_ = nullptr;
-  QAction* clearAction_ = nullptr;
-  QAction* plotAction_ = nullptr;
-  QAction* downloadAction_ = nullptr;
-  QAction* uploadAction_ = nullptr;
-  QAction* defineFormatAction_ = nullptr;  // absent in the early English edition
-  QAction* aboutAction_ = nullptr;
+  std::unique_ptr<RawUnitState> rawUnits_;  // the raw records' display units, kept for the run
+  // The parts. The views and the command table are the window's children; the views go first
+  // (see the destructor).
+  ViewStack* views_ = nullptr;
+  CommandTable* commands_ = nullptr;
+  std::unique_ptr<StatusPanels> status_;
+  std::unique_ptr<FileMemory> files_;
 };

@@ -1,31 +1,22 @@
-// MainWindow's files beyond the commands themselves: the File menu's recent-files list, a job
-// dropped onto the window, and the folders and formats the file dialogs keep between runs.
-#include <QAction>
+// MainWindow's ways to a job file beyond the Open dialog: the command line at start-up, the File
+// menu's recent files and a file dropped onto the window; and what the window says after an
+// import.
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
-#include <QFontMetrics>
-#include <QLabel>
-#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
-#include "app_settings.h"
 #include "edition/text_catalogue.h"
+#include "file_memory.h"
 #include "job/job_document.h"
-#include "job/recent_files.h"
 #include "main_window.h"
+#include "status_panels.h"
+#include "window_text.h"
 
 namespace {
-
-constexpr int kRecentEntryWidth = 480;  // pixels of a recent entry's path in the File menu
-
-QString FromSystemPath(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
 
 // The one local .BDT or .TXT file a drag carries; empty for anything else (several files, a
 // folder, a web address, another kind of file).
@@ -34,78 +25,57 @@ QString DroppedJobFile(const QMimeData* mime) {
   const QUrl url = mime->urls().first();
   if (!url.isLocalFile()) return QString();
   const QFileInfo file(url.toLocalFile());
-  if (!file.isFile() || !IsDroppableFileName(QFile::encodeName(file.fileName()).toStdString()))
-    return QString();
+  if (!file.isFile() || !IsDroppableFileName(ToPath(file.fileName()))) return QString();
   return file.absoluteFilePath();
 }
 
 }  // namespace
 
-void MainWindow::RestoreFileSettings() {
-  settings_ = std::make_unique<AppSettings>(AppSettings::DefaultPath(), profile_);
-  const QString jobFolder = settings_->Folder(AppSettings::Dialog::Job);
-  if (!jobFolder.isEmpty() && QFileInfo(jobFolder).isDir()) dialogDirectory_ = jobFolder;
-  importFormat_ = settings_->Format(AppSettings::Dialog::Import);
-  exportFormat_ = settings_->Format(AppSettings::Dialog::Export);
-
-  recentSeparator_ = jobMenu_->insertSeparator(exitAction_);
-  ShowRecentFiles();
-  setAcceptDrops(true);
+void MainWindow::LoadStartupArguments(const QStringList& arguments) {
+  std::vector<std::string> args;
+  for (const QString& a : arguments) args.push_back(ToPath(a));
+  if (!IsStartupJobArgument(args)) return;
+  const std::string path = ToPath(QFileInfo(arguments.first()).absoluteFilePath());
+  std::vector<std::string> lines;
+  std::string error;
+  if (!ReadStartupJob(path, &lines, &error)) {
+    ShowError(error);
+    return;
+  }
+  ChangeRecords(JobChange::Records, [&] { session_.AdoptStartupJob(path, std::move(lines)); });
+  files_->RememberJobFolder(FromPath(path));
+  files_->RememberRecentFile(path);
 }
 
-// The numbered entries stand between Export's separator and Exit, with a separator of their
-// own; without any the menu is the one the editions always had.
-void MainWindow::ShowRecentFiles() {
-  for (QAction* action : recentActions_) {
-    jobMenu_->removeAction(action);
-    action->deleteLater();
+void MainWindow::OpenPath(const QString& chosen) {
+  const std::string path = ToPath(chosen);
+  // The file is read before anything of the open job changes, so a file that cannot be read
+  // leaves the previous job exactly as it was.
+  OpenedFile file;
+  std::string error;
+  if (!ReadOpenedFile(path, profile_, &file, &error)) {
+    ShowError(error);
+    return;
   }
-  recentActions_.clear();
-  const std::vector<std::string> files = TidyRecentFiles(settings_->RecentFiles());
-  const QFontMetrics metrics(jobMenu_->font());
-  int number = 1;
-  for (const std::string& file : files) {
-    const QString path = FromSystemPath(file);
-    const QString shown = QDir::toNativeSeparators(path);
-    // A long path loses its middle; an "&" in it is a character, not a mnemonic.
-    QString label = metrics.elidedText(shown, Qt::ElideMiddle, kRecentEntryWidth);
-    label.replace(QLatin1Char('&'), QLatin1String("&&"));
-    auto* action = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(label), jobMenu_);
-    action->setStatusTip(shown);
-    connect(action, &QAction::triggered, this, [this, path] { OpenRecentFile(path); });
-    jobMenu_->insertAction(recentSeparator_, action);
-    recentActions_.push_back(action);
-  }
-  recentSeparator_->setVisible(!recentActions_.empty());
-}
-
-void MainWindow::RememberRecentFile(const std::string& path) {
-  if (!settings_ || path.empty()) return;
-  const std::string absolute =
-      QFile::encodeName(QFileInfo(FromSystemPath(path)).absoluteFilePath()).toStdString();
-  settings_->SetRecentFiles(WithRecentFile(TidyRecentFiles(settings_->RecentFiles()), absolute));
-  ShowRecentFiles();
+  ChangeRecords(JobChange::Replaced, [&] { session_.AdoptOpenedFile(path, std::move(file)); });
+  files_->RememberRecentFile(path);
 }
 
 void MainWindow::OpenRecentFile(const QString& path) {
   if (!QFileInfo(path).isFile()) {
-    settings_->SetRecentFiles(
-        WithoutRecentFile(settings_->RecentFiles(), QFile::encodeName(path).toStdString()));
-    ShowRecentFiles();
-    QString text = QString::fromUtf8(Text(profile_, TextId::RecentFileMissing));
+    files_->ForgetRecentFile(path);
+    QString text = Utf8(Text(profile_, TextId::RecentFileMissing));
     text.replace(QLatin1String("%1"), QDir::toNativeSeparators(path));
-    ui_.Message(this, text, QString::fromUtf8(Text(profile_, TextId::SaveChangesCaption)),
+    ui_.Message(this, text, Utf8(Text(profile_, TextId::SaveChangesCaption)),
                 UiServices::Icon::Information);
     return;
   }
-  if (!AskSaveChanges()) return;
-  RememberDirectory(path);
-  OpenPath(path);
+  OpenFile(path);
 }
 
-void MainWindow::OpenDroppedFile(const QString& path) {
+void MainWindow::OpenFile(const QString& path) {
   if (!AskSaveChanges()) return;
-  RememberDirectory(path);
+  files_->RememberJobFolder(path);
   OpenPath(path);
 }
 
@@ -119,26 +89,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   const QString path = DroppedJobFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
-}
-
-// ---------------------------------------------------------------- Import and Export
-
-ExchangeDialogs MainWindow::ExchangeDialogsFor(bool import) {
-  const QString kept =
-      settings_->Folder(import ? AppSettings::Dialog::Import : AppSettings::Dialog::Export);
-  const QString start = !kept.isEmpty() && QFileInfo(kept).isDir() ? kept : dialogDirectory_;
-  return ExchangeDialogs{ui_, this, import ? importPath_ : exportPath_, start,
-                         import ? &importFormat_ : &exportFormat_};
-}
-
-void MainWindow::KeepExchangeChoice(bool import) {
-  const AppSettings::Dialog dialog =
-      import ? AppSettings::Dialog::Import : AppSettings::Dialog::Export;
-  const QString& path = import ? importPath_ : exportPath_;
-  if (!path.isEmpty()) settings_->SetFolder(dialog, QFileInfo(path).absolutePath());
-  if (const std::optional<ExchangeFormat>& format = import ? importFormat_ : exportFormat_)
-    settings_->SetFormat(dialog, *format);
+  QTimer::singleShot(0, this, [this, path] { OpenFile(path); });
 }
 
 // The counts go to the hint panel, which has room for them; what the user may not expect of
@@ -146,11 +97,10 @@ void MainWindow::KeepExchangeChoice(bool import) {
 void MainWindow::ShowImportReport(const ImportReport& report) {
   QStringList summary;
   for (const std::string& line : report.Summary) summary << QString::fromStdString(line);
-  panels_[0]->setText(summary.join(QStringLiteral("; ")));
+  status_->SetHint(summary.join(QStringLiteral("; ")));
   if (report.Warnings.empty()) return;
   QStringList warnings;
   for (const std::string& line : report.Warnings) warnings << QString::fromStdString(line);
-  ui_.Message(this, warnings.join(QLatin1Char('\n')),
-              QString::fromUtf8(Text(profile_, TextId::ImportTitle)),
+  ui_.Message(this, warnings.join(QLatin1Char('\n')), Utf8(Text(profile_, TextId::ImportTitle)),
               UiServices::Icon::Information);
 }

@@ -242,9 +242,10 @@ void PortSettingsDialog::ConfirmAndClose() {
 
 // ---- the early English edition's setup dialog ----
 
-PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent, PortSource* ports)
+PortSetupDialog::PortSetupDialog(const EditionProfile& profile, PortSettings* comPort,
+                                 QWidget* parent, PortSource* ports)
     : QDialog(parent, kCloseBoxOnly), comPort_(comPort) {
-  const SetupTexts t = PortSetupTexts();
+  const SetupTexts t = PortSetupTexts(profile);
   setObjectName("PortSetupDialog");
   setWindowTitle(Utf8(t.Caption));
   auto* group = new QGroupBox(Utf8(t.Group), this);
@@ -263,7 +264,6 @@ PortSetupDialog::PortSetupDialog(PortSettings* comPort, QWidget* parent, PortSou
   portList_->setMinimumWidth(320);
   PreparePortList(portList_);
 
-  const EditionProfile& profile = EditionProfileFor(EditionId::EarlyEnglish);
   PortSource& source = ports ? *ports : SystemPortSource();
   FillPortList(portList_, comPort->Port, profile, source);
   WatchPorts(portList_, source, profile, source.Ports());
@@ -309,11 +309,12 @@ void PortSetupDialog::Apply() {
   if (ok && baud > 0) comPort_->BaudRate = baud;
 }
 
-void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
-                  QWidget* parent, PortSource* ports) {
+void RunPortSetup(const EditionProfile& profile, PortSettings* comPort,
+                  const std::string& commparaDir, UiServices& ui, QWidget* parent,
+                  PortSource* ports) {
   if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(ui, parent, commparaDir);
   if (!SessionPort().empty()) comPort->Port = SessionPort();
-  PortSetupDialog dialog(comPort, parent, ports);
+  PortSetupDialog dialog(profile, comPort, parent, ports);
   ui.ExecDialog(dialog);
   if (SessionPort().empty() && !StorePortSettingsFile(commparaDir, *comPort))
     ReportStoreFailure(ui, parent, commparaDir);

@@ -84,7 +84,8 @@ class PortSettingsDialog : public QDialog {
 class PortSetupDialog : public QDialog {
   Q_OBJECT
  public:
-  PortSetupDialog(PortSettings* comPort, QWidget* parent = nullptr, PortSource* ports = nullptr);
+  PortSetupDialog(const EditionProfile& profile, PortSettings* comPort, QWidget* parent = nullptr,
+                  PortSource* ports = nullptr);
 
   QComboBox* portList() const { return portList_; }
   QComboBox* baudList() const { return baudList_; }
@@ -111,5 +112,6 @@ class PortSetupDialog : public QDialog {
 
 // What the early English edition does when its transfer dialog is created: load Commpara if it
 // exists, show the setup dialog, store the settings whichever button was pressed.
-void RunPortSetup(PortSettings* comPort, const std::string& commparaDir, UiServices& ui,
-                  QWidget* parent, PortSource* ports = nullptr);
+void RunPortSetup(const EditionProfile& profile, PortSettings* comPort,
+                  const std::string& commparaDir, UiServices& ui, QWidget* parent,
+                  PortSource* ports = nullptr);

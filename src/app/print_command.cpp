@@ -1,6 +1,5 @@
 #include "app/print_command.h"
 
-#include <exception>
 #include <memory>
 #include <optional>
 #include <QPrinter>
@@ -45,6 +44,8 @@ bool RunPrintCommand(UiServices& ui, QWidget* parent, QPrinter& printer, PrintSp
   const std::vector<std::string> printed = lines;
   const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
   const std::string queue = printer.printerName().toStdString();
+  // Only a failing drawing throws; a cancel and a file or queue that does not take the
+  // printout come back as results.
   try {
     if (!toFile && !spooler) return PrintThroughQt(ui, parent, printer, profile, kind, printed);
     if (!toFile) {
@@ -53,28 +54,28 @@ bool RunPrintCommand(UiServices& ui, QWidget* parent, QPrinter& printer, PrintSp
         return false;
       }
     }
-    std::optional<QByteArray> pdf;
+    Printout printout;
     {
       const std::unique_ptr<PrintProgress> progress = ui.PrintProgressFor(parent, profile);
-      pdf = RenderPrintout({printer.pageLayout(), printer.resolution()}, profile, kind, printed,
-                           title, progress.get());
+      printout = RenderPrintout({printer.pageLayout(), printer.resolution()}, profile, kind,
+                                printed, title, progress.get());
     }
     // Cancelled: nothing goes to the printer or the file.
-    if (!pdf) return false;
+    if (printout.End != PrintoutEnd::Done) return false;
     if (toFile) {
       const std::string path = printer.outputFileName().toStdString();
-      if (path.empty() || !WriteFileAtomically(path, pdf->toStdString())) {
+      if (path.empty() || !WriteFileAtomically(path, printout.Pdf.toStdString())) {
         ui.ReportError(parent, CannotCreateFileText(path));
         return false;
       }
       return true;
     }
     std::string reason;
-    if (!spooler->Submit(SpoolJobFor(printer, title, pdf->toStdString()), &reason)) {
+    if (!spooler->Submit(SpoolJobFor(printer, title, printout.Pdf.toStdString()), &reason)) {
       ui.ReportError(parent, PrinterFailedText(profile, queue, reason));
       return false;
     }
-  } catch (const std::exception& e) {
+  } catch (const PrintError& e) {
     ui.ReportError(parent, e.what());
     return false;
   }

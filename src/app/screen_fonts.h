@@ -5,6 +5,6 @@
 
 #include <QFont>
 
-enum class ScreenFace { SongTi, HeiTi, TimesNewRoman, Arial, ArialBlack };
+#include "edition/edition_profile.h"
 
 QFont ScreenFont(ScreenFace face, int pixelSize, bool bold = false);

@@ -116,9 +116,8 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
 
   if (profile_.SettingsDialog == SettingsDialogKind::PortComponentSetup) {
     // The early English edition sets its port up when the dialog is created, not when shown.
-    RunPortSetup(&comPort_, request_.CommparaDir, ui_, parent, request_.Ports);
-    portOpened_ = OpenPort(&openError_);
-    if (!portOpened_) ReportOpenFailure();
+    RunPortSetup(profile_, &comPort_, request_.CommparaDir, ui_, parent, request_.Ports);
+    OpenPort();
   }
 }
 
@@ -148,13 +147,12 @@ void TransferDialog::StartWhenShown() {
                                 ui_, this, request_.Ports);
     ui_.ExecDialog(settings);
     unit_ = *unit;
-    portOpened_ = OpenPort(&openError_);
-    if (!portOpened_) ReportOpenFailure();
+    OpenPort();
   }
   StartDialogue();
 }
 
-bool TransferDialog::OpenPort(QString* error) {
+void TransferDialog::OpenPort() {
   records_ = std::make_unique<DocumentRecords>(profile_, unit_, *request_.RawUnits);
   TransferSettings settings;
   settings.Direction = request_.Direction;
@@ -172,31 +170,29 @@ bool TransferDialog::OpenPort(QString* error) {
   connect(driver_.get(), &TransferDriver::countChanged, this,
           [this](int count) { counterLabel_->setText(QString::number(count)); });
   connect(driver_.get(), &TransferDriver::finished, this, &TransferDialog::Finished);
-  QString why;
-  if (driver_->OpenPort(comPort_, &why)) return true;
-  const PortOpenFailure& failure = driver_->OpenFailure();
-  permissionDenied_ = failure.PermissionDenied;
-  const std::string reason = failure.Reason.empty() ? why.toStdString() : failure.Reason;
-  *error = Utf8(PortOpenFailureText(profile_, comPort_.Port, reason, failure.PermissionDenied,
-                                    failure.OwnerGroup));
-  log_->Note(error->toStdString());
-  return false;
+  PortOpenFailure failure;
+  portOpened_ = driver_->OpenPort(comPort_, &failure);
+  if (!portOpened_) ReportOpenFailure(failure);
 }
 
 // Every edition says why: the Chinese edition below its own warning, the English edition in a
-// warning box, the early English edition in its error box. The status line keeps it as well.
-void TransferDialog::ReportOpenFailure() {
-  statusLabel_->setText(openError_);
+// warning box, the early English edition in its error box. The status line and the log keep it
+// as well.
+void TransferDialog::ReportOpenFailure(const PortOpenFailure& failure) {
+  const std::string why = PortOpenFailureText(profile_, failure);
+  log_->Note(why);
+  const QString openError = Utf8(why);
+  statusLabel_->setText(openError);
   switch (profile_.PortOpenFailure) {
     case PortOpenFailureKind::WarningBox: {
       const TransferTexts t = TransferDialogTexts(profile_);
-      Warn(Utf8(t.PortWarningCaption), Utf8(t.PortWarningText) + "\n" + openError_);
+      Warn(Utf8(t.PortWarningCaption), Utf8(t.PortWarningText) + "\n" + openError);
       break;
     }
     case PortOpenFailureKind::Nothing:
-      Warn(Utf8(Text(profile_, TextId::WarningCaption)), openError_);
+      Warn(Utf8(Text(profile_, TextId::WarningCaption)), openError);
       break;
-    case PortOpenFailureKind::ComponentErrorText: Warn(QString(), openError_); break;
+    case PortOpenFailureKind::ComponentErrorText: Warn(QString(), openError); break;
   }
 }
 

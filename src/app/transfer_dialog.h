@@ -30,6 +30,7 @@ class PortSource;
 class TransferDriver;
 class DocumentRecords;
 class UiServices;
+struct PortOpenFailure;
 struct RawUnitState;
 
 struct TransferRequest {
@@ -77,11 +78,12 @@ class TransferDialog : public QDialog {
  private:
   void CancelTransfer();
   void StartWhenShown();
-  bool OpenPort(QString* error);
+  // Makes the driver and opens the port; a port that does not open is reported at once.
+  void OpenPort();
   void StartDialogue();
   void Finished(const TransferResult& result);
   void Warn(const QString& caption, const QString& text);
-  void ReportOpenFailure();
+  void ReportOpenFailure(const PortOpenFailure& failure);
   void SaveLog();
 
   const EditionProfile& profile_;
@@ -102,8 +104,6 @@ class TransferDialog : public QDialog {
   std::unique_ptr<TransferDriver> driver_;
   bool shown_ = false;
   bool portOpened_ = false;
-  QString openError_;  // the port's name and the system's reason, as the user is told
-  bool permissionDenied_ = false;
   bool done_ = false;
   TransferResult result_{};
   std::vector<std::string> ownLines_;          // when the caller passes no lines

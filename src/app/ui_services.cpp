@@ -78,8 +78,9 @@ class PrintProgressDialog : public PrintProgress {
 
   bool PageDone(int done, int total) override {
     dialog_.setMaximum(total);
-    dialog_.setLabelText(
-        QString::fromStdString(PrintProgressText(profile_, qMin(done + 1, total), total)));
+    dialog_.setLabelText(QString::fromStdString(FillText(profile_, TextId::PrintProgressText,
+                                                         std::to_string(qMin(done + 1, total)),
+                                                         std::to_string(total))));
     dialog_.setValue(done);
     QCoreApplication::processEvents(dialog_.isVisible() ? QEventLoop::AllEvents
                                                         : QEventLoop::ExcludeUserInputEvents);

@@ -37,20 +37,14 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   std::string reason;
   if (!ParseCliOptions(args, {"--format", "--settings"}, {}, &options, &reason) ||
       options.Positional.size() != 2 || !options.Find("--format")) {
-    err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
+    err << "veltran-cli: "
+        << (reason.empty() ? UsageWithFormats(kUsage, profile, ExchangeWay::Export) : reason)
+        << "\n";
     return 2;
   }
-  const std::string& formatName = *options.Find("--format");
-  ExchangeFormat format;
-  if (!ExchangeFormatByName(formatName, &format)) {
-    err << "veltran-cli: unknown format '" << formatName << "' (" << ExportFormatNames() << ")\n";
-    return 2;
-  }
-  if (!EditionOffersExport(profile, format)) {
-    err << "veltran-cli: the " << profile.DirName << " edition does not export the format '"
-        << formatName << "'\n";
-    return 2;
-  }
+  const ExchangeFormatEntry* format =
+      FormatOption(*options.Find("--format"), ExchangeWay::Export, profile, err);
+  if (!format) return 2;
   const std::string& jobPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
   // Only a file that opens as a coordinate job can be exported: a listing has no records.
@@ -72,7 +66,7 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   if (profile.ExportWritesBackFirst) lines = LinesThroughTable(profile, lines);
 
   UserFormat userFormat = ExportFallbackUserDefFormat(profile);
-  if (format == ExchangeFormat::UserDefined) {
+  if (format->IsUserLayout) {
     // The layout must be the one the user chose: a settings folder or a Commpara that cannot be
     // read fails the command rather than write the fallback layout.
     const std::string* settings = options.Find("--settings");
@@ -88,7 +82,7 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
     }
   }
 
-  if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format, userFormat))) {
+  if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format->Format(), userFormat))) {
     err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";
     return 1;
   }

@@ -20,27 +20,20 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   std::string reason;
   if (!ParseCliOptions(args, {"--format"}, {}, &options, &reason) ||
       options.Positional.size() != 2 || !options.Find("--format")) {
-    err << "veltran-cli: " << (reason.empty() ? kUsage : reason) << "\n";
+    err << "veltran-cli: "
+        << (reason.empty() ? UsageWithFormats(kUsage, profile, ExchangeWay::Import) : reason)
+        << "\n";
     return 2;
   }
-  const std::string& formatName = *options.Find("--format");
-  ExchangeFormat format;
-  if (!ExchangeFormatByName(formatName, &format) || !ExchangeFormatRow(format).Imports) {
-    err << "veltran-cli: unknown import format '" << formatName << "' (" << ImportFormatNames()
-        << ")\n";
-    return 2;
-  }
-  if (!EditionOffersImport(profile, format)) {
-    err << "veltran-cli: the " << profile.DirName << " edition does not import the format '"
-        << formatName << "'\n";
-    return 2;
-  }
+  const ExchangeFormatEntry* format =
+      FormatOption(*options.Find("--format"), ExchangeWay::Import, profile, err);
+  if (!format) return 2;
   const std::string& inPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
   if (!OutputIsAnotherFile("veltran-cli: ", inPath, outPath, err)) return 2;
 
   const ExchangeTexts texts = ExchangeTextsFor(profile);
-  const ImportResult result = ImportJobFile(profile, format, inPath);
+  const ImportResult result = ImportJobFile(profile, format->Format(), inPath);
   switch (result.Status) {
     case ImportStatus::NotScs2002:
       err << "veltran-cli: " << texts.Scs2002RefusedText << " (" << inPath << ")\n";

@@ -1,20 +1,15 @@
-// download and upload on the command line: their options, and one transfer on an event loop of
-// its own.
+// download and upload on the command line: their options, what is checked before a port opens,
+// and the transfer handed to the link adapter.
 #include "cli/cli_link.h"
 
 #include <cstdlib>
-#include <memory>
+#include <filesystem>
 #include <ostream>
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
-#include "cli/cli_interrupt.h"
+#include "cli/cli_adapter.h"
 #include "cli/cli_options.h"
+#include "cli/link_adapter.h"
 #include "job/file_error_texts.h"
-#include "link/port_open_failure.h"
-#include "link/transfer_log.h"
-#include "qtlink/transfer_driver.h"
 #include "text/file_system.h"
 #include "text/ini_text.h"
 
@@ -147,103 +142,34 @@ bool ParseLinkOptions(const std::string& command, const std::vector<std::string>
   return true;
 }
 
+bool OutputCanBeCreated(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path target(path);
+  if (std::filesystem::is_directory(target, ec)) return false;
+  // The output is written beside itself and renamed over it, so its folder must take a new file.
+  const std::filesystem::path folder = target.parent_path();
+  return FolderIsWritable(folder.empty() ? std::string(".") : folder.string());
+}
+
 bool LogCanBeCreated(const std::string& command, const CliLinkOptions& options, std::ostream& err) {
   if (options.LogFile.empty() || OutputCanBeCreated(options.LogFile)) return true;
   err << "veltran-cli: " << command << ": " << CannotCreateFileText(options.LogFile) << "\n";
   return false;
 }
 
-namespace {
-
-// The log's file is written whole when the transfer is over, whatever its end.
-class LogFile {
- public:
-  LogFile(const CliLinkOptions& options, std::ostream& err)
-      : path_(options.LogFile), err_(err), log_(clock_) {}
-  ~LogFile() {
-    if (path_.empty()) return;
-    if (!WriteFileAtomically(path_, log_.Text()))
-      err_ << "veltran-cli: " << CannotCreateFileText(path_) << "\n";
-  }
-  TransferLog* Log() { return path_.empty() ? nullptr : &log_; }
-
- private:
-  std::string path_;
-  std::ostream& err_;
-  SteadyLinkClock clock_;
-  TransferLog log_;
-};
-
-}  // namespace
-
 ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile, TransferDirection direction,
                                    const CliLinkOptions& options, TransferRecords& records,
                                    std::vector<std::string>* lines, std::ostream& out,
                                    std::ostream& err) {
-  std::unique_ptr<QCoreApplication> app;
-  if (!QCoreApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "veltran-cli";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QCoreApplication>(argc, argv);
-  }
   ConsoleTransfer run;
-  TransferSettings settings;
-  settings.Direction = direction;
-  settings.ClosingPauseMs = 0;
-  settings.MessagePauseMs = 0;
-  settings.AnswerNoticeMs = 0;
-  settings.AnswerTimeoutMs = options.AnswerTimeoutMs;
-  LogFile logFile(options, err);
-  TransferLog* log = logFile.Log();
-  if (log)
-    log->Note(std::string(direction == TransferDirection::Download ? "download" : "upload") +
-              ", port " + options.Port.Port + ", " + std::to_string(options.Port.BaudRate) +
-              " baud");
-  TransferDriver driver(profile, settings, records, lines, log, options.LogBytes);
-  QString openError;
-  if (!driver.OpenPort(options.Port, &openError)) {
-    // The command line speaks English in every edition.
-    const PortOpenFailure& failure = driver.OpenFailure();
-    run.OpenError =
-        PortOpenFailureText(EditionProfileFor(EditionId::English), options.Port.Port,
-                            failure.Reason.empty() ? openError.toStdString() : failure.Reason,
-                            failure.PermissionDenied, failure.OwnerGroup);
-    if (log) log->Note(run.OpenError);
+  std::string error;
+  LinkAdapterFunction* transfer =
+      LoadAdapter<LinkAdapterFunction>(kLinkAdapter, kLinkAdapterEntry, &error);
+  if (!transfer) {
+    run.OpenError = error;
     run.Result = TransferResult{DocumentKind::CoordinateJob, TransferEnd::PortNotOpened, 0, ""};
     return run;
   }
-
-  QEventLoop loop;
-  QObject::connect(&driver, &TransferDriver::finished, &loop, [&](const TransferResult& r) {
-    run.Result = r;
-    loop.quit();
-  });
-  const char* verb = direction == TransferDirection::Download ? "received " : "sent ";
-  QTimer idle;
-  idle.setSingleShot(true);
-  QObject::connect(&driver, &TransferDriver::countChanged, &loop, [&](int n) {
-    out << verb << n << std::endl;
-    if (options.IdleMs >= 0) idle.start(options.IdleMs);
-  });
-  // The instrument is told with the end byte, as after Ctrl+C.
-  QObject::connect(&idle, &QTimer::timeout, &loop, [&] {
-    if (run.Signal == 0) run.IdleEnded = true;
-    driver.Interrupt();
-  });
-
-  ConsoleInterrupt interrupt([&](int signal) {
-    if (run.Signal == 0 && !run.IdleEnded) run.Signal = signal;
-    driver.Interrupt();
-  });
-
-  driver.Start();
-  if (direction == TransferDirection::Download)
-    out << "waiting for records on " << options.Port.Port << " (Ctrl+C ends)" << std::endl;
-  else
-    out << "offering " << lines->size() << " records on " << options.Port.Port << " (Ctrl+C ends)"
-        << std::endl;
-  if (options.IdleMs >= 0) idle.start(options.IdleMs);
-  if (!driver.Finished()) loop.exec();
+  transfer({profile.Id, direction, &options, &records, lines, &out, &err}, &run);
   return run;
 }

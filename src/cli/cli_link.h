@@ -1,5 +1,6 @@
 // What download and upload share on the command line: their options, and one transfer run on
-// an event loop of its own with Ctrl+C and the termination signals as Cancel.
+// an event loop of its own with Ctrl+C and the termination signals as Cancel, in the link
+// adapter (cli/link_adapter.h).
 #pragma once
 
 #include <iosfwd>
@@ -53,7 +54,9 @@ struct ConsoleTransfer {
 };
 
 // Runs the dialogue without pauses to read, printing the record count as it grows; writes the
-// log where --log asked for it (a log that cannot be written is said on `err`).
+// log where --log asked for it (a log that cannot be written is said on `err`). The link adapter
+// runs it; when the adapter cannot be loaded the transfer ends as PortNotOpened, nothing sent,
+// and OpenError says why.
 [[nodiscard]] ConsoleTransfer RunConsoleTransfer(const EditionProfile& profile,
                                                  TransferDirection direction,
                                                  const CliLinkOptions& options,

@@ -66,6 +66,30 @@ bool ParseCliOptions(const std::vector<std::string>& args, const std::vector<std
   return true;
 }
 
+const ExchangeFormatEntry* FormatOption(const std::string& name, ExchangeWay way,
+                                        const EditionProfile& profile, std::ostream& err) {
+  const bool exporting = way == ExchangeWay::Export;
+  const ExchangeFormatEntry* format = FindExchangeFormat(name);
+  if (!format || !format->Goes(way)) {
+    err << "veltran-cli: unknown " << (exporting ? "" : "import ") << "format '" << name << "' ("
+        << FormatNames(way) << ")\n";
+    return nullptr;
+  }
+  if (!format->OfferedBy(profile, way)) {
+    err << "veltran-cli: the " << profile.DirName << " edition does not "
+        << (exporting ? "export" : "import") << " the format '" << name << "'\n";
+    return nullptr;
+  }
+  return format;
+}
+
+std::string UsageWithFormats(const char* usage, const EditionProfile& profile, ExchangeWay way) {
+  std::string line = std::string(usage) + "   FMT:";
+  for (ExchangeFormat format : EditionFormats(profile, way))
+    line += std::string(" ") + format.Name();
+  return line;
+}
+
 bool FeetOptionAllowed(const std::string& command, const EditionProfile& profile, bool feet,
                        std::ostream& err) {
   if (!feet || profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable) return true;

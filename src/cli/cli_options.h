@@ -1,6 +1,5 @@
-// What the commands of veltran-cli share on their command lines: option parsing, the --feet
-// check and where the program's folder is. The exchange format names are the core's
-// (exchange/format_table.h).
+// What the commands of veltran-cli share on their command lines: option parsing, the --format
+// and --feet checks and where the program's folder is.
 #pragma once
 
 #include <iosfwd>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
+#include "exchange/format_table.h"
 
 // Options are "--name VALUE" or "--name=VALUE" for those in `valued`, "--name" for those in
 // `flags`; any other argument that starts with '-' (a lone "-" excepted) is refused, as is an
@@ -25,6 +25,16 @@ struct CliOptions {
                                    const std::vector<std::string>& valued,
                                    const std::vector<std::string>& flags, CliOptions* options,
                                    std::string* reason);
+
+// The format that --format names for a command that goes `way`, as the format table has it.
+// Null, with a one-line message on `err`, for a name no format going that way has, or one the
+// edition does not offer.
+const ExchangeFormatEntry* FormatOption(const std::string& name, ExchangeWay way,
+                                        const EditionProfile& profile, std::ostream& err);
+
+// A command's usage line followed by the formats the edition offers the given way:
+// "usage: ... OUT   FMT: pts csv dxf user".
+std::string UsageWithFormats(const char* usage, const EditionProfile& profile, ExchangeWay way);
 
 // Feet are offered only where the edition lets the user choose the unit. False, with a one-line
 // message on `err`, where --feet was given and the edition does not offer it.

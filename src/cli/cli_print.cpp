@@ -1,81 +1,18 @@
 // veltran-cli print: the printout of a job (.BDT) or a listing (any other file) as a PDF, or on a
-// printer queue of the system.
-#include <cstdio>
-#include <exception>
-#include <memory>
-#include <optional>
+// printer queue of the system. The printout itself is drawn by the print adapter, loaded here.
 #include <ostream>
-#include <QGuiApplication>
-#include <QPrinter>
 
 #include "cli/cli.h"
+#include "cli/cli_adapter.h"
 #include "cli/cli_options.h"
+#include "cli/print_adapter.h"
 #include "job/job_document.h"
 #include "job/print_layout.h"
 #include "job/window_texts.h"
-#include "qtprint/pdf_printout.h"
-#include "qtprint/print_spooler.h"
 
 namespace {
 
 const char kUsage[] = "usage: veltran-cli print (--pdf OUT.pdf | --printer QUEUE) FILE";
-
-// The canvas measures text with real fonts, which needs a GUI application; no screen is used.
-// The platform is always the offscreen one: a platform named in the environment for the window
-// (xcb without a display, say) would abort the command before it printed anything.
-std::unique_ptr<QGuiApplication> EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "veltran-cli";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
-
-// Qt's own notes about the desktop session (no runtime folder and the like) are no failure of the
-// printout; stderr carries only the command's one-line message.
-void DropQtNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg)
-    fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-}
-
-struct QtNotesDropped {
-  QtMessageHandler previous = qInstallMessageHandler(DropQtNotes);
-  ~QtNotesDropped() { qInstallMessageHandler(previous); }
-};
-
-// The printout on the queue's paper as the queue's settings give it, handed over whole. False with
-// a one-line message when the queue does not take it. Needs the GUI application.
-bool PrintOnQueue(const std::string& queue, const EditionProfile& profile, DocumentKind kind,
-                  const std::vector<std::string>& lines, const std::string& title,
-                  std::string* message) {
-  const std::unique_ptr<PrintSpooler> spooler = SystemPrintSpooler();
-  if (!spooler) {
-    *message = "this build prints to PDF files only (--pdf)";
-    return false;
-  }
-  if (std::optional<std::string> refusal = QueueRefusal(*spooler, profile, queue)) {
-    *message = std::move(*refusal);
-    return false;
-  }
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPrinterName(QString::fromStdString(queue));
-  printer.setDocName(QString::fromStdString(title));
-  const bool known = printer.outputFormat() == QPrinter::NativeFormat &&
-                     printer.printerName().toStdString() == queue;
-  const PrintoutPages pages =
-      known ? PrintoutPages{printer.pageLayout(), printer.resolution()} : A4Pages();
-  const std::optional<QByteArray> pdf = RenderPrintout(pages, profile, kind, lines, title);
-  if (!pdf) throw PrintError("The printout was stopped");
-  SpoolJob job = SpoolJobFor(printer, title, pdf->toStdString());
-  job.Printer = queue;
-  std::string reason;
-  if (!spooler->Submit(job, &reason)) {
-    *message = PrinterFailedText(profile, queue, reason);
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -107,22 +44,23 @@ int CliPrint(const std::vector<std::string>& args, const EditionProfile& profile
     return 1;
   }
 
-  const std::string title = PrintJobTitle(
-      profile, opened.Kind, JobFileCaption(profile, opened.Kind, FileNameOfPath(inPath)));
-  try {
-    QtNotesDropped quiet;
-    std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
-    if (pdfPath) {
-      PrintPdfFile(*pdfPath, profile, opened.Kind, opened.Lines, title);
-    } else {
-      std::string message;
-      if (!PrintOnQueue(*queue, profile, opened.Kind, opened.Lines, title, &message)) {
-        err << "veltran-cli: " << message << "\n";
-        return 1;
-      }
-    }
-  } catch (const std::exception& e) {
-    err << "veltran-cli: " << e.what() << "\n";
+  PrintAdapterFunction* print =
+      LoadAdapter<PrintAdapterFunction>(kPrintAdapter, kPrintAdapterEntry, &error);
+  if (!print) {
+    err << "veltran-cli: print: " << error << "\n";
+    return 1;
+  }
+  const PrintAdapterJob job{
+      profile.Id,
+      opened.Kind,
+      &opened.Lines,
+      PrintJobTitle(profile, opened.Kind,
+                    JobFileCaption(profile, opened.Kind, FileNameOfPath(inPath))),
+      pdfPath ? *pdfPath : std::string(),
+      queue ? *queue : std::string()};
+  std::string message;
+  if (!print(job, &message)) {
+    err << "veltran-cli: " << message << "\n";
     return 1;
   }
   return 0;

@@ -1,23 +1,23 @@
 // The three edition profiles.
 #include "edition/edition_profile.h"
 
-#include <algorithm>
-
 namespace {
-
-using F = ExchangeFormat;
 
 const EditionProfile kChinese{
     .Id = EditionId::Chinese,
     .DirName = "chinese",
     .VersionText = "V 2.45",
     .AboutLayout = AboutLayoutKind::Picture,
+    .TableFont = {ScreenFace::SongTi, 15},
+    .ListingFont = {ScreenFace::TimesNewRoman, 14},
+    .SearchBoxFont = {ScreenFace::SongTi, 18},
+    .StatusBarFont = {ScreenFace::SongTi, 15},
+    .StandardDialogLocale = "zh_CN",
+    .StarsAroundLaterTitles = true,
     .TableRows = 2000,
     .ConfirmClear = false,
     .WrapListing = false,
-    .ExportFormats = {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText, F::AutocadDxf,
-                      F::UserDefined},
-    .ImportFormats = {F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText},
+    .HasUserFormat = true,
     .UserFormatShortcut = "",
     .ExportWritesBackFirst = true,
     .RawRecords = true,
@@ -37,11 +37,16 @@ const EditionProfile kEnglish{
     .DirName = "english",
     .VersionText = "Version 1.9",
     .AboutLayout = AboutLayoutKind::TwoTitles,
+    .TableFont = {ScreenFace::TimesNewRoman, 16},
+    .ListingFont = {ScreenFace::TimesNewRoman, 15},
+    .SearchBoxFont = {ScreenFace::TimesNewRoman, 16},
+    .StatusBarFont = {ScreenFace::TimesNewRoman, 15},
+    .StandardDialogLocale = "",
+    .StarsAroundLaterTitles = false,
     .TableRows = 2000,
     .ConfirmClear = false,
     .WrapListing = false,
-    .ExportFormats = {F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined},
-    .ImportFormats = {F::TopconPts, F::CommaText},
+    .HasUserFormat = true,
     .UserFormatShortcut = "Ctrl+D",
     .ExportWritesBackFirst = true,
     .RawRecords = true,
@@ -61,11 +66,16 @@ const EditionProfile kEarlyEnglish{
     .DirName = "early-english",
     .VersionText = "Version 1.2",
     .AboutLayout = AboutLayoutKind::TwoTitlesOtherColour,
+    .TableFont = {ScreenFace::TimesNewRoman, 16},
+    .ListingFont = {ScreenFace::SongTi, 16},
+    .SearchBoxFont = {ScreenFace::TimesNewRoman, 16},
+    .StatusBarFont = {ScreenFace::TimesNewRoman, 15},
+    .StandardDialogLocale = "",
+    .StarsAroundLaterTitles = false,
     .TableRows = 1000,
     .ConfirmClear = true,
     .WrapListing = true,
-    .ExportFormats = {F::TopconPts, F::CommaText},
-    .ImportFormats = {F::TopconPts, F::CommaText},
+    .HasUserFormat = false,
     .UserFormatShortcut = "",
     .ExportWritesBackFirst = false,
     .RawRecords = false,
@@ -81,10 +91,6 @@ const EditionProfile kEarlyEnglish{
 };
 
 }  // namespace
-
-bool ListsFormat(const std::vector<ExchangeFormat>& formats, ExchangeFormat format) {
-  return std::find(formats.begin(), formats.end(), format) != formats.end();
-}
 
 const EditionProfile& EditionProfileFor(EditionId id) {
   switch (id) {
@@ -108,12 +114,4 @@ const char* EditionText(const EditionProfile& profile, const char* chinese, cons
     case TextColumn::EarlyEnglish: break;
   }
   return earlyEnglish ? earlyEnglish : english;
-}
-
-bool EditionOffersExport(const EditionProfile& profile, ExchangeFormat format) {
-  return ListsFormat(profile.ExportFormats, format);
-}
-
-bool EditionOffersImport(const EditionProfile& profile, ExchangeFormat format) {
-  return ListsFormat(profile.ImportFormats, format);
 }

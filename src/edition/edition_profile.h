@@ -22,7 +22,13 @@ enum class SettingsDialogKind { ChineseForm, EnglishFormWithUnit, PortComponentS
 
 enum class PortOpenFailureKind { WarningBox, Nothing, ComponentErrorText };
 
-enum class ExchangeFormat { TopconPts, Scs2002, Sv300, Cass5, CommaText, AutocadDxf, UserDefined };
+enum class ScreenFace { SongTi, HeiTi, TimesNewRoman, Arial, ArialBlack };
+
+// A font of the main window: the face it names and its size in pixels.
+struct WindowFont {
+  ScreenFace Face;
+  int PixelSize;
+};
 
 // Every edition reads its texts from a column of its own.
 constexpr TextColumn TextColumnOf(EditionId id) {
@@ -34,8 +40,6 @@ constexpr TextColumn TextColumnOf(EditionId id) {
   return TextColumn::EarlyEnglish;
 }
 
-bool ListsFormat(const std::vector<ExchangeFormat>& formats, ExchangeFormat format);
-
 // The profiles are written with designated initialisers; the members with an initialiser here
 // follow from those before them and are never set by a profile.
 struct EditionProfile {
@@ -46,15 +50,24 @@ struct EditionProfile {
   const char* VersionText;  // About box version label
   AboutLayoutKind AboutLayout;
 
+  WindowFont TableFont;  // the point table, its header and the plot view
+  WindowFont ListingFont;
+  WindowFont SearchBoxFont;
+  WindowFont StatusBarFont;
+  // The locale of the translations that the standard dialogs and buttons load ("zh_CN"); ""
+  // leaves them in English.
+  const char* StandardDialogLocale;
+  // A job printout frames the title line of every page after the first with stars.
+  bool StarsAroundLaterTitles;
+
   int TableRows;                   // point table rows, header row included
   int MaxRecords = TableRows - 1;  // one record a row below the header
   bool ConfirmClear;
   bool WrapListing;
 
-  std::vector<ExchangeFormat> ExportFormats;  // in filter order
-  std::vector<ExchangeFormat> ImportFormats;  // in filter order
-  // The Tools menu and its dialog exist to define the user's export layout.
-  bool HasUserFormat = ListsFormat(ExportFormats, ExchangeFormat::UserDefined);
+  // The user's own export layout: its export entry, and the Tools menu and dialog that define it.
+  // Which other exchange formats an edition offers, the format table says (exchange/).
+  bool HasUserFormat;
   const char* UserFormatShortcut;  // "" when the menu item has none
   bool ExportWritesBackFirst;
 
@@ -81,6 +94,3 @@ const std::vector<const EditionProfile*>& AllEditionProfiles();
 // (nullptr), the English text applies.
 const char* EditionText(const EditionProfile& profile, const char* chinese, const char* english,
                         const char* earlyEnglish = nullptr);
-
-bool EditionOffersExport(const EditionProfile& profile, ExchangeFormat format);
-bool EditionOffersImport(const EditionProfile& profile, ExchangeFormat format);

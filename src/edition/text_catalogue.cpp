@@ -15,6 +15,15 @@ struct Row {
 
 using T = TextId;
 
+// Both English editions list a binary observation alike.
+constexpr const char* kEnglishBinaryObservation =
+    "  PT#：%1\n"
+    "  ID：%2\n"
+    "  HA：%3  VA： %4  SD： %5m\n"
+    "  Stn：N: %6m   E：%7m   Z：%8m\n"
+    "  Ins Ht：%9m\n"
+    "  R Ht：%10m";
+
 constexpr Row kRows[] = {
     {T::CoordinateSuffix, "--全站仪坐标记录文件", "--TS Coord. data file", "--TS Coord. data file"},
     {T::ListingSuffix, "--全站仪测量文件", "--TS Meas. Data File", "--TS Meas. Data File"},
@@ -27,15 +36,20 @@ constexpr Row kRows[] = {
     {T::TableHeaderE, "       E", "             E", "             E"},
     {T::TableHeaderZ, "       Z", "             Z", "             Z"},
 
+    // Intended: the full-width "？" of the English texts.
     {T::SaveChangesQuestion, "您要保存对工作文件所作的更改吗？",
      "The document has been changed.\nDo you want to save the changes？",
      "The document has been changed.\nDo you want to save the changes？"},
+    // Intended: "Dromik", the early English caption of this and the delete and clear questions.
     {T::SaveChangesCaption, "提示", "Message", "Dromik"},
+    // Intended: the full-width "！" of the English texts.
     {T::OutOfRangeMessage, "输入的坐标数据超出最大范围:\n(-999999.999m~9999999.999m)\n请重新输入!",
      "Over range！\nPlease input again.", "Over range！\nPlease input again."},
     {T::OutOfRangeCaption, "提示", "Warning", "Warning"},
+    // Intended: the full-width "！" of the English texts.
     {T::NotANumberMessage, "输入的坐标数据不是数字!\n请重新输入!",
      "Not a number！\nPlease input again.", "Not a number！\nPlease input again."},
+    // Intended: "No Found." in the early English edition.
     {T::NotFoundMessage, "当前文件中无此点号。", "No matched record found.", "No Found."},
     {T::NotFoundCaption, "提示", "Message", "Message"},
     {T::DeleteQuestion, "确定要删除该记录吗?", "Do you really want to delete this record?",
@@ -43,6 +57,7 @@ constexpr Row kRows[] = {
     {T::DeleteCaption, "确认", "Message", "Dromik"},
     {T::ClearQuestion, nullptr, nullptr, "Do you really want to delete all records?"},
     {T::ClearCaption, nullptr, nullptr, "Dromik"},
+    // Intended: "Warnning".
     {T::WarningCaption, "警告", "Warnning", "Warnning"},
     {T::RecentFileMissing, "文件 %1 已不存在，已从最近使用的文件列表中删除。",
      "The file %1 no longer exists. It has been removed from the list of recent files.",
@@ -55,6 +70,7 @@ constexpr Row kRows[] = {
     {T::SaveListingFilter, "文本文件(*.TXT)|*.TXT", "Text file(*.TXT)|*.TXT", "Text(*.TXT)|*.TXT"},
     {T::SaveDialogTitle, "另存为", "Save as", "Save as"},
 
+    // Captions keep their blanks, trailing ones included.
     {T::MenuJob, "文  件", "File", "File"},
     {T::MenuJobNew, "新    建 ", "New", "New"},
     {T::MenuJobOpen, "打    开", "Open", "Open"},
@@ -76,6 +92,7 @@ constexpr Row kRows[] = {
     {T::MenuHelp, "帮  助", "Help", "Help"},
     {T::MenuHelpAbout, "关    于", "About Software...", "About Software"},
 
+    // Intended: "Creat".
     {T::HintNew, "新建|新建工作文件", "New|Creat a new job file", "New|Creat a new job file"},
     {T::HintSave, "保存|工作文件存盘", "Save|Save the active job file",
      "Save|Save the active job file"},
@@ -87,10 +104,13 @@ constexpr Row kRows[] = {
      "Update|Update the record table"},
     {T::HintDelete, "删除|删除一条点号记录", "Erase|Erase a record", "Erase|Erase a record"},
     {T::HintClear, "清空|清空所有点号记录", "Clear|Clear all records", "Clear|Clear all records"},
+    // Intended: "acording", the two blanks and the trailing blank.
     {T::HintFind, "查找|根据点号名查找点号", "Find|Find  record acording the name entered ",
      "Find|Find  record acording the name entered "},
+    // Intended: the two blanks after "Download".
     {T::HintDownload, "接收|从全站仪输入文件", "Download|Download  data from total station",
      "Download|Download  data from total station"},
+    // Intended: "total stations".
     {T::HintUpload, "发送|向全站仪输出文件", "Upload|Upload data to total stations",
      "Upload|Upload data to total stations"},
     // The English edition's search box has no hint.
@@ -104,6 +124,7 @@ constexpr Row kRows[] = {
 
     {T::AboutMaker, "VORK", nullptr, nullptr},
     {T::AboutProduct, "TAVIK", nullptr, nullptr},
+    // The English title keeps its trailing blank.
     {T::AboutTitle, "全站仪通讯软件", "Total Station ", "Total Station "},
     {T::AboutSubtitle, nullptr, "Communication Software", "Communication Software"},
     {T::AboutSeries, "  适用于JLX系列全站仪", nullptr, nullptr},
@@ -112,12 +133,15 @@ constexpr Row kRows[] = {
     {T::CancelButton, "取消", "Cancel", "Cancel"},
 
     {T::TransferCaption, "数据传输", "Transfer data", "Transfer data"},
+    // Intended: "转输" (not "传输") and "data.Please" without a blank.
     {T::TransferWaiting, "正在与全站仪转输数据，请稍候...", "Transferring the data.Please wait...",
      "Transferring the data.Please wait..."},
     {T::TransferCounterCaption, "已传输记录数", "Transferred:", "Transferred:"},
     {T::TransferCancel, "取 消", "Cancel", "Cancel"},
+    // Intended: "转输" (not "传输").
     {T::DownloadEnded, "数据转输终止!", "Transfer terminated.", "Transfer terminated."},
     {T::UploadEnded, "数据传输结束!", "Transfer terminated.", "Transfer terminated."},
+    // Intended: a plain "!" and then a full-width "！".
     {T::LineError, "通讯错误!请重新连接！", "Communication error!", "Communication error!"},
     {T::PortWarning, "无法打开串口！程序无法正常运行！", nullptr, nullptr},
     {T::DownloadEndedAfterRefusal, "被拒收的记录尚未重发，传输就已结束!",
@@ -126,8 +150,52 @@ constexpr Row kRows[] = {
     {T::AwaitingInstrument, "正在等待全站仪应答...", "Waiting for the instrument to answer...",
      "Waiting for the instrument to answer..."},
     {T::RecordsToCheck, "请核对记录:", "Records to check:", "Records to check:"},
-    {T::UploadNotANumber, " 不是数字，无法发送。", " is not a number and cannot be sent.",
-     " is not a number and cannot be sent."},
+    {T::UploadNotANumber, "点 %1 的坐标 %2=%3 不是数字，无法发送。",
+     "Point %1: %2=%3 is not a number and cannot be sent.",
+     "Point %1: %2=%3 is not a number and cannot be sent."},
+    {T::UploadOutOfRange, "点 %1 的坐标 %2=%3 超出范围(-999999.999m~9999999.999m)，无法发送。",
+     "Point %1: %2=%3 is out of range (-999999.999m~9999999.999m) and cannot be sent.",
+     "Point %1: %2=%3 is out of range (-999999.999m~9999999.999m) and cannot be sent."},
+    {T::UploadTooLong, "点 %1 的坐标 %2=%3 超过11个字符，无法发送。",
+     "Point %1: %2=%3 is longer than 11 characters and cannot be sent.",
+     "Point %1: %2=%3 is longer than 11 characters and cannot be sent."},
+
+    {T::ListingBinaryObservation,
+     "  点号名： %1\n"
+     "  标识符： %2\n"
+     "  水平角： %3 垂直角： %4 斜距： %5m\n"
+     "  测站坐标： N: %6m   E：%7m   Z：%8m\n"
+     "  仪器高： %9m\n"
+     "  棱镜高： %10m",
+     kEnglishBinaryObservation, kEnglishBinaryObservation},
+    {T::ListingCoordinateLine, "Pt.:%1 Tgt.h:%6m N:%3m E:%4m Z:%5m Code:%2",
+     "Pt.:%1 Tgt.h:%6m N:%3m E:%4m Z:%5m Code:%2", nullptr},
+    {T::ListingCoordinateBlock, nullptr, nullptr,
+     "  Pt.： %1  (Coord. data)\n"
+     "  Code： %2\n"
+     "  N： %3m  E： %4m  Z： %5m\n"
+     "  Tgt.h： %6m"},
+    {T::ListingDistanceLine, "Pt.:%1 Tgt.h:%6m HAR:%5 ZA:%4 Sdist:%3m Code:%2",
+     "Pt.:%1 Tgt.h:%6m HAR:%5 ZA:%4 Sdist:%3m Code:%2", nullptr},
+    {T::ListingDistanceBlock, nullptr, nullptr,
+     "  Pt.： %1  (Dist. data)\n"
+     "  Code： %2\n"
+     "  Sdist： %3m  ZA： %4 HAR： %5\n"
+     "  Tgt.h： %6m"},
+    {T::ListingAngleLine, "Pt.:%1 Tgt.h:%5m HAR:%4 ZA:%3 Code:%2",
+     "Pt.:%1 Tgt.h:%5m HAR:%4 ZA:%3 Code:%2", nullptr},
+    {T::ListingAngleBlock, nullptr, nullptr,
+     "  Pt.： %1  (Ang. data)\n"
+     "  Code： %2\n"
+     "  ZA： %3 HAR： %4\n"
+     "  Tgt.h： %5m"},
+    {T::ListingStationLine, "Pt.:%1 Ins.h:%6m N0:%3m E0:%4m Z0:%5m Code:%2",
+     "Pt.:%1 Ins.h:%6m N0:%3m E0:%4m Z0:%5m Code:%2", nullptr},
+    {T::ListingStationBlock, nullptr, nullptr,
+     "  *Pt.： %1  (Stn. data)\n"
+     "  Code： %2\n"
+     "  N0： %3m  E0： %4m  Z0： %5m\n"
+     "  Instr.h： %6m"},
 
     {T::SettingsCaption, "通讯设置", "Settings", nullptr},
     {T::SettingsGroup, "设  置", "Comm.Setting", nullptr},
@@ -156,6 +224,7 @@ constexpr Row kRows[] = {
     {T::UserFormatFilterSuffix, "(自定义)", "(User's)", nullptr},
     {T::ExportTitle, "导出为", "Export", "Export"},
     {T::ImportTitle, "导入", "Import", "Import"},
+    // Intended: "Importing Error" and the full-width "！".
     {T::ImportErrorText, "导入错误！", "Importing Error！", "Import Error！"},
     {T::Scs2002Refused, "数据格式不符，无法导入！", nullptr, nullptr},
     {T::ImportRecords, "点号记录 %1 个", "Records: %1", "Records: %1"},
@@ -174,6 +243,7 @@ constexpr Row kRows[] = {
     {T::UserFormatFallbackName, "自定义数据格式", "Format defined by user", nullptr},
     {T::UserFormatDialogDefaultName, "自定义1", "Format defined by user", nullptr},
     {T::UserFormatCaption, "自定义数据格式", "Define export format", nullptr},
+    // Intended: "Define fomat".
     {T::UserFormatGroup, "数据格式", "Define fomat", nullptr},
     {T::UserFormatField1, "字段1", "Field1", nullptr},
     {T::UserFormatField2, "字段2", "Field2", nullptr},
@@ -246,3 +316,28 @@ const char* Text(const EditionProfile& profile, TextId id) {
 }
 
 bool HasText(const EditionProfile& profile, TextId id) { return Cell(profile, id) != nullptr; }
+
+std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& values) {
+  auto digit = [&text](std::size_t at) {
+    return at < text.size() && text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : -1;
+  };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t number = 0, length = 0;
+    if (text[i] == '%' && digit(i + 1) > 0) {
+      number = static_cast<std::size_t>(digit(i + 1));
+      length = 1;
+      if (digit(i + 2) >= 0) {
+        number = number * 10 + static_cast<std::size_t>(digit(i + 2));
+        length = 2;
+      }
+    }
+    if (number >= 1 && number <= values.size()) {
+      out += values[number - 1];
+      i += length;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}

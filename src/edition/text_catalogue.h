@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "edition/edition_profile.h"
 
@@ -106,7 +109,29 @@ enum class TextId {
   DownloadEndedAfterRefusal,  // the end byte came while a refused record had not come again
   AwaitingInstrument,         // an upload has had no answer for a while
   RecordsToCheck,             // before the numbers of repeated and damaged records
-  UploadNotANumber,           // after "Point P1: N=abc": a coordinate no upload sends
+  // A coordinate an upload cannot send. %1: the point, %2: the axis, %3: the coordinate.
+  UploadNotANumber,
+  UploadOutOfRange,  // the binary form's packed range
+  UploadTooLong,     // the text form's 11 columns
+
+  // Observation listing blocks, one line per "\n", written into the listing in GBK. A binary
+  // observation: %1 point, %2 code, %3 horizontal angle, %4 vertical angle, %5 slope distance,
+  // %6-%8 the station's N, E, Z, %9 instrument height, %10 prism height.
+  ListingBinaryObservation,
+  // Text observations, as one line or as a labelled block by the edition's form: %1 point,
+  // %2 code, and then
+  // - coordinates: %3-%5 N, E, Z, %6 target height;
+  // - distance: %3 slope distance, %4 zenith angle, %5 horizontal angle right, %6 target height;
+  // - angles: %3 zenith angle, %4 horizontal angle right, %5 target height;
+  // - station: %3-%5 N, E, Z, %6 instrument height.
+  ListingCoordinateLine,
+  ListingCoordinateBlock,
+  ListingDistanceLine,
+  ListingDistanceBlock,
+  ListingAngleLine,
+  ListingAngleBlock,
+  ListingStationLine,
+  ListingStationBlock,
 
   // Communication settings: the settings form and the early English setup dialog.
   SettingsCaption,
@@ -188,3 +213,14 @@ const char* Text(const EditionProfile& profile, TextId id);
 
 // Whether the profile's edition has the text at all.
 bool HasText(const EditionProfile& profile, TextId id);
+
+// Puts values[0] in place of "%1", values[1] in place of "%2", and so on up to "%99", in one
+// pass: a value that holds "%2" stays as it is, and a number without a value stays in the text.
+// Fills GBK as well as UTF-8: no byte of a GBK character is a "%".
+std::string FillPlaceholders(std::string_view text, const std::vector<std::string>& values);
+
+// The text in the profile's edition with its placeholders filled.
+template <typename... Values>
+std::string FillText(const EditionProfile& profile, TextId id, const Values&... values) {
+  return FillPlaceholders(Text(profile, id), {std::string(values)...});
+}

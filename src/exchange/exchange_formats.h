@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
+#include "exchange/format_table.h"
+#include "exchange/import_result.h"
 #include "exchange/user_format.h"
 #include "job/job_line.h"
 
@@ -19,6 +21,28 @@ std::string FormatCassLine(const JobLine& line);   // name,code,E,N,Z
 std::string FormatCommaTextLine(const JobLine& line);  // name,code,N,E,Z
 std::string FormatDxfEntities(const JobLine& line);    // a POINT and a TEXT entity, 24 lines
 
+// ---- The writers and readers the format table names.
+
+// One record a line, each followed by CR LF.
+ExportWriter RecordPerLineWriter(std::string (*record)(const JobLine& line));
+// The record count, five lines a record, and "E" last, without a line end after it.
+std::string WriteScs2002File(const std::vector<JobLine>& lines, const ExportContext& context);
+// Each record after its running number and a comma.
+std::string WriteSv300File(const std::vector<JobLine>& lines, const ExportContext& context);
+// A bare ENTITIES section: the entities of each record between its header and trailer.
+std::string WriteDxfFile(const std::vector<JobLine>& lines, const ExportContext& context);
+// Each record in the user's layout.
+std::string WriteUserLayoutFile(const std::vector<JobLine>& lines, const ExportContext& context);
+
+// Every line of the file becomes one job line, read by `parse`.
+ImportReader RecordPerLineReader(JobLine (*parse)(const std::string& line));
+// The same where a line may not read: the import fails at the first such line, with
+// "Line <number> " + `why`.
+ImportReader RecordPerLineReader(bool (*parse)(const std::string& line, JobLine* out),
+                                 const char* why);
+// The SCS2002 check and reading (ReadScs2002File), on a file read only as far as they need.
+ImportResult ReadScs2002Job(const EditionProfile& profile, const ImportSource& file);
+
 // The whole exported file for the job's lines (taken as given: the write-back, where the edition
 // does it, comes first and is the caller's). Throws std::invalid_argument for a format the
 // edition does not offer.
@@ -26,27 +50,6 @@ std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobL
                            ExchangeFormat format, const UserFormat& userFormat);
 
 // ---- Import.
-
-enum class ImportStatus {
-  Imported,    // Lines holds the new job
-  NotScs2002,  // the SCS2002 check refused the file
-  Failed       // the file could not be read or a line could not be scanned; Detail says why
-};
-
-// What an import noticed about the file besides its records, for the user to hear of.
-struct ImportNotes {
-  bool CutAtCapacity = false;  // the file held more lines (SCS2002: records) than a job takes
-  bool FirstLineLooksLikeTitles = false;  // no digit in any of its coordinate fields
-  bool ReadAsUtf8 = false;                // it began with the UTF-8 byte-order mark
-  std::size_t CharactersReplaced = 0;     // of a UTF-8 file: characters GBK lacks, now "?"
-};
-
-struct [[nodiscard]] ImportResult {
-  ImportStatus Status = ImportStatus::Failed;
-  std::vector<JobLine> Lines;
-  std::string Detail;  // UTF-8, for the error box after the import warning
-  ImportNotes Notes;   // Imported only
-};
 
 // Checks an SCS2002 file's lines and turns them into job lines (at most maxRecords). False when
 // the file is not an SCS2002 file; *out is then untouched.

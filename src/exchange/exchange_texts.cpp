@@ -6,48 +6,33 @@
 
 namespace {
 
-struct BuiltInFilter {
-  ExchangeFormat Format;
-  TextId Description;
-  const char* Pattern;
-};
+// The dialog entry of a format: its description and pattern, or for the user's layout its
+// stored name with the edition's suffix and its stored extension.
+FileFilter DialogEntry(const EditionProfile& profile, const ExchangeFormatEntry& row,
+                       const UserFormat& userFormat) {
+  const std::string description = Utf8ToGbk(Text(profile, row.Description));
+  if (!row.IsUserLayout) return {row.Format(), description, row.Pattern};
+  const std::string pattern =
+      userFormat.DefFileExt.empty() ? std::string("*.*") : "*." + userFormat.DefFileExt;
+  return {row.Format(), userFormat.DefName + description, pattern};
+}
 
-const BuiltInFilter kBuiltInFilters[] = {
-    {ExchangeFormat::TopconPts, TextId::FilterTopconPts, "*.pts"},
-    {ExchangeFormat::Scs2002, TextId::FilterScs2002, "*.dat"},
-    {ExchangeFormat::Sv300, TextId::FilterSv300, "*.dat"},
-    {ExchangeFormat::Cass5, TextId::FilterCass5, "*.DAT"},
-    {ExchangeFormat::CommaText, TextId::FilterCommaText, "*.TXT"},
-    {ExchangeFormat::AutocadDxf, TextId::FilterDxf, "*.DXF"},
-};
-
-std::vector<FileFilter> BuiltInFilters(const EditionProfile& profile,
-                                       const std::vector<ExchangeFormat>& formats) {
+std::vector<FileFilter> DialogEntries(const EditionProfile& profile, ExchangeWay way,
+                                      const UserFormat& userFormat) {
   std::vector<FileFilter> filters;
-  for (ExchangeFormat format : formats) {
-    for (const BuiltInFilter& f : kBuiltInFilters) {
-      if (f.Format != format) continue;
-      filters.push_back({format, Utf8ToGbk(Text(profile, f.Description)), f.Pattern});
-    }
-  }
+  for (const ExchangeFormatEntry& row : ExchangeFormatTable())
+    if (row.OfferedBy(profile, way)) filters.push_back(DialogEntry(profile, row, userFormat));
   return filters;
 }
 
 }  // namespace
 
 std::vector<FileFilter> ExportFilters(const EditionProfile& profile, const UserFormat& userFormat) {
-  std::vector<FileFilter> filters = BuiltInFilters(profile, profile.ExportFormats);
-  if (EditionOffersExport(profile, ExchangeFormat::UserDefined)) {
-    const std::string suffix = Utf8ToGbk(Text(profile, TextId::UserFormatFilterSuffix));
-    const std::string pattern =
-        userFormat.DefFileExt.empty() ? std::string("*.*") : "*." + userFormat.DefFileExt;
-    filters.push_back({ExchangeFormat::UserDefined, userFormat.DefName + suffix, pattern});
-  }
-  return filters;
+  return DialogEntries(profile, ExchangeWay::Export, userFormat);
 }
 
 std::vector<FileFilter> ImportFilters(const EditionProfile& profile) {
-  return BuiltInFilters(profile, profile.ImportFormats);
+  return DialogEntries(profile, ExchangeWay::Import, UserFormat());
 }
 
 std::string JoinFilterList(const std::vector<FileFilter>& filters) {

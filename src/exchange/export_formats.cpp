@@ -49,37 +49,55 @@ std::string FormatDxfEntities(const JobLine& line) {
          "\r\n40\r\n0.2\r\n1\r\n" + JobLineName(line);
 }
 
+ExportWriter RecordPerLineWriter(std::string (*record)(const JobLine& line)) {
+  return [record](const std::vector<JobLine>& lines, const ExportContext&) {
+    std::string out;
+    out.reserve(lines.size() * 60);
+    for (const JobLine& line : lines) out += record(line) + kCrLf;
+    return out;
+  };
+}
+
+std::string WriteScs2002File(const std::vector<JobLine>& lines, const ExportContext&) {
+  const std::size_t n = lines.size();
+  std::string out;
+  out.reserve(n * 60);
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string record = i == 0 ? std::to_string(n) + kCrLf : std::string();
+    record += FormatScs2002Record(lines[i]);
+    // The file ends on the line "E" with no line end after it.
+    if (i + 1 == n) record = TrimRightBytes(record) + "\r\nE";
+    out += record;
+  }
+  return out;
+}
+
+std::string WriteSv300File(const std::vector<JobLine>& lines, const ExportContext&) {
+  std::string out;
+  out.reserve(lines.size() * 60);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    out += std::to_string(i + 1) + "," + FormatSv300Line(lines[i]) + kCrLf;
+  return out;
+}
+
+std::string WriteDxfFile(const std::vector<JobLine>& lines, const ExportContext&) {
+  std::string out = DxfHeader();
+  out.reserve(lines.size() * 160 + 64);
+  for (const JobLine& line : lines) out += FormatDxfEntities(line) + kCrLf;
+  return out + DxfTrailer();
+}
+
+std::string WriteUserLayoutFile(const std::vector<JobLine>& lines, const ExportContext& context) {
+  std::string out;
+  out.reserve(lines.size() * 60);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    out += FormatUserDefinedLine(static_cast<int>(i + 1), lines[i], context.UserLayout) + kCrLf;
+  return out;
+}
+
 std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
                            ExchangeFormat format, const UserFormat& userFormat) {
   if (!EditionOffersExport(profile, format))
     throw std::invalid_argument("export format not offered by this edition");
-  const std::size_t n = lines.size();
-  std::string out;
-  out.reserve(n * (format == ExchangeFormat::AutocadDxf ? 160 : 60) + 64);
-  if (format == ExchangeFormat::AutocadDxf) out += DxfHeader();
-  for (std::size_t i = 0; i < n; ++i) {
-    const JobLine& line = lines[i];
-    switch (format) {
-      case ExchangeFormat::TopconPts: out += FormatTopconPtsLine(line) + kCrLf; break;
-      case ExchangeFormat::Scs2002: {
-        std::string record = i == 0 ? std::to_string(n) + kCrLf : std::string();
-        record += FormatScs2002Record(line);
-        // The file ends on the line "E" with no line end after it.
-        if (i + 1 == n) record = TrimRightBytes(record) + "\r\nE";
-        out += record;
-        break;
-      }
-      case ExchangeFormat::Sv300:
-        out += std::to_string(i + 1) + "," + FormatSv300Line(line) + kCrLf;
-        break;
-      case ExchangeFormat::Cass5: out += FormatCassLine(line) + kCrLf; break;
-      case ExchangeFormat::CommaText: out += FormatCommaTextLine(line) + kCrLf; break;
-      case ExchangeFormat::AutocadDxf: out += FormatDxfEntities(line) + kCrLf; break;
-      case ExchangeFormat::UserDefined:
-        out += FormatUserDefinedLine(static_cast<int>(i + 1), line, userFormat) + kCrLf;
-        break;
-    }
-  }
-  if (format == ExchangeFormat::AutocadDxf) out += DxfTrailer();
-  return out;
+  return ExchangeFormatRow(format).Writer(lines, ExportContext{userFormat});
 }

@@ -1,13 +1,13 @@
 // Import readers: every line of a file becomes one job line; only an SCS2002 file is checked as a
 // whole, and only its numbers are rewritten.
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 #include "exchange/comma_scan.h"
 #include "exchange/exchange_formats.h"
 #include "job/file_error_texts.h"
 #include "text/bytes.h"
-#include "text/failure.h"
 #include "text/files.h"
 #include "text/numbers.h"
 
@@ -30,17 +30,6 @@ std::string Scs2002Coordinate(const std::string& text) {
 std::string Scs2002Code(const std::string& line) {
   if (line.size() <= kNameAndCodeWidth) return line;
   return CutBytesKeepingCharacters(TrimBytes(line), kNameAndCodeWidth);
-}
-
-using LineReader = JobLine (*)(const std::string&);
-
-LineReader ReaderFor(ExchangeFormat format) {
-  switch (format) {
-    case ExchangeFormat::TopconPts: return ParseTopconPtsLine;
-    case ExchangeFormat::Cass5: return ParseCassLine;
-    case ExchangeFormat::CommaText: return ParseCommaTextLine;
-    default: return nullptr;
-  }
 }
 
 const std::string kByteOrderMark = "\xEF\xBB\xBF";
@@ -71,23 +60,6 @@ bool LooksLikeTitles(const JobLine& line) {
   return anyText;
 }
 
-// Reads every line in place; false, with why, at the first line that cannot be read.
-bool ReadLinesInPlace(ExchangeFormat format, std::vector<std::string>* lines, std::string* why) {
-  if (format == ExchangeFormat::Sv300) {
-    for (std::size_t i = 0; i < lines->size(); ++i) {
-      JobLine read;
-      if (!ParseSv300Line((*lines)[i], &read))
-        return FailWith(why,
-                        "Line " + std::to_string(i + 1) + " has no comma before its point name");
-      (*lines)[i] = std::move(read);
-    }
-    return true;
-  }
-  const LineReader reader = ReaderFor(format);
-  for (std::string& line : *lines) line = reader(line);
-  return true;
-}
-
 // The lines of an SCS2002 file needed to read at most maxRecords records: the count line and five
 // a record. The check needs the whole file's line count and last line besides.
 std::size_t Scs2002LinesNeeded(int maxRecords) {
@@ -116,32 +88,39 @@ bool ReadScs2002Shape(const std::vector<std::string>& first, std::size_t count,
   return true;
 }
 
-// Imports a file from its shape: its first lines (at least as many as the import reads, or all),
-// and its line count and last line, which only the SCS2002 check needs.
-ImportResult ImportFileShape(const EditionProfile& profile, ExchangeFormat format,
-                             FileLineSummary file, bool onlyTheMark) {
-  if (!EditionOffersImport(profile, format))
-    throw std::invalid_argument("import format not offered by this edition");
+ImportResult Unreadable(const ImportSource& file) {
+  ImportResult failed;
+  failed.Status = ImportStatus::Failed;
+  failed.Detail = file.ReadFailure();
+  return failed;
+}
+
+using LineParser = std::function<bool(const std::string& line, JobLine* out)>;
+
+// A file of one record a line: read up to the edition's capacity and one line more, which tells
+// a file cut short.
+ImportResult ReadEachLine(const EditionProfile& profile, const ImportSource& file,
+                          const LineParser& parse, const char* why) {
+  const std::size_t capacity = static_cast<std::size_t>(std::max(profile.MaxRecords, 0));
+  std::vector<std::string> lines;
+  if (!file.FirstLines(capacity + 1, &lines)) return Unreadable(file);
+  const bool onlyTheMark =
+      lines.size() == 1 && lines.front() == kByteOrderMark && file.IsByteOrderMarkAlone();
   ImportResult result;
-  if (format == ExchangeFormat::Scs2002) {
-    result.Status = ReadScs2002Shape(file.FirstLines, file.LineCount, file.LastLine,
-                                     profile.MaxRecords, &result.Lines)
-                        ? ImportStatus::Imported
-                        : ImportStatus::NotScs2002;
-    result.Notes.CutAtCapacity =
-        result.Status == ImportStatus::Imported && (file.LineCount - 2) / 5 > result.Lines.size();
-    return result;
-  }
-  std::vector<std::string>& lines = file.FirstLines;
-  if (lines.size() > static_cast<std::size_t>(profile.MaxRecords)) {
-    lines.resize(static_cast<std::size_t>(profile.MaxRecords));
+  if (lines.size() > capacity) {
+    lines.resize(capacity);
     result.Notes.CutAtCapacity = true;
   }
   ConvertUtf8File(&lines, onlyTheMark, &result.Notes);
-  if (!ReadLinesInPlace(format, &lines, &result.Detail)) {
-    result.Status = ImportStatus::Failed;
-    result.Notes = ImportNotes();
-    return result;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    JobLine read;
+    if (!parse(lines[i], &read)) {
+      result.Status = ImportStatus::Failed;
+      result.Detail = "Line " + std::to_string(i + 1) + " " + why;
+      result.Notes = ImportNotes();
+      return result;
+    }
+    lines[i] = std::move(read);
   }
   result.Notes.FirstLineLooksLikeTitles = !lines.empty() && LooksLikeTitles(lines.front());
   result.Status = ImportStatus::Imported;
@@ -149,7 +128,94 @@ ImportResult ImportFileShape(const EditionProfile& profile, ExchangeFormat forma
   return result;
 }
 
+// A file given as its bytes: every line is at hand.
+class BytesSource : public ImportSource {
+ public:
+  explicit BytesSource(const std::string& bytes) : bytes_(bytes) {}
+  bool FirstLines(std::size_t count, std::vector<std::string>* lines) const override {
+    *lines = SplitLines(bytes_);
+    if (lines->size() > count) lines->resize(count);
+    return true;
+  }
+  bool Shape(std::size_t keep, FileLineSummary* shape) const override {
+    shape->FirstLines = SplitLines(bytes_);
+    shape->LineCount = shape->FirstLines.size();
+    shape->LastLine = shape->FirstLines.empty() ? std::string() : shape->FirstLines.back();
+    if (shape->FirstLines.size() > keep) shape->FirstLines.resize(keep);
+    return true;
+  }
+  bool IsByteOrderMarkAlone() const override { return bytes_ == kByteOrderMark; }
+  std::string ReadFailure() const override { return std::string(); }
+
+ private:
+  const std::string& bytes_;
+};
+
+// A file on disk, read no further than asked.
+class FileSource : public ImportSource {
+ public:
+  explicit FileSource(const std::string& path) : path_(path) {}
+  bool FirstLines(std::size_t count, std::vector<std::string>* lines) const override {
+    return ReadFileLines(path_, count, lines);
+  }
+  bool Shape(std::size_t keep, FileLineSummary* shape) const override {
+    return ReadFileLineSummary(path_, keep, shape);
+  }
+  bool IsByteOrderMarkAlone() const override {
+    std::string head;
+    return ReadFileInPieces(path_,
+                            [&head](std::string_view piece) {
+                              head.append(piece);
+                              return head.size() <= kByteOrderMark.size();
+                            }) &&
+           head == kByteOrderMark;
+  }
+  std::string ReadFailure() const override { return CannotOpenFileText(path_); }
+
+ private:
+  const std::string& path_;
+};
+
+ImportResult ImportFrom(const EditionProfile& profile, ExchangeFormat format,
+                        const ImportSource& file) {
+  if (!EditionOffersImport(profile, format))
+    throw std::invalid_argument("import format not offered by this edition");
+  return ExchangeFormatRow(format).Reader(profile, file);
+}
+
 }  // namespace
+
+ImportReader RecordPerLineReader(JobLine (*parse)(const std::string& line)) {
+  return [parse](const EditionProfile& profile, const ImportSource& file) {
+    return ReadEachLine(
+        profile, file,
+        [parse](const std::string& line, JobLine* out) {
+          *out = parse(line);
+          return true;
+        },
+        "");
+  };
+}
+
+ImportReader RecordPerLineReader(bool (*parse)(const std::string& line, JobLine* out),
+                                 const char* why) {
+  return [parse, why](const EditionProfile& profile, const ImportSource& file) {
+    return ReadEachLine(profile, file, parse, why);
+  };
+}
+
+ImportResult ReadScs2002Job(const EditionProfile& profile, const ImportSource& file) {
+  FileLineSummary shape;
+  if (!file.Shape(Scs2002LinesNeeded(profile.MaxRecords), &shape)) return Unreadable(file);
+  ImportResult result;
+  result.Status = ReadScs2002Shape(shape.FirstLines, shape.LineCount, shape.LastLine,
+                                   profile.MaxRecords, &result.Lines)
+                      ? ImportStatus::Imported
+                      : ImportStatus::NotScs2002;
+  result.Notes.CutAtCapacity =
+      result.Status == ImportStatus::Imported && (shape.LineCount - 2) / 5 > result.Lines.size();
+  return result;
+}
 
 bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
                      std::vector<JobLine>* out) {
@@ -159,40 +225,10 @@ bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
 
 ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format,
                             const std::string& fileBytes) {
-  FileLineSummary file;
-  file.FirstLines = SplitLines(fileBytes);
-  file.LineCount = file.FirstLines.size();
-  if (!file.FirstLines.empty()) file.LastLine = file.FirstLines.back();
-  return ImportFileShape(profile, format, std::move(file), fileBytes == kByteOrderMark);
+  return ImportFrom(profile, format, BytesSource(fileBytes));
 }
 
-// The file is read only as far as the import needs it: a line format up to the edition's
-// capacity and one line more, which tells a file cut short; an SCS2002 file to its end for its
-// check, keeping no more lines than a job takes.
 ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
                            const std::string& path) {
-  FileLineSummary file;
-  const bool read =
-      format == ExchangeFormat::Scs2002
-          ? ReadFileLineSummary(path, Scs2002LinesNeeded(profile.MaxRecords), &file)
-          : ReadFileLines(path, static_cast<std::size_t>(std::max(profile.MaxRecords, 0)) + 1,
-                          &file.FirstLines);
-  if (!read) {
-    ImportResult failed;
-    failed.Status = ImportStatus::Failed;
-    failed.Detail = CannotOpenFileText(path);
-    return failed;
-  }
-  // Lines alone do not tell the mark from the mark and a line end: the bytes do.
-  bool onlyTheMark = false;
-  if (file.FirstLines.size() == 1 && file.FirstLines.front() == kByteOrderMark) {
-    std::string head;
-    onlyTheMark = ReadFileInPieces(path,
-                                   [&head](std::string_view piece) {
-                                     head.append(piece);
-                                     return head.size() <= kByteOrderMark.size();
-                                   }) &&
-                  head == kByteOrderMark;
-  }
-  return ImportFileShape(profile, format, std::move(file), onlyTheMark);
+  return ImportFrom(profile, format, FileSource(path));
 }

@@ -61,20 +61,21 @@ struct OpenedFile {
 
 // Reads the file Open chose: the kind by its extension; a job as ReadJobFile reads it, a listing
 // whole. On failure the document is untouched and `error` holds "Cannot open file <path>".
-bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, OpenedFile* file,
-                    std::string* error);
+[[nodiscard]] bool ReadOpenedFile(const std::string& path, const EditionProfile& profile,
+                                  OpenedFile* file, std::string* error);
 
 // Makes a file read by ReadOpenedFile the open job: lines, path, name, kind; titled, unmodified.
 void AdoptOpenedFile(JobDocument& doc, const std::string& path, OpenedFile&& file);
 
 // Reads the job named on the command line; the lines are not cut (only the table is).
-bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines, std::string* error);
+[[nodiscard]] bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines,
+                                  std::string* error);
 void AdoptStartupJob(JobDocument& doc, const std::string& path, std::vector<std::string>&& lines);
 
 // Writes the lines, CR LF after each, through a temporary file renamed over the target, so a
 // failed write leaves the previous file whole. `error` is "Cannot create file <path>".
-bool WriteDocumentFile(const std::string& path, const std::vector<std::string>& lines,
-                       std::string* error);
+[[nodiscard]] bool WriteDocumentFile(const std::string& path, const std::vector<std::string>& lines,
+                                     std::string* error);
 
 // After a successful Save As: the job carries the new file's path and name, titled, unmodified.
 void AdoptSavedPath(JobDocument& doc, const std::string& path);

@@ -57,7 +57,7 @@ class JobSession {
   SaveResult Save(std::string* error);
   // Save As to `path` after the window's write-back: the job takes the file's name, unmodified.
   // False with `error` when it cannot be written; the job keeps its old name and file then.
-  bool SaveAs(const std::string& path, std::string* error);
+  [[nodiscard]] bool SaveAs(const std::string& path, std::string* error);
 
   // ---- the table ----
 

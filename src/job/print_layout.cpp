@@ -66,23 +66,6 @@ bool PrintDocument(PrintCanvas& canvas, Draw draw) {
   return true;
 }
 
-// Puts `values` in place of %1, %2, ... of a catalogue text.
-std::string FillIn(const char* text, const std::vector<std::string>& values) {
-  std::string out;
-  for (const char* c = text; *c; ++c) {
-    const std::size_t index = c[0] == '%' && c[1] >= '1' && c[1] <= '9'
-                                  ? static_cast<std::size_t>(c[1] - '1')
-                                  : values.size();
-    if (index < values.size()) {
-      out += values[index];
-      ++c;
-    } else {
-      out += *c;
-    }
-  }
-  return out;
-}
-
 void DrawBanner(PrintCanvas& canvas, const EditionProfile& profile, const PageGrid& grid, int x,
                 bool firstPage) {
   canvas.DrawText(x, SlotY(grid, 0), PrintStarLine());
@@ -111,8 +94,7 @@ std::string PrintTitleLine(const EditionProfile& profile, bool firstPage) {
   std::string line =
       std::string(kBannerTitleIndent, ' ') + Utf8ToGbk(Text(profile, TextId::PrintBannerTitle));
   line.resize(kBannerWidth, ' ');
-  // The Chinese printout frames the title line of every page after the first with stars.
-  if (!firstPage && profile.Texts == TextColumn::Chinese) line.front() = line.back() = '*';
+  if (!firstPage && profile.StarsAroundLaterTitles) line.front() = line.back() = '*';
   return line;
 }
 
@@ -188,22 +170,7 @@ bool PrintDocumentLines(PrintCanvas& canvas, const EditionProfile& profile, Docu
   return PrintListing(canvas, lines, progress);
 }
 
-std::string PrintProgressText(const EditionProfile& profile, int page, int pages) {
-  return FillIn(Text(profile, TextId::PrintProgressText),
-                {std::to_string(page), std::to_string(pages)});
-}
-
-std::string PrinterNotAcceptingText(const EditionProfile& profile, const std::string& printer,
-                                    const std::string& reason) {
-  return FillIn(Text(profile, TextId::PrinterNotAccepting), {printer, reason});
-}
-
 std::string PrinterFailedText(const EditionProfile& profile, const std::string& printer,
                               const std::string& reason) {
-  return FillIn(Text(profile, TextId::PrinterFailed), {printer, reason});
-}
-
-std::string PrinterNotFoundText(const EditionProfile& profile, const std::string& printer,
-                                const std::string& reason) {
-  return FillIn(Text(profile, TextId::PrinterNotFound), {printer, reason});
+  return FillText(profile, TextId::PrinterFailed, printer, reason);
 }

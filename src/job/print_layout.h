@@ -81,12 +81,6 @@ int JobListLeft(const PrintCanvas& canvas, const std::vector<std::string>& lines
                                       DocumentKind kind, const std::vector<std::string>& lines,
                                       PrintProgress* progress = nullptr);
 
-// The texts around a printout, with their numbers or names filled in (UTF-8): the progress of a
-// long one, and why a printer queue did not take one (`reason` in the system's words).
-std::string PrintProgressText(const EditionProfile& profile, int page, int pages);
-std::string PrinterNotAcceptingText(const EditionProfile& profile, const std::string& printer,
-                                    const std::string& reason);
+// Why a printer queue did not take a printout (UTF-8, `reason` in the system's words).
 std::string PrinterFailedText(const EditionProfile& profile, const std::string& printer,
                               const std::string& reason);
-std::string PrinterNotFoundText(const EditionProfile& profile, const std::string& printer,
-                                const std::string& reason);

@@ -4,16 +4,12 @@
 
 #include "edition/text_catalogue.h"
 
-std::string CoordinateSuffix(const EditionProfile& p) { return Text(p, TextId::CoordinateSuffix); }
-
-std::string ListingSuffix(const EditionProfile& p) { return Text(p, TextId::ListingSuffix); }
-
 std::string CoordinateJobCaption(const EditionProfile& p, const std::string& jobName) {
-  return jobName + CoordinateSuffix(p);
+  return jobName + Text(p, TextId::CoordinateSuffix);
 }
 
 std::string DownloadedListingCaption(const EditionProfile& p, const std::string& jobName) {
-  return jobName + ListingSuffix(p);
+  return jobName + Text(p, TextId::ListingSuffix);
 }
 
 std::string JobFileCaption(const EditionProfile& p, DocumentKind kind, const std::string& jobName) {
@@ -126,11 +122,4 @@ std::string ShortHint(const std::string& hint) {
 std::string LongHint(const std::string& hint) {
   std::size_t bar = hint.find('|');
   return bar == std::string::npos ? hint : hint.substr(bar + 1);
-}
-
-AboutTexts AboutTextsFor(const EditionProfile& p) {
-  // The picture layout has maker, product and series lines; the others a second title instead.
-  return {Text(p, TextId::AboutMaker),  Text(p, TextId::AboutProduct),
-          Text(p, TextId::AboutTitle),  Text(p, TextId::AboutSubtitle),
-          Text(p, TextId::AboutSeries), p.VersionText};
 }

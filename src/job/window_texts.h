@@ -1,6 +1,6 @@
 // Every text of the main window and its questions, per edition: captions, menus, hints, table
-// header, status-bar prefixes, message boxes, dialog titles and filters, the About box. UTF-8;
-// these texts go to the screen only.
+// header, status-bar prefixes, message boxes, dialog titles and filters. UTF-8; these texts go
+// to the screen only.
 #pragma once
 
 #include <string>
@@ -8,9 +8,7 @@
 #include "edition/edition_profile.h"
 #include "job/document_types.h"
 
-// Caption suffixes and status-bar texts.
-std::string CoordinateSuffix(const EditionProfile& profile);
-std::string ListingSuffix(const EditionProfile& profile);
+// Captions and status-bar texts.
 std::string CoordinateJobCaption(const EditionProfile& profile, const std::string& jobName);
 std::string DownloadedListingCaption(const EditionProfile& profile, const std::string& jobName);
 // A job opened from its file or saved under a name: a coordinate job with the coordinate suffix,
@@ -85,14 +83,3 @@ std::string SearchBoxHint(const EditionProfile& profile);
 // when it has no "|").
 std::string ShortHint(const std::string& hint);
 std::string LongHint(const std::string& hint);
-
-// About box labels.
-struct AboutTexts {
-  std::string Maker;  // over the picture; empty without one
-  std::string Product;
-  std::string Title;     // first (or only) title line
-  std::string Subtitle;  // second title line; empty in the Chinese edition
-  std::string Series;
-  std::string Version;
-};
-AboutTexts AboutTextsFor(const EditionProfile& profile);

@@ -7,12 +7,14 @@
 #include "edition/edition_profile.h"
 #include "edition/text_catalogue.h"
 
-// The catalogue text with "%1" and "%2" replaced by the arguments (UTF-8).
-std::string FillText(const EditionProfile& profile, TextId id, const std::string& arg1,
-                     const std::string& arg2 = {});
+// Why a port did not open, as the port adapter found it.
+struct PortOpenFailure {
+  std::string Port;
+  std::string Reason;  // the system's words ("No serial port" when none was named)
+  bool PermissionDenied = false;
+  std::string OwnerGroup;  // PermissionDenied: the device's group; empty when it cannot be told
+};
 
-// "Cannot open the serial port /dev/ttyUSB0: Permission denied" and, when `permissionDenied`,
-// a second line naming the device's group (`ownerGroup`, "dialout" when it cannot be told).
-std::string PortOpenFailureText(const EditionProfile& profile, const std::string& port,
-                                const std::string& reason, bool permissionDenied,
-                                const std::string& ownerGroup);
+// "Cannot open the serial port /dev/ttyUSB0: Permission denied" and, for a permission refused,
+// a second line naming the device's group ("dialout" when it cannot be told).
+std::string PortOpenFailureText(const EditionProfile& profile, const PortOpenFailure& failure);

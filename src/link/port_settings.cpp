@@ -155,8 +155,7 @@ SettingsTexts SettingsDialogTexts(const EditionProfile& p) {
           .Feet = Text(p, TextId::UnitFeet)};
 }
 
-SetupTexts PortSetupTexts() {
-  const EditionProfile& p = EditionProfileFor(EditionId::EarlyEnglish);
+SetupTexts PortSetupTexts(const EditionProfile& p) {
   return {.Caption = Text(p, TextId::SetupCaption),
           .Group = Text(p, TextId::SetupGroup),
           .Port = Text(p, TextId::PortLabel),

@@ -78,4 +78,4 @@ struct SetupTexts {
   const char* Ok;
   const char* Cancel;
 };
-SetupTexts PortSetupTexts();
+SetupTexts PortSetupTexts(const EditionProfile& profile);

@@ -84,30 +84,10 @@ std::uint8_t PackPair(char high, char low) {
   return static_cast<std::uint8_t>(((high - '0') << 4) | (low - '0'));
 }
 
-std::string UploadError(const EditionProfile& profile, const std::string& name, const char* axis,
-                        const std::string& value, bool tooLong) {
-  const std::string pointName = GbkToUtf8(name);
-  const std::string shown = GbkToUtf8(value);
-  if (profile.Texts == TextColumn::Chinese) {
-    return "点 " + pointName + " 的坐标 " + axis + "=" + shown +
-           (tooLong ? " 超过11个字符，无法发送。"
-                    : " 超出范围(-999999.999m~9999999.999m)，无法发送。");
-  }
-  return "Point " + pointName + ": " + axis + "=" + shown +
-         (tooLong ? " is longer than 11 characters and cannot be sent."
-                  : " is out of range (-999999.999m~9999999.999m) and cannot be sent.");
-}
-
-// The same opening as UploadError, with the catalogue's text for a coordinate that is not a
-// number.
-std::string NotANumberError(const EditionProfile& profile, const std::string& name,
-                            const char* axis, const std::string& value) {
-  const std::string pointName = GbkToUtf8(name);
-  const std::string shown = GbkToUtf8(value);
-  const char* tail = Text(profile, TextId::UploadNotANumber);
-  if (profile.Texts == TextColumn::Chinese)
-    return "点 " + pointName + " 的坐标 " + axis + "=" + shown + tail;
-  return "Point " + pointName + ": " + axis + "=" + shown + tail;
+// What an upload cannot send, naming the point and the coordinate as the job shows them.
+std::string UploadError(const EditionProfile& profile, TextId why, const std::string& name,
+                        const char* axis, const std::string& value) {
+  return FillText(profile, why, GbkToUtf8(name), axis, GbkToUtf8(value));
 }
 
 // The coordinates of a line as they go out: the job's own texts, or metres from feet. The
@@ -335,7 +315,8 @@ bool CheckUploadNumbers(const EditionProfile& profile, const JobLine& line, std:
   const std::string* values[3] = {&record.N, &record.E, &record.Z};
   for (int i = 0; i < 3; ++i)
     if (!IsSendableCoordinate(*values[i]))
-      return FailWith(error, NotANumberError(profile, record.Name, kAxes[i], *values[i]));
+      return FailWith(
+          error, UploadError(profile, TextId::UploadNotANumber, record.Name, kAxes[i], *values[i]));
   return true;
 }
 
@@ -349,7 +330,8 @@ bool EncodeBinaryCoordinate(const EditionProfile& profile, const JobLine& line, 
   for (int i = 0; i < 3; ++i) {
     std::string packed;
     if (!EncodePackedCoordinate(coords.Text[i], &packed)) {
-      return FailWith(error, UploadError(profile, record.Name, kAxes[i], *shown[i], false));
+      return FailWith(
+          error, UploadError(profile, TextId::UploadOutOfRange, record.Name, kAxes[i], *shown[i]));
     }
     out += packed;
   }
@@ -367,7 +349,8 @@ bool EncodeTextCoordinate(const EditionProfile& profile, const JobLine& line, bo
   std::string out = PadTo(record.Name, 8) + PadTo(record.Code, 8);
   for (int i = 0; i < 3; ++i) {
     if (coords.Text[i].size() > kCoordinateColumn) {
-      return FailWith(error, UploadError(profile, record.Name, kAxes[i], *shown[i], true));
+      return FailWith(
+          error, UploadError(profile, TextId::UploadTooLong, record.Name, kAxes[i], *shown[i]));
     }
     out += PadTo(coords.Text[i], kCoordinateColumn);
   }

@@ -1,12 +1,10 @@
 #include "qtlink/serial_link_port.h"
 
-#include <grp.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include <QMetaObject>
+
+#include "qtlink/port_system.h"
 
 namespace {
 
@@ -37,16 +35,6 @@ QSerialPort::FlowControl FlowOf(const std::string& v) {
   return QSerialPort::NoFlowControl;
 }
 
-// The group that owns the device at `path` (a bare name is looked for in /dev); empty when it
-// cannot be told.
-std::string OwnerGroup(const std::string& path) {
-  const std::string device = path.find('/') == std::string::npos ? "/dev/" + path : path;
-  struct stat st {};
-  if (::stat(device.c_str(), &st) != 0) return {};
-  if (const struct group* g = ::getgrgid(st.st_gid)) return g->gr_name;
-  return std::to_string(st.st_gid);
-}
-
 }  // namespace
 
 SerialLinkPort::SerialLinkPort(QObject* parent) : QObject(parent) {
@@ -60,7 +48,7 @@ SerialLinkPort::SerialLinkPort(QObject* parent) : QObject(parent) {
 
 SerialLinkPort::~SerialLinkPort() { Close(); }
 
-bool SerialLinkPort::Open(const PortSettings& s, QString* error) {
+bool SerialLinkPort::Open(const PortSettings& s, PortOpenFailure* failure) {
   failed_ = false;
   cleared_ = 0;
   port_.setPortName(QString::fromStdString(s.Port));
@@ -69,14 +57,14 @@ bool SerialLinkPort::Open(const PortSettings& s, QString* error) {
   port_.setStopBits(StopBitsOf(s.StopBits));
   port_.setParity(ParityOf(s.Parity));
   port_.setFlowControl(FlowOf(s.FlowControl));
-  openFailure_ = PortOpenFailure{s.Port, {}, false, {}};
-  if (s.Port.empty() || !port_.open(QIODevice::ReadWrite)) {
-    if (!s.Port.empty()) {
-      openFailure_.Reason = port_.errorString().toStdString();
-      openFailure_.PermissionDenied = port_.error() == QSerialPort::PermissionError;
-      if (openFailure_.PermissionDenied) openFailure_.OwnerGroup = OwnerGroup(s.Port);
-    }
-    if (error) *error = s.Port.empty() ? QStringLiteral("No serial port") : port_.errorString();
+  if (s.Port.empty()) {
+    *failure = PortOpenFailure{s.Port, "No serial port", false, {}};
+    return false;
+  }
+  if (!port_.open(QIODevice::ReadWrite)) {
+    const bool denied = port_.error() == QSerialPort::PermissionError;
+    *failure = PortOpenFailure{s.Port, port_.errorString().toStdString(), denied,
+                               denied ? DeviceOwnerGroup(s.Port) : std::string()};
     port_.clearError();
     return false;
   }
@@ -123,10 +111,9 @@ void SerialLinkPort::Clear(bool input, bool output) {
   if (!port_.isOpen()) return;
   if (output) port_.clear(QSerialPort::Output);
   if (!input) return;
-  int queued = 0;
-  if (::ioctl(int(port_.handle()), FIONREAD, &queued) != 0) queued = 0;
+  const qint64 held = BytesHeldBySystem(qintptr(port_.handle()));
   port_.skip(port_.bytesAvailable());
-  cleared_ = queued;
+  cleared_ = held;
 }
 
 void SerialLinkPort::DropCleared() {

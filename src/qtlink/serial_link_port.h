@@ -5,17 +5,9 @@
 #include <QSerialPort>
 #include <QString>
 
+#include "link/port_open_failure.h"
 #include "link/port_settings.h"
 #include "link/transfer_seams.h"
-
-// Why a port did not open: the system's words, and for a device the user may not open, the group
-// that owns it (membership in that group is what opens it).
-struct PortOpenFailure {
-  std::string Port;
-  std::string Reason;  // the system's error text; empty when no port was named
-  bool PermissionDenied = false;
-  std::string OwnerGroup;  // PermissionDenied: the device's group; empty when it cannot be told
-};
 
 class SerialLinkPort : public QObject, public LinkPort {
   Q_OBJECT
@@ -24,12 +16,11 @@ class SerialLinkPort : public QObject, public LinkPort {
   ~SerialLinkPort() override;
 
   // Opens the port with the stored settings; DTR and RTS are held low where the line has them.
-  // False with the port's own error text when it cannot be opened.
-  bool Open(const PortSettings& settings, QString* error);
+  // False, with *failure saying why, when it cannot be opened.
+  [[nodiscard]] bool Open(const PortSettings& settings, PortOpenFailure* failure);
   // Waits (briefly) until what was written has left, then closes.
   void Close();
   bool IsOpen() const { return port_.isOpen(); }
-  const PortOpenFailure& OpenFailure() const { return openFailure_; }
 
   std::size_t BytesWaiting() override;
   std::string Read(std::size_t maxBytes) override;
@@ -47,7 +38,6 @@ class SerialLinkPort : public QObject, public LinkPort {
   void DropCleared();
 
   QSerialPort port_;
-  PortOpenFailure openFailure_;
   bool failed_ = false;
   qint64 cleared_ = 0;  // bytes the system held at the last Clear of the input, not yet dropped
 };

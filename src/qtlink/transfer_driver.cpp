@@ -35,10 +35,10 @@ TransferDriver::TransferDriver(const EditionProfile& profile, const TransferSett
 
 TransferDriver::~TransferDriver() { port_.Close(); }
 
-bool TransferDriver::OpenPort(const PortSettings& settings, QString* error) {
+bool TransferDriver::OpenPort(const PortSettings& settings, PortOpenFailure* failure) {
   // How long a quiet line is depends on its speed.
   engine_.SetLineSpeed(settings.BaudRate);
-  return port_.Open(settings, error);
+  return port_.Open(settings, failure);
 }
 
 void TransferDriver::Start() {

@@ -22,10 +22,8 @@ class TransferDriver : public QObject, private TransferListener {
                  TransferLog* log = nullptr, bool logBytes = false, QObject* parent = nullptr);
   ~TransferDriver() override;
 
-  // Opens the port; false with the port's error text when it cannot be opened.
-  bool OpenPort(const PortSettings& settings, QString* error);
-  // Why the port did not open, for the user (after OpenPort failed).
-  const PortOpenFailure& OpenFailure() const { return port_.OpenFailure(); }
+  // Opens the port; false, with *failure saying why, when it cannot be opened.
+  [[nodiscard]] bool OpenPort(const PortSettings& settings, PortOpenFailure* failure);
   // After OpenPort succeeded: the dialogue begins.
   void Start();
   // The port could not be opened: the transfer ends without a byte sent.

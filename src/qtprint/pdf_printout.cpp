@@ -4,7 +4,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 
-#include "job/file_error_texts.h"
 #include "qtprint/qt_print_canvas.h"
 #include "text/files.h"
 
@@ -16,10 +15,10 @@ PrintoutPages A4Pages() {
   return {writer.pageLayout(), writer.resolution()};
 }
 
-std::optional<QByteArray> RenderPrintout(const PrintoutPages& pages, const EditionProfile& profile,
-                                         DocumentKind kind, const std::vector<std::string>& lines,
-                                         const std::string& title, PrintProgress* progress) {
-  if (lines.empty()) throw PrintError("There is nothing to print");
+Printout RenderPrintout(const PrintoutPages& pages, const EditionProfile& profile,
+                        DocumentKind kind, const std::vector<std::string>& lines,
+                        const std::string& title, PrintProgress* progress) {
+  if (lines.empty()) return {PrintoutEnd::NothingToPrint, {}};
   // The PDF is made in memory and goes anywhere only when it is complete: a failed, stopped or
   // killed printout leaves neither a partial file nor a partial job in a printer queue. The
   // writer makes the same pages as a QPrinter of the same page layout and resolution would.
@@ -34,14 +33,15 @@ std::optional<QByteArray> RenderPrintout(const PrintoutPages& pages, const Editi
     QtPrintCanvas canvas(writer, PrintoutFont());
     finished = PrintDocumentLines(canvas, profile, kind, lines, progress);
   }
-  if (!finished) return std::nullopt;
+  if (!finished) return {PrintoutEnd::Stopped, {}};
   if (pdf.data().isEmpty()) throw PrintError("The printout could not be made");
-  return pdf.data();
+  return {PrintoutEnd::Done, pdf.data()};
 }
 
-void PrintPdfFile(const std::string& path, const EditionProfile& profile, DocumentKind kind,
-                  const std::vector<std::string>& lines, const std::string& title) {
-  const std::optional<QByteArray> pdf = RenderPrintout(A4Pages(), profile, kind, lines, title);
-  if (!pdf) throw PrintError("The printout was stopped");
-  if (!WriteFileAtomically(path, pdf->toStdString())) throw PrintError(CannotCreateFileText(path));
+PrintoutEnd PrintPdfFile(const std::string& path, const EditionProfile& profile, DocumentKind kind,
+                         const std::vector<std::string>& lines, const std::string& title) {
+  const Printout printout = RenderPrintout(A4Pages(), profile, kind, lines, title);
+  if (printout.End != PrintoutEnd::Done) return printout.End;
+  if (!WriteFileAtomically(path, printout.Pdf.toStdString())) return PrintoutEnd::CannotCreateFile;
+  return PrintoutEnd::Done;
 }

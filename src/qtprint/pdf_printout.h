@@ -2,7 +2,6 @@
 // queue or a file, and straight to a file for veltran-cli.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 #include <QByteArray>
@@ -22,16 +21,27 @@ struct PrintoutPages {
 // A4 at 1200 dpi: what veltran-cli prints on.
 PrintoutPages A4Pages();
 
-// The whole PDF of the printout, as the window's Print draws it; nothing when `progress` stopped
-// it. `title` (UTF-8) is the print job title, kept as the PDF's title. Throws PrintError.
-// Needs a QGuiApplication.
-std::optional<QByteArray> RenderPrintout(const PrintoutPages& pages, const EditionProfile& profile,
-                                         DocumentKind kind, const std::vector<std::string>& lines,
-                                         const std::string& title,
-                                         PrintProgress* progress = nullptr);
+// How a printout ended when no drawing failed; a failing drawing throws PrintError instead.
+enum class [[nodiscard]] PrintoutEnd{
+    Done,              // made (and, for a file, written)
+    NothingToPrint,    // no lines
+    Stopped,           // the progress stopped it: nothing went anywhere
+    CannotCreateFile,  // the PDF was made but its file cannot be written (the caller names it)
+};
+
+struct [[nodiscard]] Printout {
+  PrintoutEnd End = PrintoutEnd::Done;
+  QByteArray Pdf;  // Done: the whole PDF
+};
+
+// The whole PDF of the printout, as the window's Print draws it. `title` (UTF-8) is the print job
+// title, kept as the PDF's title. Throws PrintError. Needs a QGuiApplication.
+Printout RenderPrintout(const PrintoutPages& pages, const EditionProfile& profile,
+                        DocumentKind kind, const std::vector<std::string>& lines,
+                        const std::string& title, PrintProgress* progress = nullptr);
 
 // Prints the lines as the window's Print would onto A4 and writes the PDF to `path`. The file
-// appears (or is replaced) only when the whole printout succeeded; throws PrintError otherwise.
-// Needs a QGuiApplication.
-void PrintPdfFile(const std::string& path, const EditionProfile& profile, DocumentKind kind,
-                  const std::vector<std::string>& lines, const std::string& title);
+// appears (or is replaced) only when the whole printout succeeded. Throws PrintError. Needs a
+// QGuiApplication.
+PrintoutEnd PrintPdfFile(const std::string& path, const EditionProfile& profile, DocumentKind kind,
+                         const std::vector<std::string>& lines, const std::string& title);

@@ -4,7 +4,7 @@
 #include <QPrintEngine>
 #include <QPrinter>
 
-#include "job/print_layout.h"
+#include "edition/text_catalogue.h"
 
 #ifdef VELTRAN_HAVE_CUPS
 #include "qtprint/cups_print_spooler.h"
@@ -15,8 +15,9 @@ std::optional<std::string> QueueRefusal(PrintSpooler& spooler, const EditionProf
   std::string reason;
   switch (spooler.State(printer, &reason)) {
     case QueueState::Accepting: return std::nullopt;
-    case QueueState::NotAccepting: return PrinterNotAcceptingText(profile, printer, reason);
-    case QueueState::NotFound: return PrinterNotFoundText(profile, printer, reason);
+    case QueueState::NotAccepting:
+      return FillText(profile, TextId::PrinterNotAccepting, printer, reason);
+    case QueueState::NotFound: return FillText(profile, TextId::PrinterNotFound, printer, reason);
   }
   return std::nullopt;
 }

@@ -3,7 +3,6 @@
 #include <QPagedPaintDevice>
 #include <QPrinter>
 
-#include "job/file_error_texts.h"
 #include "qtprint/gbk_text.h"
 
 QFont PrintoutFont() {
@@ -34,12 +33,7 @@ int QtPrintCanvas::TextHeight(const std::string& text) const {
 }
 
 void QtPrintCanvas::BeginDoc() {
-  if (!painter_.begin(&device_)) {
-    const auto* printer = dynamic_cast<const QPrinter*>(&device_);
-    if (printer && !printer->outputFileName().isEmpty())
-      throw PrintError(CannotCreateFileText(printer->outputFileName().toStdString()));
-    throw PrintError("The printer cannot start the printout");
-  }
+  if (!painter_.begin(&device_)) throw PrintError("The printer cannot start the printout");
   painter_.setFont(font_);
   painter_.setPen(Qt::black);
 }

@@ -11,7 +11,10 @@
 //   whose fields say what went wrong.
 // - No exception leaves the file that throws it, with one exception: a printer fails inside any
 //   drawing call deep in the page layout, and PrintError (job/print_layout.h) carries that out
-//   to the Print command, which catches it.
+//   to the Print command, which catches it. Only a failing drawing throws it: nothing to print,
+//   a cancelled printout and a file that cannot be written are results (PrintoutEnd).
+// - An exception that reaches the window's event loop is a fault of the program, not a failure
+//   to report: the program writes it to stderr and ends with a non-zero exit code.
 // - A call that breaks a stated precondition (a format the edition does not offer) is a bug in
 //   the caller, not a failure: it throws std::invalid_argument, and no one catches that.
 #pragma once

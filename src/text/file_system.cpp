@@ -49,7 +49,7 @@ class Descriptor {
   int fd_;
 };
 
-constexpr std::size_t kPieceSize = 64 * 1024;
+constexpr std::size_t kPieceSize = std::size_t{64} * 1024;
 
 // Temporary files are ".vt-" and six letters or digits: short, so that a target name of the
 // longest length the system allows still has a temporary beside it.
@@ -62,7 +62,7 @@ constexpr int kTemporaryNameAttempts = 100;
 
 // A write that was killed between creating and renaming its temporary file leaves it behind. No
 // write of ours keeps a temporary this long without writing to it, so an older one is debris.
-constexpr std::time_t kStaleTemporarySeconds = 15 * 60;
+constexpr std::time_t kStaleTemporarySeconds = std::time_t{15} * 60;
 
 // Links followed from the name given before the write gives up (the system's own limit).
 constexpr int kMaxLinkHops = 40;
@@ -112,7 +112,12 @@ bool FollowLinks(const std::string& path, std::string* target) {
     const ssize_t length = ::readlink(current.c_str(), to.data(), to.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= to.size()) return false;
     to.resize(static_cast<std::size_t>(length));
-    current = to.front() == '/' ? to : FolderAndName(current).first + "/" + to;
+    if (to.front() == '/') {
+      current = std::move(to);
+    } else {
+      current = FolderAndName(current).first;
+      current.append("/").append(to);
+    }
   }
   return false;
 }
@@ -299,7 +304,12 @@ bool PathExists(const std::string& path, bool* exists) {
   return true;
 }
 
-bool FolderIsWritable(const std::string& folder) { return access(folder.c_str(), W_OK) == 0; }
+bool FolderIsWritable(const std::string& folder) {
+  struct stat st;
+  // A new file needs a folder that may be written to and searched, as this user runs now.
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+         ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
 
 bool CreateFolders(const std::string& folder) {
   std::error_code ec;

@@ -33,7 +33,8 @@
 // way that may not be searched); a missing path is told, as *exists = false.
 [[nodiscard]] bool PathExists(const std::string& path, bool* exists);
 
-// Whether this program may create files in the folder.
+// Whether this program may create files in the folder: a folder that this user may write to and
+// search, on a file system that takes writes. False when the path names anything else, or nothing.
 bool FolderIsWritable(const std::string& folder);
 
 // Creates the folder and any missing folders above it. False when it is not there afterwards.

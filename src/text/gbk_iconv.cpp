@@ -4,6 +4,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -12,6 +13,11 @@ namespace {
 // `skip` input bytes.
 std::string Convert(const char* to, const char* from, const std::string& in, const std::string& bad,
                     std::size_t skip, std::size_t* replaced = nullptr) {
+  // ASCII is the same bytes in both: most texts need no converter, whose loading costs a short
+  // command a good part of its time.
+  if (std::all_of(in.begin(), in.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return in;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return in;
   std::string out;

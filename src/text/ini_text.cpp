@@ -122,7 +122,7 @@ std::string CommparaDirectory(const std::string& programDir) {
     return programDir;
   const std::string base = UserConfigFolder();
   if (base.empty()) return programDir;
-  const std::string dir = base + "/veltran";
+  std::string dir = base + "/veltran";
   // A folder that cannot be made shows when Commpara is stored there: that store fails and
   // says so with the file's name.
   (void)CreateFolders(dir);

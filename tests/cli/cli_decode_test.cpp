@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "job/job_line.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 
@@ -40,12 +41,7 @@ std::string CaptureBytes(const std::string& fixture) {
 
 class DecodeCommand : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "veltran-decode-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir(); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 

@@ -11,6 +11,7 @@
 
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
@@ -110,12 +111,7 @@ const ImportCase kCases[] = {
 
 class CliImportReport : public ::testing::TestWithParam<ImportCase> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veltran-import-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { dir_ = ScratchDir(); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   std::string dir_;
 };

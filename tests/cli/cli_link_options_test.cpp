@@ -10,31 +10,19 @@
 #include "cli/cli_link.h"
 #include "job/file_error_texts.h"
 #include "job/job_line.h"
+#include "support/file_text.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Scratch(const std::string& name) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("veltran-link-options-" + std::to_string(getpid()) + "-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes(path.string(), &bytes)) << path;
-  return bytes;
-}
-
 // What Commpara holds (or that there is none) and which options are given: the port and the
 // speed used, and the line on stderr that says where they come from. The line is left out when
 // the command line chose both, or chose the port and Commpara had no speed to give.
 TEST(LinkOptions, PortAndSpeedComeFromCommparaOnlyWhereItHoldsThem) {
-  const fs::path dir = Scratch("commpara");
+  const fs::path dir = ScratchDir();
   const std::string commpara = (dir / "Commpara").string();
   const std::string from = " (" + commpara + ")";
   struct Case {
@@ -138,13 +126,12 @@ TEST(LinkOptions, PortAndSpeedComeFromCommparaOnlyWhereItHoldsThem) {
     EXPECT_EQ(options.Port.BaudRate, c.baud);
     EXPECT_EQ(err.str(), c.said.empty() ? "" : "veltran-cli: download: " + c.said);
   }
-  fs::remove_all(dir);
 }
 
 // Without --port: a Commpara that names no port, and one that is not there at all (a --settings
 // folder mistyped), are told apart.
 TEST(LinkOptions, WithoutPortTheMessageSaysWhetherCommparaIsThere) {
-  const fs::path dir = Scratch("no-port");
+  const fs::path dir = ScratchDir();
   ASSERT_TRUE(WriteFileAtomically((dir / "Commpara").string(), "[ComPort1]\r\nBaudRate=4800\r\n"));
   const EditionProfile& profile = EditionProfileFor(EditionId::English);
   struct Case {
@@ -165,14 +152,13 @@ TEST(LinkOptions, WithoutPortTheMessageSaysWhetherCommparaIsThere) {
                                c.why + ")\n");
     }
   }
-  fs::remove_all(dir);
 }
 
 // The log is written when the transfer is over. A log that cannot be created is found before the
 // port is opened (here a device that is not there: its message would come first otherwise), and
 // nothing is written.
 TEST(LinkLog, LogThatCannotBeCreatedStopsTheCommandBeforeThePortOpens) {
-  const fs::path dir = Scratch("log-cannot");
+  const fs::path dir = ScratchDir();
   fs::create_directories(dir / "folder.log");
   const std::string job = (dir / "job.BDT").string();
   const std::string jobBytes = JoinLinesCrLf({MakeJobLine("P1", "", "1.000", "2.000", "3.000")});
@@ -191,10 +177,9 @@ TEST(LinkLog, LogThatCannotBeCreatedStopsTheCommandBeforeThePortOpens) {
       EXPECT_EQ(err.str(),
                 std::string("veltran-cli: ") + command + ": " + CannotCreateFileText(log) + "\n");
       EXPECT_FALSE(fs::exists(dir / "out.BDT"));
-      EXPECT_EQ(Bytes(job), jobBytes);
+      EXPECT_EQ(FileText(job), jobBytes);
     }
   }
-  fs::remove_all(dir);
 }
 
 // "--log $LOG" with LOG unset: refused, not a transfer without its log.
@@ -212,7 +197,7 @@ TEST(LinkLog, EmptyLogNameIsRefused) {
 // them: the job uploaded, or the download's records (or the file a download that brought none
 // leaves as it was). The same file however written, or under another name, is refused.
 TEST(LinkLog, LogIntoTheTransferredFileIsRefused) {
-  const fs::path dir = Scratch("log-same");
+  const fs::path dir = ScratchDir();
   const std::string job = (dir / "job.BDT").string();
   const std::string jobBytes = JoinLinesCrLf({MakeJobLine("P1", "", "1.000", "2.000", "3.000")});
   ASSERT_TRUE(WriteFileAtomically(job, jobBytes));
@@ -238,11 +223,10 @@ TEST(LinkLog, LogIntoTheTransferredFileIsRefused) {
               2);
     EXPECT_EQ(err.str(), std::string("veltran-cli: ") + c.command + ": --log " + c.log +
                              " is the file " + c.what + "; the log needs a file of its own\n");
-    EXPECT_EQ(Bytes(job), jobBytes);
+    EXPECT_EQ(FileText(job), jobBytes);
     EXPECT_FALSE(fs::exists(dir / "new.BDT"));
   }
   ASSERT_EQ(chdir(fs::temp_directory_path().c_str()), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "cli/cli.h"
 #include "job/job_line.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
@@ -15,10 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(OutputOverInput, IsRefusedAndTheFileReadStaysWhole) {
-  const fs::path dir =
-      fs::temp_directory_path() / ("veltran-output-over-input-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = ScratchDir();
   const std::string job = (dir / "job.BDT").string();
   const std::string bytes = JoinLinesCrLf({MakeJobLine("P1", "N", "1.000", "2.000", "3.000")});
   ASSERT_TRUE(WriteFileAtomically(job, bytes));
@@ -49,7 +47,6 @@ TEST(OutputOverInput, IsRefusedAndTheFileReadStaysWhole) {
     EXPECT_EQ(now, bytes);
   }
   ASSERT_EQ(chdir(fs::temp_directory_path().c_str()), 0);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "../gui/cups_server.h"
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
+#include "support/cups_server.h"
+#include "support/pdf_text.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 
@@ -27,12 +29,7 @@ std::string Cli(const EditionProfile& p) {
 
 class CliPrint : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/veltran-print-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+  void SetUp() override { dir_ = ScratchDir(); }
 
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
 
@@ -56,10 +53,7 @@ class CliPrint : public ::testing::Test {
 
   // The pages of the PDF as pdftotext lays them out; each page ends with a form feed.
   std::vector<std::vector<std::string>> Pages(const std::string& pdf) {
-    const std::string txt = pdf + ".txt";
-    EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-    std::string text;
-    EXPECT_TRUE(ReadFileBytes(txt, &text));
+    const std::string text = PdfText(pdf);
     std::vector<std::vector<std::string>> pages;
     std::size_t start = 0;
     for (std::size_t ff = text.find('\f'); ff != std::string::npos; ff = text.find('\f', start)) {
@@ -255,6 +249,31 @@ TEST_F(CliPrint, PrintsOnAQueueAndSaysWhenItRefuses) {
   EXPECT_EQ(
       Run(p, "--printer " + queue + " --pdf '" + Path("a.pdf") + "' '" + Path("job.BDT") + "'"), 2);
   EXPECT_EQ(server.WaitForPdfs(2, 1).size(), 1u);
+}
+
+// The printout is drawn by an adapter loaded from the one folder beside the program: a copy of
+// the program without that folder still exports (the commands besides print need no adapter), and
+// its print fails in one line without looking anywhere else, LD_LIBRARY_PATH included.
+TEST_F(CliPrint, TheAdapterIsLoadedFromBesideTheProgramOnly) {
+  std::filesystem::create_directories(Path("bin"));
+  std::filesystem::copy_file(Cli(EditionProfileFor(EditionId::English)), Path("bin/veltran-cli"));
+  Write("job.BDT", JobLines(3));
+  const std::string cli = "'" + Path("bin/veltran-cli") + "' ";
+  EXPECT_EQ(std::system((cli + "export --format pts '" + Path("job.BDT") + "' '" + Path("job.pts") +
+                         "' 2>'" + Path("stderr") + "'")
+                            .c_str()),
+            0);
+  const std::string adapters = std::string(VELTRAN_BUILD_DIR) + "/lib/veltran/adapters";
+  const int status =
+      std::system(("LD_LIBRARY_PATH='" + adapters + "' " + cli + "print --pdf '" + Path("job.pdf") +
+                   "' '" + Path("job.BDT") + "' 2>'" + Path("stderr") + "'")
+                      .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  ASSERT_TRUE(ReadFileBytes(Path("stderr"), &stderr_));
+  EXPECT_EQ(stderr_, "veltran-cli: print: " + Path("lib/veltran/adapters/veltran-print.so") +
+                         ": cannot open shared object file: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("job.pdf")));
 }
 
 TEST_F(CliPrint, FailuresLeaveNoPdf) {

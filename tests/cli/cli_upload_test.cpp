@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(UploadCommand, JobThatCannotBeReadIsNamedInTheSharedWords) {
-  const fs::path dir = fs::temp_directory_path() / "veltran-upload-cli-test";
-  fs::remove_all(dir);
+  const fs::path dir = ScratchDir();
   fs::create_directories(dir / "folder.BDT");
   for (const std::string& job : {(dir / "missing.BDT").string(), (dir / "folder.BDT").string()}) {
     for (const EditionProfile* p : AllEditionProfiles()) {
@@ -24,7 +24,6 @@ TEST(UploadCommand, JobThatCannotBeReadIsNamedInTheSharedWords) {
       EXPECT_EQ(out.str(), "");
     }
   }
-  fs::remove_all(dir);
 }
 
 // --idle belongs to the download and --timeout to the upload; both take whole seconds.

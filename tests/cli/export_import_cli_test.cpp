@@ -2,14 +2,13 @@
 // behind by a command that fails.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "exchange/user_format.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -30,14 +29,7 @@ const std::string kJob = MakeJobLine("A1", "ROAD", "1000.000", "2000.000", "50.0
 
 class CliExchange : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("veltran-cli-exchange-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir(); }
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   void Put(const std::string& name, const std::string& bytes) const {
@@ -239,6 +231,16 @@ INSTANTIATE_TEST_SUITE_P(
                               {"export", "--format", "csv", "@job.BDT"},
                               2,
                               "usage:"},
+                      Refusal{"usageNamesTheEditionsExportFormats",
+                              EditionId::English,
+                              {"export", "--format", "csv", "@job.BDT"},
+                              2,
+                              "JOB.BDT OUT   FMT: pts csv dxf user"},
+                      Refusal{"usageNamesTheEditionsImportFormats",
+                              EditionId::EarlyEnglish,
+                              {"import", "@job.txt", "@old.out"},
+                              2,
+                              "IN OUT.BDT   FMT: pts csv"},
                       Refusal{"dxfIsExportOnly",
                               EditionId::Chinese,
                               {"import", "--format", "dxf", "@job.txt", "@old.out"},

@@ -46,16 +46,14 @@ std::vector<std::string> TextLines(const std::string& bytes) {
 
 // The job line of one file line; only reached for SV300 lines that have their comma.
 JobLine ReadLine(ExchangeFormat format, const std::string& line) {
-  switch (format) {
-    case ExchangeFormat::TopconPts: return ParseTopconPtsLine(line);
-    case ExchangeFormat::Sv300: {
-      JobLine job;
-      FUZZ_CHECK(ParseSv300Line(line, &job), line);
-      return job;
-    }
-    case ExchangeFormat::Cass5: return ParseCassLine(line);
-    default: return ParseCommaTextLine(line);
+  if (format == ExchangeFormat::TopconPts) return ParseTopconPtsLine(line);
+  if (format == ExchangeFormat::Sv300) {
+    JobLine job;
+    FUZZ_CHECK(ParseSv300Line(line, &job), line);
+    return job;
   }
+  if (format == ExchangeFormat::Cass5) return ParseCassLine(line);
+  return ParseCommaTextLine(line);
 }
 
 std::string Padded(std::string text, std::size_t width) {
@@ -182,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int pair = 0;
   const int chosen = data[size - 1] >> 3;
   for (const EditionProfile* profile : AllEditionProfiles()) {
-    for (ExchangeFormat format : profile->ImportFormats) {
+    for (ExchangeFormat format : EditionFormats(*profile, ExchangeWay::Import)) {
       if (grown && pair++ % 9 != chosen % 9) continue;
       const ImportResult result = ImportJobLines(*profile, format, file);
       if (format == ExchangeFormat::Scs2002)

@@ -79,29 +79,28 @@ std::string ExpectedExport(ExchangeFormat format, const std::vector<Fields>& rec
   for (std::size_t i = 0; i < n; ++i) {
     const Fields& f = records[i];
     const std::string &name = f[0], &code = f[1], &N = f[2], &E = f[3], &Z = f[4];
-    switch (format) {
-      case ExchangeFormat::TopconPts: out += Join({name, E, N, Z, code}, ",") + kCrLf; break;
-      case ExchangeFormat::Sv300:
-        out += std::to_string(i + 1) + "," + Join({name, code, N, E, Z}, ",") + kCrLf;
-        break;
-      case ExchangeFormat::Cass5: out += Join({name, code, E, N, Z}, ",") + kCrLf; break;
-      case ExchangeFormat::CommaText: out += Join({name, code, N, E, Z}, ",") + kCrLf; break;
-      case ExchangeFormat::Scs2002: out += Join({name, code, N, E, Z}, kCrLf) + kCrLf; break;
-      case ExchangeFormat::AutocadDxf:
-        out += Join({"0", "POINT", "8",  "point", "10", E, "20", N, "30", Z,     "0", "TEXT",
-                     "8", "PT#",   "10", E,       "20", N, "30", Z, "40", "0.2", "1", name},
-                    kCrLf) +
-               kCrLf;
-        break;
-      case ExchangeFormat::UserDefined: {
-        const std::string slot[5] = {name, N, E, Z, code};
-        std::string text;
-        for (int p = 0; p < 4; ++p) text += (p ? "," : "") + slot[user.FieldOrder[std::size_t(p)]];
-        if (!slot[user.FieldOrder[4]].empty()) text += "," + slot[user.FieldOrder[4]];
-        if (user.AddSequenceNumber == 1) text = std::to_string(i + 1) + "," + text;
-        out += text + kCrLf;
-        break;
-      }
+    if (format == ExchangeFormat::TopconPts) {
+      out += Join({name, E, N, Z, code}, ",") + kCrLf;
+    } else if (format == ExchangeFormat::Sv300) {
+      out += std::to_string(i + 1) + "," + Join({name, code, N, E, Z}, ",") + kCrLf;
+    } else if (format == ExchangeFormat::Cass5) {
+      out += Join({name, code, E, N, Z}, ",") + kCrLf;
+    } else if (format == ExchangeFormat::CommaText) {
+      out += Join({name, code, N, E, Z}, ",") + kCrLf;
+    } else if (format == ExchangeFormat::Scs2002) {
+      out += Join({name, code, N, E, Z}, kCrLf) + kCrLf;
+    } else if (format == ExchangeFormat::AutocadDxf) {
+      out += Join({"0", "POINT", "8",  "point", "10", E, "20", N, "30", Z,     "0", "TEXT",
+                   "8", "PT#",   "10", E,       "20", N, "30", Z, "40", "0.2", "1", name},
+                  kCrLf) +
+             kCrLf;
+    } else if (format == ExchangeFormat::UserDefined) {
+      const std::string slot[5] = {name, N, E, Z, code};
+      std::string text;
+      for (int p = 0; p < 4; ++p) text += (p ? "," : "") + slot[user.FieldOrder[std::size_t(p)]];
+      if (!slot[user.FieldOrder[4]].empty()) text += "," + slot[user.FieldOrder[4]];
+      if (user.AddSequenceNumber == 1) text = std::to_string(i + 1) + "," + text;
+      out += text + kCrLf;
     }
   }
   if (format == ExchangeFormat::Scs2002 && n > 0) out = out.substr(0, out.size() - 2) + "\r\nE";
@@ -232,9 +231,8 @@ void CheckEdition(const EditionProfile& profile, const std::string& file, const 
   // Every export of the sorted job, and the import of it back.
   std::vector<Fields> records;
   for (const std::string& line : stored) records.push_back(fuzz::ColumnFields(line));
-  for (ExchangeFormat format : profile.ExportFormats) {
-    const std::string label =
-        std::string(profile.DirName) + " format " + std::to_string(int(format));
+  for (ExchangeFormat format : EditionFormats(profile, ExchangeWay::Export)) {
+    const std::string label = std::string(profile.DirName) + " format " + format.Name();
     const std::string written = ExportJobBytes(profile, stored, format, user);
     const std::string wanted = ExpectedExport(format, records, user);
     FUZZ_CHECK(written == wanted, label, file, "written", written, "expected", wanted);

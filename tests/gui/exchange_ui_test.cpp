@@ -1,8 +1,6 @@
 // The Export and Import commands through a scripted dialog seam, and the UserFormatDialog dialog.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +12,7 @@
 #include "app/exchange_commands.h"
 #include "app/user_format_dialog.h"
 #include "fake_ui.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -71,14 +70,7 @@ std::vector<std::string> Extensions(const UiServices::FileDialogRequest& r) {
 
 class ExchangeUi : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("veltran-exchange-ui-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir(); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   QString QPath(const std::string& name) const { return QString::fromStdString(Path(name)); }
   std::string Get(const std::string& name) const {

@@ -1,5 +1,5 @@
-// The main window as each edition builds it: start-up, menus, the two views, hints, the hooks
-// for commands other units install, closing.
+// The main window as each edition builds it: start-up, menus, the two views, hints, the commands
+// behind the menu items and buttons, closing.
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -197,11 +197,12 @@ TEST_F(StartupArgument, LinesBeyondTheCapacityReachOnlyTheDocument) {
 class Views : public WindowTest {};
 
 TEST_F(Views, AListingDisablesTheTableCommands) {
+  // A download runs to a port that cannot be opened.
+  WriteFile("Commpara", "[ComPort1]\r\nPort=" + PathBytes("no-such-port") + "\r\n");
   Start(EditionId::English);
   int downloads = 0, uploads = 0;
-  Probe().InstallCommand(MainWindowProbe::Command::Download, [&] { ++downloads; });
-  Probe().InstallCommand(MainWindowProbe::Command::Upload, [&] { ++uploads; });
-  Probe().InstallCommand(MainWindowProbe::Command::Import, [] {});
+  QObject::connect(Probe().downloadAction(), &QAction::triggered, [&] { ++downloads; });
+  QObject::connect(Probe().uploadAction(), &QAction::triggered, [&] { ++uploads; });
   EXPECT_TRUE(Probe().uploadAction()->isEnabled());
   EXPECT_TRUE(Probe().uploadButton()->isEnabled());
 
@@ -227,9 +228,14 @@ TEST_F(Views, AListingDisablesTheTableCommands) {
 
   Key(Qt::Key_F10);
   EXPECT_EQ(uploads, 0);
+  ui.dialogs.push_back([](QDialog&) { return int(QDialog::Accepted); });  // the port settings
   Key(Qt::Key_F9);
   EXPECT_EQ(downloads, 1);
+  // The offscreen platform leaves no window active when the transfer dialog has closed.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
 
+  ui.answers.push_back(UiServices::Answer::No);  // the download's empty job is not kept
   ASSERT_TRUE(form->NewJob());
   EXPECT_FALSE(form->InListingView());
   EXPECT_TRUE(Probe().pointGrid()->isVisible());
@@ -287,10 +293,10 @@ TEST_F(Views, TheListingShowsGbkAndCopiesWholeLines) {
   Probe().listingView()->repaint();
 }
 
-TEST_F(Views, InstalledCommandsRunFromMenuAndButton) {
+TEST_F(Views, CommandsRunFromMenuAndButton) {
   Start(EditionId::Chinese);
-  int prints = 0;
-  Probe().InstallCommand(MainWindowProbe::Command::Print, [&] { ++prints; });
+  int prints = 0;  // an empty job: Print has nothing to print and asks nothing
+  QObject::connect(Probe().printAction(), &QAction::triggered, [&] { ++prints; });
   EXPECT_TRUE(Probe().printAction()->isEnabled());
   EXPECT_TRUE(Probe().printButton()->isEnabled());
   Probe().printButton()->click();
@@ -326,38 +332,14 @@ TEST_F(Closing, CancelInTheQuestionKeepsTheWindowOpen) {
 
 namespace {
 
-// What a download and an import leave to the main window once their lines are in the job.
-class DownloadAndImportResults : public WindowTest {};
+// What an import leaves to the main window once its lines are in the job.
+class ImportResult : public WindowTest {};
 
-TEST_F(DownloadAndImportResults, ACoordinateDownloadIsSortedIntoTheTable) {
-  Start(EditionId::English);
-  ASSERT_TRUE(form->NewJob());
-  JobSession::TransferJob download;
-  download.Lines = {MakeJobLine("D1", "", "1.000", "2.000", "3.000"),
-                    MakeJobLine("D2", "", "", "2.000", "3.000"),
-                    MakeJobLine("D3", "K", "4.000", "5.000", "6.000")};
-  Probe().ShowDownloadResult(download, DocumentKind::CoordinateJob);
-  EXPECT_EQ(Cell(0, 2), "D3");
-  EXPECT_EQ(Panel(1), "Total:2");
-  EXPECT_EQ(Probe().CurrentRow(), 1);
-  EXPECT_TRUE(form->Document().Modified);
-  EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
-}
-
-TEST_F(DownloadAndImportResults, AnObservationDownloadIsShownAsAListing) {
-  Start(EditionId::Chinese);
-  JobSession::TransferJob download;
-  download.Lines = {"HA 1", "VA 2"};
-  Probe().ShowDownloadResult(download, DocumentKind::ObservationListing);
-  EXPECT_TRUE(form->InListingView());
-  EXPECT_EQ(Probe().listingView()->LineCount(), 2);
-  EXPECT_TRUE(form->Document().Modified);
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Job1--全站仪测量文件"));
-}
-
-TEST_F(DownloadAndImportResults, AnImportFillsTheTableAndNeedsAName) {
+TEST_F(ImportResult, AnImportFillsTheTableAndNeedsAName) {
   Start(EditionId::Chinese, {WriteFile("old.BDT", NumberedJob(5))});
-  Probe().ShowImportedJob({MakeJobLine("I1", "", "1", "2", "3")}, "点号总数:1");
+  ui.files.push_back(WriteFile("in.pts", "I1,2,1,3\r\n"));  // name, E, N, Z
+  ui.filterIndexes.push_back(0);
+  Probe().importAction()->trigger();
   EXPECT_EQ(Cell(0, 1), "I1");
   EXPECT_EQ(Cell(0, 2), "");
   EXPECT_EQ(Panel(1), QString::fromUtf8("点号总数:1"));

@@ -15,10 +15,10 @@
 
 #include "app/print_command.h"
 #include "app/ui_services.h"
-#include "cups_server.h"
 #include "fake_ui.h"
 #include "job/job_line.h"
-#include "pdf_text.h"
+#include "support/cups_server.h"
+#include "support/pdf_text.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #ifdef VELTRAN_HAVE_CUPS
@@ -164,11 +164,13 @@ TEST(PrintProgressDialog, AppearsAfterASecondAndCancels) {
     const std::unique_ptr<PrintProgress> progress =
         ui.PrintProgressFor(&window, EditionProfileFor(e.Id));
     EXPECT_TRUE(progress->PageDone(0, 37));
-    EXPECT_TRUE(progress->PageDone(1, 37));
     auto* dialog = window.findChild<QProgressDialog*>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isVisible());
-    QTest::qWait(1300);
+    // It shows itself once its minimum duration has passed. The next page only then: Qt shows it
+    // at once when a page comes more than 50 ms after the first, as on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor([dialog] { return dialog->isVisible(); }, 10000));
+    EXPECT_TRUE(progress->PageDone(1, 37));
     EXPECT_TRUE(progress->PageDone(2, 37));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->labelText(), QString::fromUtf8(e.Label));

@@ -15,6 +15,7 @@
 #include "app/port_settings_dialog.h"
 #include "fake_ui.h"
 #include "qtlink/port_list.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
@@ -23,21 +24,12 @@ const EditionProfile& Chinese() { return EditionProfileFor(EditionId::Chinese); 
 const EditionProfile& English() { return EditionProfileFor(EditionId::English); }
 
 struct Folder {
-  Folder() {
-    path = (std::filesystem::temp_directory_path() /
-            ("veltran-settings-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~Folder() { std::filesystem::remove_all(path); }
   std::string Commpara() const {
     std::string text;
     EXPECT_TRUE(ReadFileBytes(path + "/Commpara", &text));
     return text;
   }
-  std::string path;
+  std::string path = ScratchDir();
 };
 
 // A device path the system does not list, as a pty would be.
@@ -132,7 +124,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.cancelButton()->click();  // the choice is dropped, the settings stored
     return 0;
   });
-  RunPortSetup(&port, dir.path, ui, nullptr);
+  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 1200);
   EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
   ui.dialogs.push_back([](QDialog& d) {
@@ -141,7 +133,7 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.okButton()->click();
     return 1;
   });
-  RunPortSetup(&port, dir.path, ui, nullptr);
+  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
   EXPECT_EQ(port.BaudRate, 2400);
   EXPECT_NE(dir.Commpara().find("BaudRate=2400"), std::string::npos);
   EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 2);
@@ -249,8 +241,7 @@ TEST(PortList, StoredPortThatIsMissingIsKeptAndMarked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.profile->DirName);
     PortListRig rig(*c.profile);
-    ASSERT_TRUE(
-        WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
+    ASSERT_TRUE(WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=ttyUSB3\r\n"));
     PortSettingsDialog form = rig.Settings();
     EXPECT_EQ(Entries(form.portList()),
               QStringList({"ttyS0 - Built-in serial port", QString::fromUtf8(c.entry)}));
@@ -302,7 +293,7 @@ TEST(PortList, RefreshWhileTypingKeepsTheTextCursorAndSelection) {
       std::unique_ptr<QDialog> dialog;
       QComboBox* list = nullptr;
       if (p->SettingsDialog == SettingsDialogKind::PortComponentSetup) {
-        auto setup = std::make_unique<PortSetupDialog>(&rig.port, nullptr, &source);
+        auto setup = std::make_unique<PortSetupDialog>(*p, &rig.port, nullptr, &source);
         list = setup->portList();
         dialog = std::move(setup);
       } else {

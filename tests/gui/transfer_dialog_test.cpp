@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -17,8 +18,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include "../link/pty_line.h"
-#include "../link/sim_process.h"
 #include "app/port_settings_dialog.h"
 #include "app/transfer_dialog.h"
 #include "fake_ui.h"
@@ -26,31 +25,12 @@
 #include "link/transfer_log.h"
 #include "qtlink/port_list.h"
 #include "rawconv/raw_records.h"
+#include "support/pty_line.h"
+#include "support/scratch_dir.h"
+#include "support/sim_process.h"
 #include "text/files.h"
 
 namespace {
-
-class ScratchCleanup : public ::testing::Environment {
- public:
-  void TearDown() override {
-    std::error_code ec;
-    const std::string mine = "veltran-form2-" + std::to_string(getpid()) + "-";
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-      if (e.path().filename().string().rfind(mine, 0) == 0)
-        std::filesystem::remove_all(e.path(), ec);
-  }
-};
-const bool kCleanup = (::testing::AddGlobalTestEnvironment(new ScratchCleanup), true);
-
-std::string Scratch() {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("veltran-form2-" + std::to_string(getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 std::string TrimmedLine(std::string line) {
   while (!line.empty() && line.back() == ' ') line.pop_back();
@@ -86,6 +66,31 @@ int Messages(const FakeUi& ui) {
   return ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error);
 }
 
+// When the log noted the first event that begins with `event`, in milliseconds of its clock;
+// -1 when it has none.
+long long LoggedAtMs(const TransferDialog& dialog, const std::string& event) {
+  for (const std::string& line : dialog.Log().Lines())
+    if (line.compare(12, event.size(), event) == 0)
+      return std::stoll(line.substr(0, 5)) * 1000 + std::stoll(line.substr(6, 3));
+  return -1;
+}
+
+// The settings are confirmed, the port is open and the dialogue has begun.
+bool DialogueBegun(const TransferDialog& dialog) { return LoggedAtMs(dialog, "started") >= 0; }
+
+// Runs `then` on the dialog's event loop as soon as `ready` holds. A test that has gone wrong gets
+// it after 20 s all the same, so that its dialog ends and its checks say what did not happen.
+void WhenReady(QDialog& dialog, std::function<bool()> ready, std::function<void()> then) {
+  auto* poll = new QTimer(&dialog);
+  const QDeadlineTimer bound(20000);
+  QObject::connect(poll, &QTimer::timeout, &dialog, [=] {
+    if (!ready() && !bound.hasExpired()) return;
+    poll->stop();
+    then();
+  });
+  poll->start(5);
+}
+
 void PointCommparaAt(const std::string& dir, const std::string& port) {
   ASSERT_TRUE(WriteFileAtomically(dir + "/Commpara", "[ComPort1]\r\nPort=" + port + "\r\n"));
 }
@@ -101,7 +106,7 @@ struct PtyRig {
     return Request(direction, dir, &lines, &raw);
   }
 
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   PtyLine line;
   std::vector<std::string> lines;
   RawUnitState raw;
@@ -109,7 +114,7 @@ struct PtyRig {
 };
 
 TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--stall", "120@2"});
   PointCommparaAt(dir, sim.Path());
   std::vector<std::string> lines;
@@ -138,7 +143,7 @@ TEST(TransferDialogRun, DownloadsFromTheInstrumentIntoTheJobsLines) {
 }
 
 TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   const std::string got = dir + "/got.BDT";
   Sim sim(dir, {"--edition", "english", "receive", "--out", got, "--ask", "alternate"});
   PointCommparaAt(dir, sim.Path());
@@ -172,7 +177,7 @@ TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
 TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
   for (const EditionProfile* p : AllEditionProfiles()) {
     SCOPED_TRACE(p->DirName);
-    const std::string dir = Scratch();
+    const std::string dir = ScratchDir();
     PointCommparaAt(dir, dir + "/no-such-port");
     std::vector<std::string> lines;
     RawUnitState raw;
@@ -213,7 +218,7 @@ TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
 }
 
 TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   Sim sim(dir, {"receive", "--out", dir + "/none.BDT"});  // says nothing while a download waits
   PointCommparaAt(dir, sim.Path());
   std::vector<std::string> lines;
@@ -222,7 +227,8 @@ TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
   ui.dialogs.push_back(ConfirmSettings);
   TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw);
   TransferDialog dialog(EditionProfileFor(EditionId::EarlyEnglish), request, ui);
-  QTimer::singleShot(300, &dialog, [&dialog] { dialog.cancelButton()->click(); });
+  WhenReady(
+      dialog, [&] { return DialogueBegun(dialog); }, [&] { dialog.cancelButton()->click(); });
   dialog.exec();
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   EXPECT_TRUE(lines.empty());
@@ -231,26 +237,21 @@ TEST(TransferDialogRun, CancelWhileWaitingForTheInstrumentClosesTheDialog) {
 
 // ---- an instrument the test plays byte by byte on a pty ----
 
-using Clock = std::chrono::steady_clock;
-
-long long MsBetween(Clock::time_point from, Clock::time_point to) {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
-}
-
 // Points as the instrument holds them: P1 and P2 (names in its code), coordinates packed.
 const std::string kP1 = BinaryPoint("1A 01", "00 00 10 00 00", "00 00 20 00 00", "00 00 01 00 00");
 const std::string kP2 = BinaryPoint("1A 02", "00 00 30 00 00", "00 00 40 00 00", "00 00 02 00 00");
 
 // Cancel must reach an instrument that has stopped sending: at once while the dialog waits for a
-// header, one read interval (200 ms) after the click while a record has stalled halfway.
+// header; while a record has stalled halfway, once the record's read interval (200 ms) has passed
+// without a byte. How soon is the engine's to keep, on its clock (DownloadEngine tests); here the
+// log, which the engine writes as it goes, shows the stalled record had its interval.
 TEST(TransferDialogRun, CancelTellsASilentInstrumentWithTheEndByteWithinTheReadInterval) {
   for (bool inRecord : {false, true}) {
     SCOPED_TRACE(inRecord ? "inside a record" : "waiting for a header");
     PtyRig rig;
     TransferDialog dialog(EditionProfileFor(EditionId::English),
                           rig.RequestFor(TransferDirection::Download), rig.ui);
-    std::atomic<bool> stalled{!inRecord};
-    Clock::time_point endByteAt{};
+    std::atomic<bool> stalled{false};
     int endByte = -1;
     std::thread instrument([&] {
       if (inRecord) {
@@ -259,32 +260,19 @@ TEST(TransferDialogRun, CancelTellsASilentInstrumentWithTheEndByteWithinTheReadI
           if (rig.line.ReadByte(150) == 0xBB) break;
         }
         rig.line.Write(WithSum(kP1).substr(0, 16));
-        stalled = true;
       }
+      stalled = true;
       endByte = rig.line.ReadByte(10000);
-      endByteAt = Clock::now();
     });
-    Clock::time_point clickedAt{};
-    QTimer click;
-    // Waiting for a header: by 500 ms the settings are confirmed and the port is open. Inside a
-    // record: clicked as soon as the instrument stalls, before the record's own time-out.
-    QTimer::singleShot(inRecord ? 0 : 500, &dialog, [&] { click.start(5); });
-    QObject::connect(&click, &QTimer::timeout, &dialog, [&] {
-      if (!stalled) return;
-      click.stop();
-      clickedAt = Clock::now();
-      dialog.cancelButton()->click();
-    });
+    WhenReady(
+        dialog, [&] { return stalled && DialogueBegun(dialog); },
+        [&] { dialog.cancelButton()->click(); });
     dialog.exec();
-    const Clock::time_point closedAt = Clock::now();
     instrument.join();
     EXPECT_EQ(endByte, 0xEE);
-    const long long toEndByte = MsBetween(clickedAt, endByteAt);
     if (inRecord) {
-      EXPECT_GE(toEndByte, 150);  // the record had its read interval to go on
+      EXPECT_GE(LoggedAtMs(dialog, "ended") - LoggedAtMs(dialog, "cancel requested"), 150);
     }
-    EXPECT_LT(toEndByte, 200 + 300);  // 300 ms for a machine busy with other work
-    EXPECT_LT(MsBetween(clickedAt, closedAt), 200 + 300);
     EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
     EXPECT_TRUE(rig.lines.empty());
     EXPECT_EQ(rig.line.Drain(10), "");  // nothing after the end byte
@@ -344,15 +332,18 @@ TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
   TransferRequest request = rig.RequestFor(TransferDirection::Upload);
   request.AnswerNoticeMs = 300;
   TransferDialog dialog(EditionProfileFor(EditionId::English), request, rig.ui);
+  const char* const waiting = "Waiting for the instrument to answer...";
   QString shown;
   bool cancelEnabled = false;
-  QTimer::singleShot(1000, &dialog, [&] {
-    shown = dialog.statusLabel()->text();
-    cancelEnabled = dialog.cancelButton()->isEnabled();
-    dialog.cancelButton()->click();
-  });
+  WhenReady(
+      dialog, [&] { return dialog.statusLabel()->text() == waiting; },
+      [&] {
+        shown = dialog.statusLabel()->text();
+        cancelEnabled = dialog.cancelButton()->isEnabled();
+        dialog.cancelButton()->click();
+      });
   dialog.exec();
-  EXPECT_EQ(shown.toStdString(), "Waiting for the instrument to answer...");
+  EXPECT_EQ(shown.toStdString(), waiting);
   EXPECT_TRUE(cancelEnabled);
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   const std::string sent = rig.line.Drain(100);
@@ -427,7 +418,8 @@ TEST(TransferDialogLog, CancelledUploadEndsItsLogWithTheCancel) {
   PtyRig rig({MakeJobLine("P1", "", "1", "2", "3")});
   TransferDialog dialog(EditionProfileFor(EditionId::English),
                         rig.RequestFor(TransferDirection::Upload), rig.ui);
-  QTimer::singleShot(400, &dialog, [&] { dialog.cancelButton()->click(); });
+  WhenReady(
+      dialog, [&] { return DialogueBegun(dialog); }, [&] { dialog.cancelButton()->click(); });
   dialog.exec();
   EXPECT_EQ(dialog.Result().End, TransferEnd::Cancelled);
   const std::vector<std::string>& log = dialog.Log().Lines();
@@ -440,7 +432,7 @@ TEST(TransferDialogLog, CancelledUploadEndsItsLogWithTheCancel) {
 
 // The log of a port that cannot be opened says why, as the message does.
 TEST(TransferDialogLog, PortThatCannotBeOpenedIsInTheLogAndTheStatusLine) {
-  const std::string dir = Scratch();
+  const std::string dir = ScratchDir();
   PointCommparaAt(dir, dir + "/ttyUSB7");
   std::vector<std::string> lines;
   RawUnitState raw;
@@ -466,7 +458,7 @@ TEST(TransferDialogLog, Screenshots) {
   if (!folder || !*folder) GTEST_SKIP() << "VELTRAN_SCREENSHOT_DIR is not set";
   for (const EditionProfile* p : AllEditionProfiles()) {
     SCOPED_TRACE(p->DirName);
-    const std::string dir = Scratch();
+    const std::string dir = ScratchDir();
     Sim sim(dir, {"--edition", p->DirName, "send", "--job", Fixture("site.BDT"), "--form",
                   "alternate", "--bad-sum", "3"});
     PointCommparaAt(dir, sim.Path());
@@ -507,7 +499,7 @@ TEST(TransferDialogLog, Screenshots) {
                 {"ttyUSB0", "USB-Serial Controller", "Prolific", "A1B2"}};
       }
     } ports;
-    const std::string dir = Scratch();
+    const std::string dir = ScratchDir();
     PointCommparaAt(dir, "ttyUSB1");
     PortSettings port = DefaultPortSettings(*p, "");
     CoordUnit unit = CoordUnit::Metre;
@@ -516,8 +508,9 @@ TEST(TransferDialogLog, Screenshots) {
                             &ports);
     form.show();
     form.portList()->showPopup();
-    QTest::qWait(200);
     QWidget* popup = form.portList()->view()->window();
+    ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     const QPixmap dialogShot = form.grab();
     const QPixmap popupShot = popup->grab();
     QPixmap both(std::max(dialogShot.width(), popupShot.width()),

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "app/user_format_dialog.h"
-#include "pdf_text.h"
+#include "support/pdf_text.h"
 #include "text/bytes.h"
 #include "window_fixture.h"
 
@@ -259,9 +259,9 @@ TEST_F(DefineExportFormat, TheStoredLayoutIsOfferedByTheNextExport) {
 }
 
 TEST_F(DefineExportFormat, ASettingsFileThatCannotBeWrittenGoesToTheErrorBox) {
-  Start(EditionId::English);
   const std::string missing = PathBytes("no-such-folder");
-  form->Environment.CommparaDir = missing;
+  commparaDir = missing;
+  Start(EditionId::English);
   int resultAfterOk = -1;
   ui.dialogs.push_back([&](QDialog& dialog) {
     auto& layoutDialog = static_cast<UserFormatDialog&>(dialog);

@@ -19,6 +19,7 @@
 #include "edition/edition_profile.h"
 #include "fake_ui.h"
 #include "job/job_line.h"
+#include "job/window_texts.h"
 #include "main_window_probe.h"
 #include "text/files.h"
 
@@ -50,11 +51,13 @@ class WindowTest : public ::testing::Test {
     // test starts without them, and a second window of the same test finds them.
     if (savedConfigHome.isNull()) savedConfigHome = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit());
-    form = std::make_unique<MainWindow>(EditionProfileFor(edition), ui);
-    // Commpara in the test's folder; transfers end without their pauses.
-    form->Environment.CommparaDir = dir.path().toStdString();
-    form->Environment.TransferClosingPauseMs = 0;
-    form->Environment.TransferMessagePauseMs = 0;
+    // Commpara in the test's folder unless the test names another; transfers end without their
+    // pauses.
+    CommandEnvironment environment;
+    environment.CommparaDir = commparaDir.empty() ? dir.path().toStdString() : commparaDir;
+    environment.TransferClosingPauseMs = 0;
+    environment.TransferMessagePauseMs = 0;
+    form = std::make_unique<MainWindow>(EditionProfileFor(edition), ui, environment);
     form->LoadStartupArguments(arguments);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -140,6 +143,7 @@ class WindowTest : public ::testing::Test {
   FakeUi ui;
   std::unique_ptr<MainWindow> form;
   QTemporaryDir dir;
+  std::string commparaDir;  // where the window keeps Commpara; empty: `dir`
   QTemporaryDir configDir;  // XDG_CONFIG_HOME while the test runs
   QByteArray savedConfigHome;
 };

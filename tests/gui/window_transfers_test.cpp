@@ -4,11 +4,11 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include "../link/pty_line.h"
-#include "../link/sim_process.h"
 #include "app/listing_view.h"
 #include "app/port_settings_dialog.h"
 #include "job/job_line.h"
+#include "support/pty_line.h"
+#include "support/sim_process.h"
 #include "window_fixture.h"
 
 namespace {
@@ -101,6 +101,44 @@ TEST_F(TransferCommands, AnObservationDownloadEndsAsAListing) {
   EXPECT_FALSE(Probe().uploadAction()->isEnabled());
 }
 
+TEST_F(TransferCommands, ACoordinateDownloadIsSortedIntoTheTable) {
+  // D2 has no N.
+  Sim sim(dir.path().toStdString(), {"--edition", "english", "send", "--records",
+                                     WriteFile("coords.rec",
+                                               "06 \"D1,,1.000,2.000,3.000\"\n"
+                                               "06 \"D2,,,2.000,3.000\"\n"
+                                               "06 \"D3,K,4.000,5.000,6.000\"\n")
+                                         .toStdString()});
+  PointCommparaAt(sim.Path());
+  Start(EditionId::English);
+  ASSERT_TRUE(form->NewJob());
+  ui.dialogs.push_back(ConfirmSettings);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_EQ(Cell(0, 2), "D3");
+  EXPECT_EQ(Panel(1), "Total:2");
+  EXPECT_EQ(Probe().CurrentRow(), 1);
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
+}
+
+TEST_F(TransferCommands, AnObservationDownloadIsShownAsAListing) {
+  // One angle observation: a separator line and the observation's line.
+  Sim sim(
+      dir.path().toStdString(),
+      {"--edition", "chinese", "send", "--records",
+       WriteFile("angle.rec", "A2 \"P5      C5      90.0000 0.0015  1.600  \"\n").toStdString()});
+  PointCommparaAt(sim.Path());
+  Start(EditionId::Chinese);
+  ui.dialogs.push_back(ConfirmSettings);
+  Key(Qt::Key_F9);
+  EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  EXPECT_TRUE(form->InListingView());
+  EXPECT_EQ(Probe().listingView()->LineCount(), 2);
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Job1--全站仪测量文件"));
+}
+
 TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
   const std::string got = PathBytes("got.BDT");
   Sim sim(dir.path().toStdString(),
@@ -136,12 +174,16 @@ TEST_F(TransferCommands, UploadSendsTheTableInTheUnitTheEnglishDialogChose) {
     feetNext = static_cast<PortSettingsDialog&>(dialog).feetButton()->isChecked();
     return ConfirmSettings(dialog);
   });
-  Probe().uploadAction()->trigger();  // the instrument has gone: the English edition says why
+  // The instrument has gone: the English edition says why. Its pty's name may already belong to
+  // another process's pty, so the port named is one that surely is no more.
+  const std::string gone = PathBytes("gone-port");
+  PointCommparaAt(gone);
+  Probe().uploadAction()->trigger();
   EXPECT_TRUE(feetNext);
   ASSERT_EQ(ui.Count(FakeUi::Kind::Ask) + ui.Count(FakeUi::Kind::Error), 1);
   EXPECT_EQ(ui.Of(FakeUi::Kind::Ask).at(0).caption, "Warnning");
   EXPECT_EQ(ui.Of(FakeUi::Kind::Ask).at(0).text.toStdString(),
-            "Cannot open the serial port " + sim.Path() + ": No such file or directory");
+            "Cannot open the serial port " + gone + ": No such file or directory");
 }
 
 // A coordinate that is no number as a whole (a job file can hold one; the table lets none be

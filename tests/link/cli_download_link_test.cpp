@@ -1,7 +1,7 @@
 // veltran-cli download against veltran-sim over a pty pair: every record arrives once, in order,
 // whatever the instrument does wrong, and the port is closed at the end.
 #include "link_test_util.h"
-#include "pty_line.h"
+#include "support/pty_line.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "link_test_util.h"
-#include "pty_line.h"
+#include "support/pty_line.h"
 
 namespace {
 

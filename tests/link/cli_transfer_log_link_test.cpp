@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-#include "../unit/hex_bytes.h"
 #include "link/capture_replay.h"
 #include "link_test_util.h"
 #include "rawconv/raw_records.h"
+#include "support/hex_bytes.h"
 #include "text/bytes.h"
 
 namespace {

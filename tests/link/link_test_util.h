@@ -1,5 +1,5 @@
-// Shared pieces of the end-to-end link tests: a scratch folder per test, the CLI run in this
-// process, and the expected job files.
+// Shared pieces of the end-to-end link tests: the CLI run in this process and the expected job
+// files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,41 +11,10 @@
 
 #include "cli/cli.h"
 #include "job/job_line.h"
-#include "sim_process.h"
+#include "support/file_text.h"
+#include "support/scratch_dir.h"
+#include "support/sim_process.h"
 #include "text/files.h"
-
-// Removes this run's scratch folders (named by prefix and process id) when the tests are done.
-class ScratchCleanup : public ::testing::Environment {
- public:
-  explicit ScratchCleanup(std::string prefix) : prefix_(std::move(prefix)) {}
-  void TearDown() override {
-    std::error_code ec;
-    const std::string mine = prefix_ + std::to_string(getpid()) + "-";
-    for (const auto& e :
-         std::filesystem::directory_iterator(std::filesystem::temp_directory_path(), ec))
-      if (e.path().filename().string().rfind(mine, 0) == 0)
-        std::filesystem::remove_all(e.path(), ec);
-  }
-
- private:
-  std::string prefix_;
-};
-
-inline const bool kLinkScratchCleanup =
-    (::testing::AddGlobalTestEnvironment(new ScratchCleanup("veltran-link-")), true);
-
-// A fresh folder named after the running test.
-inline std::string ScratchDir() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string(info->test_suite_name()) + "." + info->name();
-  for (char& c : name)
-    if (c == '/') c = '_';
-  auto dir = std::filesystem::temp_directory_path() /
-             ("veltran-link-" + std::to_string(getpid()) + "-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 struct CliRun {
   int Code = -1;
@@ -59,13 +28,6 @@ inline CliRun RunCliCommand(const EditionProfile& profile, const std::vector<std
   r.Out = out.str();
   r.Err = err.str();
   return r;
-}
-
-// The file's bytes; a file that cannot be read fails the test.
-inline std::string FileText(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes(path, &bytes)) << path;
-  return bytes;
 }
 
 inline std::string Job(const std::vector<std::vector<std::string>>& rows) {

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QtCore/qtestsupport_core.h>
 
 #include "qtlink/serial_link_port.h"
 
@@ -25,8 +26,8 @@ class PortOnPty : public ::testing::Test {
     settings_.StopBits = "1";
     settings_.Parity = "None";
     settings_.FlowControl = "None";
-    QString error;
-    ASSERT_TRUE(port_.Open(settings_, &error)) << error.toStdString();
+    PortOpenFailure failure;
+    ASSERT_TRUE(port_.Open(settings_, &failure)) << failure.Reason;
     QObject::connect(&port_, &SerialLinkPort::lineError, [this] { ++lineErrors_; });
   }
   void TearDown() override {
@@ -84,15 +85,41 @@ TEST_F(PortOnPty, ClearedBytesAreDroppedAndLaterOnesArrive) {
 // (the transfer starting, or the upload's poll): Qt must go on reading.
 TEST_F(PortOnPty, AClearBetweenTheNoticeAndTheReadLeavesTheLineWorking) {
   Send("AB");
-  QTimer::singleShot(0, &port_, [this] { port_.Clear(true, true); });
-  QEventLoop settle;
-  QTimer::singleShot(50, &settle, &QEventLoop::quit);
-  settle.exec();
+  bool cleared = false;
+  QTimer::singleShot(0, &port_, [this, &cleared] {
+    port_.Clear(true, true);
+    cleared = true;
+  });
+  ASSERT_TRUE(QTest::qWaitFor([&cleared] { return cleared; }));
   EXPECT_EQ(port_.BytesWaiting(), 0u);
   Send("C");
   WaitForBytes();
   EXPECT_EQ(port_.Read(10), "C");
   EXPECT_EQ(lineErrors_, 0);
+}
+
+// Why a port did not open comes back whole from Open: the port as named and the system's words.
+TEST(PortThatCannotBeOpened, TellsThePortAndTheReason) {
+  const struct {
+    const char* Label;
+    std::string Port;
+    const char* Reason;
+  } cases[] = {
+      {"no port named", "", "No serial port"},
+      {"no such device", "/nonexistent/ttyUSB9", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    SerialLinkPort port;
+    PortSettings settings;
+    settings.Port = c.Port;
+    PortOpenFailure failure;
+    EXPECT_FALSE(port.Open(settings, &failure));
+    EXPECT_EQ(failure.Port, c.Port);
+    EXPECT_EQ(failure.Reason, c.Reason);
+    EXPECT_FALSE(failure.PermissionDenied);
+    EXPECT_FALSE(port.IsOpen());
+  }
 }
 
 }  // namespace

@@ -132,8 +132,8 @@ std::vector<SoakCase> SoakCases() {
 
 // Whether this veltran-cli can end a stalled upload by itself; without it the run's bound does.
 bool UploadKnowsTimeout(const std::string& dir) {
-  SoakProgram probe({CliUnderTest(), "upload", "--timeout", kUploadTimeoutS}, dir + "/probe.out",
-                    dir + "/probe.err");
+  ChildProcess probe({CliUnderTest(), "upload", "--timeout", kUploadTimeoutS}, dir + "/probe.out",
+                     dir + "/probe.err");
   if (probe.WaitUpTo(10000) < 0) return false;
   const std::string said = FileOrEmpty(dir + "/probe.err");
   return said.find("unknown option '--timeout'") == std::string::npos;
@@ -221,7 +221,7 @@ SoakRun RunTransfer(const SoakCase& c, const std::string& dir, const std::string
     const std::vector<std::string> played = PlayedFaults(c);
     sim.insert(sim.end(), played.begin(), played.end());
   }
-  SoakProgram instrument(sim, dir + "/sim.out", dir + "/sim.err");
+  ChildProcess instrument(sim, dir + "/sim.out", dir + "/sim.err");
   if (!instrument.Started()) {
     run.Failure = "veltran-sim could not be started";
     return run;
@@ -245,7 +245,7 @@ SoakRun RunTransfer(const SoakCase& c, const std::string& dir, const std::string
   cli.push_back(download ? arrived : source);
 
   const auto start = std::chrono::steady_clock::now();
-  SoakProgram program(cli, dir + "/cli.out", dir + "/cli.err");
+  ChildProcess program(cli, dir + "/cli.out", dir + "/cli.err");
   if (!program.Started()) {
     run.Failure = "veltran-cli could not be started";
     return run;

@@ -1,13 +1,7 @@
 // Pieces of the soak on a noisy line: a full job whose values reach every corner of the record
-// codecs, the built programs run with their output in files and a bound on their time, and the
-// tally of a received job against what was sent.
+// codecs, the time and output of the programs it runs, and the tally of a received job against
+// what was sent.
 #pragma once
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -16,14 +10,13 @@
 #include <iterator>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "job/job_line.h"
+#include "support/child_process.h"
+#include "support/file_text.h"
 #include "text/bytes.h"
 #include "text/files.h"
-
-extern char** environ;
 
 // ---- the job ----
 
@@ -88,65 +81,6 @@ inline std::string InCapitals(const std::string& line) {
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A built program with its output and its errors in files; killed when dropped while running.
-class SoakProgram {
- public:
-  SoakProgram(const std::vector<std::string>& argv, const std::string& outPath,
-              const std::string& errPath) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~SoakProgram() { Kill(); }
-  SoakProgram(const SoakProgram&) = delete;
-  SoakProgram& operator=(const SoakProgram&) = delete;
-
-  bool Started() const { return pid_ > 0; }
-  // Its exit code (128 + N for signal N), or -1 when it was still running after `ms`.
-  int WaitUpTo(int ms) {
-    if (done_) return code_;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      int status = 0;
-      const pid_t r = waitpid(pid_, &status, WNOHANG);
-      if (r == pid_) {
-        done_ = true;
-        code_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        return code_;
-      }
-      if (r < 0 || std::chrono::steady_clock::now() >= until) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  void Kill() {
-    if (pid_ <= 0 || done_) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    done_ = true;
-    code_ = 128 + SIGKILL;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool done_ = false;
-  int code_ = -1;
-};
-
-inline std::string FileOrEmpty(const std::string& path) {
-  std::string bytes;
-  if (!ReadFileBytes(path, &bytes)) bytes.clear();
-  return bytes;
 }
 
 // The last `n` lines of a text, for a message.

@@ -1,7 +1,7 @@
 // Cutting GBK text to a byte width: a two-byte character is kept whole or left out whole.
 #include <gtest/gtest.h>
 
-#include "hex_bytes.h"
+#include "support/hex_bytes.h"
 #include "text/bytes.h"
 
 namespace {

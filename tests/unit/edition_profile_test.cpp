@@ -4,6 +4,7 @@
 #include <string>
 
 #include "edition/edition_profile.h"
+#include "exchange/format_table.h"
 
 namespace {
 
@@ -20,9 +21,10 @@ TEST(EditionProfile, Chinese) {
   EXPECT_FALSE(p.WrapListing);
   EXPECT_TRUE(p.HasUserFormat);
   EXPECT_STREQ(p.UserFormatShortcut, "");
-  EXPECT_EQ(p.ExportFormats, (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5,
-                                             F::CommaText, F::AutocadDxf, F::UserDefined}));
-  EXPECT_EQ(p.ImportFormats,
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Export),
+            (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText,
+                            F::AutocadDxf, F::UserDefined}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import),
             (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText}));
   EXPECT_TRUE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 8);
@@ -49,9 +51,9 @@ TEST(EditionProfile, English) {
   EXPECT_FALSE(p.WrapListing);
   EXPECT_TRUE(p.HasUserFormat);
   EXPECT_STREQ(p.UserFormatShortcut, "Ctrl+D");
-  EXPECT_EQ(p.ExportFormats,
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Export),
             (std::vector<F>{F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined}));
-  EXPECT_EQ(p.ImportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import), (std::vector<F>{F::TopconPts, F::CommaText}));
   EXPECT_TRUE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 8);
   EXPECT_EQ(p.InstrumentCharsetSize, 75);
@@ -76,8 +78,8 @@ TEST(EditionProfile, EarlyEnglish) {
   EXPECT_TRUE(p.ConfirmClear);
   EXPECT_TRUE(p.WrapListing);
   EXPECT_FALSE(p.HasUserFormat);
-  EXPECT_EQ(p.ExportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
-  EXPECT_EQ(p.ImportFormats, (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Export), (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import), (std::vector<F>{F::TopconPts, F::CommaText}));
   EXPECT_FALSE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 7);
   EXPECT_EQ(p.InstrumentCharsetSize, 66);
@@ -89,6 +91,56 @@ TEST(EditionProfile, EarlyEnglish) {
   EXPECT_EQ(p.PortOpenFailure, PortOpenFailureKind::ComponentErrorText);
   EXPECT_EQ(p.UploadPauseAfterRecordMs, 100);
   EXPECT_FALSE(p.RawRecords);
+}
+
+// The window's fonts, the language of the standard dialogs and the stars of the printed title:
+// what the editions used to pick by their text column.
+struct LookCase {
+  EditionId Id;
+  WindowFont Table, Listing, SearchBox, StatusBar;
+  const char* DialogLocale;
+  bool StarsAroundLaterTitles;
+};
+
+bool operator==(const WindowFont& a, const WindowFont& b) {
+  return a.Face == b.Face && a.PixelSize == b.PixelSize;
+}
+
+TEST(EditionProfile, LookOfEachEdition) {
+  using S = ScreenFace;
+  const LookCase cases[] = {
+      {EditionId::Chinese,
+       {S::SongTi, 15},
+       {S::TimesNewRoman, 14},
+       {S::SongTi, 18},
+       {S::SongTi, 15},
+       "zh_CN",
+       true},
+      {EditionId::English,
+       {S::TimesNewRoman, 16},
+       {S::TimesNewRoman, 15},
+       {S::TimesNewRoman, 16},
+       {S::TimesNewRoman, 15},
+       "",
+       false},
+      {EditionId::EarlyEnglish,
+       {S::TimesNewRoman, 16},
+       {S::SongTi, 16},
+       {S::TimesNewRoman, 16},
+       {S::TimesNewRoman, 15},
+       "",
+       false},
+  };
+  for (const LookCase& c : cases) {
+    const EditionProfile& p = EditionProfileFor(c.Id);
+    SCOPED_TRACE(p.DirName);
+    EXPECT_TRUE(p.TableFont == c.Table);
+    EXPECT_TRUE(p.ListingFont == c.Listing);
+    EXPECT_TRUE(p.SearchBoxFont == c.SearchBox);
+    EXPECT_TRUE(p.StatusBarFont == c.StatusBar);
+    EXPECT_STREQ(p.StandardDialogLocale, c.DialogLocale);
+    EXPECT_EQ(p.StarsAroundLaterTitles, c.StarsAroundLaterTitles);
+  }
 }
 
 TEST(EditionProfile, TextColumnFallsBackToEnglish) {

@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Export, EmptyJobGivesNoBytesOrTheBareDxf) {
-  for (ExchangeFormat f : Chinese().ExportFormats) {
+  for (ExchangeFormat f : EditionFormats(Chinese(), ExchangeWay::Export)) {
     if (f == ExchangeFormat::AutocadDxf) continue;
-    EXPECT_EQ(Export({}, f), "") << static_cast<int>(f);
+    EXPECT_EQ(Export({}, f), "") << f.Name();
   }
   EXPECT_EQ(Export({}, ExchangeFormat::AutocadDxf),
             "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nENDSEC\r\n0\r\nEOF");

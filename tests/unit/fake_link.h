@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "hex_bytes.h"
 #include "link/transfer_engine.h"
 #include "link/transfer_seams.h"
+#include "support/hex_bytes.h"
 
 inline std::uint8_t Sum8(const std::string& bytes) {
   unsigned s = 0;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 
+#include "support/scratch_dir.h"
 #include "text/config_folder.h"
 #include "text/file_system.h"
 #include "text/ini_text.h"
@@ -24,19 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A fresh folder for each test, removed afterwards.
+// A fresh folder for each test.
 class ScratchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("veltran-fs-") + std::to_string(getpid()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    dir_ = (fs::temp_directory_path() / name).string();
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir(); }
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   void Put(const std::string& name) { ASSERT_TRUE(WriteFileAtomically(Path(name), "x")); }
   std::string Bytes(const std::string& name) const {
@@ -132,6 +124,36 @@ int InChild(const std::function<int()>& body) {
 }
 
 constexpr uid_t kNobody = 65534;
+
+// A file can be created only in a folder that may be written to and searched. Root may do both in
+// any folder, so root tries the folders as nobody; the modes give everyone the same rights.
+TEST_F(FileSystem, AFolderIsWritableOnlyWhereAFileCanBeCreated) {
+  Put("file");
+  ASSERT_EQ(chmod(Path("file").c_str(), 0777), 0);
+  EXPECT_FALSE(FolderIsWritable(Path("file")));
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  const struct {
+    const char* Label;
+    mode_t Mode;
+    bool Writable;
+  } cases[] = {
+      {"open", 0777, true},
+      {"write and search, no listing", 0333, true},
+      {"read and search only", 0555, false},
+      {"write without search", 0666, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Label);
+    fs::create_directory(Path("folder"));
+    ASSERT_EQ(chmod(Path("folder").c_str(), c.Mode), 0);
+    const int status = InChild([&] {
+      if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) return 2;
+      return FolderIsWritable(Path("folder")) ? 1 : 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.Writable ? 1 : 0);
+  }
+}
 
 TEST_F(FileSystem, ReadsAFileInPiecesAndStopsWhenTold) {
   std::string text;

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "link/record_types.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 #include "text/ini_text.h"
 
@@ -100,14 +101,7 @@ TEST(Files, ASplitterKeepsTheFirstLinesAndCountsTheRest) {
 
 class FileLines : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("veltran-lines-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir(); }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Put(const std::string& name, const std::string& bytes) {
     EXPECT_TRUE(WriteFileAtomically(Path(name), bytes));
@@ -204,8 +198,7 @@ TEST_F(FileLines, ASummaryCountsEveryLineAndKeepsTheFirstAndTheLast) {
 }
 
 TEST(Files, AtomicWriteReplacesAndFailsCleanly) {
-  auto dir = std::filesystem::temp_directory_path() / "veltran-files-test";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = ScratchDir();
   std::string path = (dir / "job.BDT").string();
   ASSERT_TRUE(WriteFileAtomically(path, "old"));
   ASSERT_TRUE(WriteFileAtomically(path, "new\r\n"));
@@ -214,7 +207,6 @@ TEST(Files, AtomicWriteReplacesAndFailsCleanly) {
   EXPECT_EQ(back, "new\r\n");
   EXPECT_FALSE(WriteFileAtomically((dir / "missing" / "x.BDT").string(), "x"));
   EXPECT_FALSE(ReadFileBytes((dir / "missing.BDT").string(), &back));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(IniText, ReplacesOneSectionAndKeepsTheRest) {

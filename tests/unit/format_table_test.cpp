@@ -1,14 +1,17 @@
 // The one table of exchange formats: every format once under its command-line name, and in step
-// with what each edition offers and what its file dialogs show.
+// with what each edition offers and what its file dialogs show; formats added to it.
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "exchange/exchange_formats.h"
 #include "exchange/format_table.h"
 
 namespace {
 
+using E = EditionId;
 using F = ExchangeFormat;
 
 struct NamedFormat {
@@ -40,16 +43,16 @@ TEST(FormatTable, NamesAreExact) {
 }
 
 TEST(FormatTable, NameListsForEachWay) {
-  EXPECT_EQ(ExportFormatNames(), "pts scs2002 sv300 cass csv dxf user");
-  EXPECT_EQ(ImportFormatNames(), "pts scs2002 sv300 cass csv");
+  EXPECT_EQ(FormatNames(ExchangeWay::Export), "pts scs2002 sv300 cass csv dxf user");
+  EXPECT_EQ(FormatNames(ExchangeWay::Import), "pts scs2002 sv300 cass csv");
 }
 
 TEST(FormatTable, EditionsOfferOnlyWhatEachFormatDoes) {
   for (const EditionProfile* p : AllEditionProfiles()) {
-    for (ExchangeFormat f : p->ExportFormats)
-      EXPECT_TRUE(ExchangeFormatRow(f).Exports) << p->DirName;
-    for (ExchangeFormat f : p->ImportFormats)
-      EXPECT_TRUE(ExchangeFormatRow(f).Imports) << p->DirName;
+    for (ExchangeFormat f : EditionFormats(*p, ExchangeWay::Export))
+      EXPECT_TRUE(ExchangeFormatRow(f).Exports()) << p->DirName;
+    for (ExchangeFormat f : EditionFormats(*p, ExchangeWay::Import))
+      EXPECT_TRUE(ExchangeFormatRow(f).Imports()) << p->DirName;
   }
 }
 
@@ -62,6 +65,60 @@ TEST(FormatTable, DialogEntriesOfferTheTablesPatterns) {
       if (filter.Format == F::UserDefined) continue;  // the layout's own extension
       EXPECT_EQ(filter.Pattern, ExchangeFormatRow(filter.Format).Pattern) << p->DirName;
     }
+  }
+}
+
+TEST(FormatTable, TheUserLayoutIsOfferedWhereItsDialogIs) {
+  for (const EditionProfile* p : AllEditionProfiles())
+    EXPECT_EQ(EditionOffersExport(*p, F::UserDefined), p->HasUserFormat) << p->DirName;
+}
+
+std::string NamesOf(const std::vector<ExchangeFormatEntry>& table) {
+  std::string names;
+  for (const ExchangeFormatEntry& row : table)
+    names += std::string(names.empty() ? "" : " ") + row.Name;
+  return names;
+}
+
+// A layout as an adapter might add one: the comma text again under a name and pattern of its
+// own, offered by the English edition only.
+ExchangeFormatEntry AddedLayout(const char* name) {
+  return {.Name = name,
+          .Pattern = "*.tab",
+          .Description = TextId::FilterCommaText,
+          .Writer = RecordPerLineWriter(FormatCommaTextLine),
+          .ExportedIn = {E::English},
+          .ImportedIn = {E::English}};
+}
+
+TEST(FormatTable, AnAddedFormatComesBeforeTheUserLayoutAndGoesOnlyWhereItHasCode) {
+  std::vector<ExchangeFormatEntry> table = BuiltInExchangeFormats();
+  ASSERT_TRUE(AddExchangeFormat(&table, AddedLayout("csv2")));
+  EXPECT_EQ(NamesOf(table), "pts scs2002 sv300 cass csv dxf csv2 user");
+  const ExchangeFormatEntry& added = table[6];
+  const EditionProfile& english = EditionProfileFor(E::English);
+  EXPECT_TRUE(added.OfferedBy(english, ExchangeWay::Export));
+  EXPECT_FALSE(added.OfferedBy(EditionProfileFor(E::Chinese), ExchangeWay::Export));
+  // Listed for the import, but without a reader nothing reads it.
+  EXPECT_FALSE(added.OfferedBy(english, ExchangeWay::Import));
+  const UserFormat unused;
+  EXPECT_EQ(added.Writer({MakeJobLine("A1", "", "1", "2", "3")}, ExportContext{unused}),
+            "A1,,1,2,3\r\n");
+}
+
+TEST(FormatTable, AddingRefusesANamelessTakenOrIdleFormat) {
+  ExchangeFormatEntry idle = AddedLayout("idle");
+  idle.Writer = nullptr;
+  const std::pair<const char*, ExchangeFormatEntry> refused[] = {
+      {"no name", AddedLayout(nullptr)},
+      {"empty name", AddedLayout("")},
+      {"name taken", AddedLayout("csv")},
+      {"neither writes nor reads", idle},
+  };
+  for (const auto& [label, entry] : refused) {
+    std::vector<ExchangeFormatEntry> table = BuiltInExchangeFormats();
+    EXPECT_FALSE(AddExchangeFormat(&table, entry)) << label;
+    EXPECT_EQ(NamesOf(table), "pts scs2002 sv300 cass csv dxf user") << label;
   }
 }
 

@@ -3,11 +3,8 @@
 // counted; and the report the window and veltran-cli give of it.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-
 #include "exchange/exchange_formats.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
@@ -172,9 +169,7 @@ TEST(ImportNotes, WhatTheImportNoticesInTheFile) {
        0,
        {MakeJobLine("Name", "Code", "N", "E", "Z")}},
   };
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("veltran-notes-" + std::to_string(getpid())))
-          .string();
+  const std::string path = ScratchDir() + "/notes";
   for (const NotesCase& c : cases) {
     SCOPED_TRACE(c.label);
     ASSERT_TRUE(WriteFileAtomically(path, c.file));
@@ -191,7 +186,6 @@ TEST(ImportNotes, WhatTheImportNoticesInTheFile) {
     }
     EXPECT_EQ(fromFile.Lines, fromBytes.Lines);
   }
-  std::filesystem::remove(path);
 }
 
 // The mark is no content: a file of the mark alone has no line, as an empty file has none, and
@@ -205,9 +199,7 @@ TEST(ImportNotes, TheMarkAloneIsAnEmptyFile) {
       {kBom, 0, true},    {"", 0, false},           {kBom + "\r\n", 1, true},
       {"\r\n", 1, false}, {kBom + "\n\n", 2, true}, {kBom + "A,,1,2,3", 1, true},
   };
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("veltran-mark-" + std::to_string(getpid())))
-          .string();
+  const std::string path = ScratchDir() + "/mark";
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.file));
     ASSERT_TRUE(WriteFileAtomically(path, c.file));
@@ -219,7 +211,6 @@ TEST(ImportNotes, TheMarkAloneIsAnEmptyFile) {
       EXPECT_EQ(r.Notes.CharactersReplaced, 0u);
     }
   }
-  std::filesystem::remove(path);
 }
 
 TEST(ImportNotes, Scs2002WithAByteOrderMarkIsStillRefused) {

@@ -2,13 +2,12 @@
 // numbers passed through, and failures that leave nothing half-read.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
 #include "exchange/exchange_formats.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 
@@ -36,8 +35,8 @@ TEST(Import, EachLineFormatReadsBackWhatTheExportWrote) {
                                      {"B2", "", "-12.345", "0.000", "9999999.999"}};
   std::vector<JobLine> lines;
   for (const PointRecord& r : job) lines.push_back(MakeJobLine(r));
-  for (ExchangeFormat f : Chinese().ImportFormats) {
-    SCOPED_TRACE(static_cast<int>(f));
+  for (ExchangeFormat f : EditionFormats(Chinese(), ExchangeWay::Import)) {
+    SCOPED_TRACE(f.Name());
     const std::string file = ExportJobBytes(Chinese(), lines, f, UserFormat{});
     ImportResult back = ImportJobLines(Chinese(), f, file);
     ASSERT_EQ(back.Status, ImportStatus::Imported);
@@ -110,9 +109,7 @@ TEST(Import, AFileImportsAsItsWholeBytes) {
       {"sv300FailsWithinTheCapacity", ExchangeFormat::Sv300, "1,A1,,1,2,3\r\nno comma\r\n",
        ImportStatus::Failed, 0, ""},
   };
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("veltran-import-" + std::to_string(getpid())))
-          .string();
+  const std::string path = ScratchDir() + "/import";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ASSERT_TRUE(WriteFileAtomically(path, c.bytes));
@@ -132,7 +129,6 @@ TEST(Import, AFileImportsAsItsWholeBytes) {
       }
     }
   }
-  std::filesystem::remove(path);
 }
 
 TEST(Import, Scs2002RewritesNumbersWithThreeDecimals) {

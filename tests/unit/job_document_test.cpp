@@ -15,6 +15,8 @@
 #include "edition/edition_profile.h"
 #include "job/dialog_filter.h"
 #include "job/job_document.h"
+#include "support/file_text.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace fs = std::filesystem;
@@ -23,25 +25,11 @@ namespace {
 
 class TempDir {
  public:
-  TempDir() {
-    path_ = fs::temp_directory_path() /
-            ("veltran-doc-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
 
  private:
-  fs::path path_;
+  fs::path path_ = ScratchDir();
 };
-
-std::string Slurp(const std::string& path) {
-  std::string bytes;
-  EXPECT_TRUE(ReadFileBytes(path, &bytes));
-  return bytes;
-}
 
 struct NameCase {
   const char* label;
@@ -244,7 +232,7 @@ TEST(JobFiles, WritesCrLfAfterEveryLine) {
   TempDir dir;
   std::string error;
   ASSERT_TRUE(WriteDocumentFile(dir.File("a.BDT"), {"A", "", "\xB2\xE2"}, &error));
-  EXPECT_EQ(Slurp(dir.File("a.BDT")), "A\r\n\r\n\xB2\xE2\r\n");
+  EXPECT_EQ(FileText(dir.File("a.BDT")), "A\r\n\r\n\xB2\xE2\r\n");
 }
 
 TEST(JobFiles, AFailedWriteLeavesThePreviousFileWhole) {
@@ -263,7 +251,7 @@ TEST(JobFiles, AFailedWriteLeavesThePreviousFileWhole) {
   signal(SIGXFSZ, previousAction);
   EXPECT_FALSE(written);
   EXPECT_EQ(error, "Cannot create file " + target);
-  EXPECT_EQ(Slurp(target), "previous\r\n");
+  EXPECT_EQ(FileText(target), "previous\r\n");
   EXPECT_FALSE(WriteDocumentFile(dir.File("no/such/folder/a.BDT"), {"x"}, &error));
 }
 

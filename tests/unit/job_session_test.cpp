@@ -10,6 +10,7 @@
 #include "edition/edition_profile.h"
 #include "job/job_line.h"
 #include "job/job_session.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 
@@ -45,14 +46,6 @@ void TypeRow(JobSession& s, int row, const std::string& name, const std::string&
 
 class Folder {
  public:
-  Folder() {
-    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
-    path_ = fs::temp_directory_path() / ("veltran-session-" + std::to_string(run.random_seed()) +
-                                         "-" + run.current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~Folder() { fs::remove_all(path_); }
   std::string File(const std::string& name) const { return (path_ / name).string(); }
   std::string Read(const std::string& name) const {
     std::string bytes;
@@ -61,7 +54,7 @@ class Folder {
   }
 
  private:
-  fs::path path_;
+  fs::path path_ = ScratchDir();
 };
 
 TEST(JobSession, StartsAsAnUntouchedUntitledJobWithTheEditionsTexts) {

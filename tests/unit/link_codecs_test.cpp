@@ -1,11 +1,11 @@
 // Record codecs of the link, checked against hand-worked bytes in every edition that has them.
 #include <gtest/gtest.h>
 
-#include "hex_bytes.h"
 #include "job/job_line.h"
 #include "link/record_codecs.h"
 #include "link/record_conversion.h"
 #include "rawconv/raw_records.h"
+#include "support/hex_bytes.h"
 #include "text/bytes.h"
 
 namespace {
@@ -243,6 +243,51 @@ TEST(UploadRecord, CoordinateThatIsNoNumberAsAWholeIsRefusedInBothForms) {
       const std::string shown = textForm ? TrimBytes(c.text) : UpperAscii(TrimBytes(c.text));
       EXPECT_EQ(error, "Point Q7: E=" + shown + " is not a number and cannot be sent.") << c.text;
     }
+  }
+}
+
+// A refused coordinate in each edition's words, naming the point and the value as the job shows
+// them (UTF-8).
+TEST(UploadRecord, RefusalNamesThePointAndTheCoordinate) {
+  enum class Form { Check, Binary, Text };
+  // A job's coordinate fits its 11 columns; its metres from feet may not.
+  const JobLine tooLong = MakeJobLine("A1", "", "1", "-9999999999", "0");
+  const struct {
+    const char* what;
+    EditionId edition;
+    Form form;
+    JobLine line;
+    std::string expected;
+  } cases[] = {
+      {"notANumberChinese", EditionId::Chinese, Form::Check,
+       MakeJobLine("BAD", "", "1", "1.2.3", "2"), "点 BAD 的坐标 E=1.2.3 不是数字，无法发送。"},
+      {"notANumberEarly", EditionId::EarlyEnglish, Form::Check,
+       MakeJobLine("BAD", "", "1", "1.2.3", "2"),
+       "Point BAD: E=1.2.3 is not a number and cannot be sent."},
+      {"outOfRangeEarly", EditionId::EarlyEnglish, Form::Binary,
+       MakeJobLine("Q2", "", "1", "2", "10000000"),
+       "Point Q2: Z=10000000 is out of range (-999999.999m~9999999.999m) and cannot be sent."},
+      {"tooLongChinese", EditionId::Chinese, Form::Text, tooLong,
+       "点 A1 的坐标 E=-9999999999 超过11个字符，无法发送。"},
+      {"tooLongEarly", EditionId::EarlyEnglish, Form::Text, tooLong,
+       "Point A1: E=-9999999999 is longer than 11 characters and cannot be sent."},
+      {"chineseName", EditionId::Chinese, Form::Check,
+       MakeJobLine(Utf8ToGbk("测点"), "", "abc", "0", "0"),
+       "点 测点 的坐标 N=abc 不是数字，无法发送。"},
+      {"nameHoldingAPlaceholder", EditionId::English, Form::Check,
+       MakeJobLine("P%3", "", "x", "0", "0"), "Point P%3: N=x is not a number and cannot be sent."},
+  };
+  for (const auto& c : cases) {
+    const EditionProfile& p = EditionProfileFor(c.edition);
+    std::string bytes, error;
+    bool sent = true;
+    switch (c.form) {
+      case Form::Check: sent = CheckUploadNumbers(p, c.line, &error); break;
+      case Form::Binary: sent = EncodeBinaryCoordinate(p, c.line, false, &bytes, &error); break;
+      case Form::Text: sent = EncodeTextCoordinate(p, c.line, true, &bytes, &error); break;
+    }
+    EXPECT_FALSE(sent) << c.what;
+    EXPECT_EQ(error, c.expected) << c.what;
   }
 }
 

@@ -1,8 +1,8 @@
 // Observation listing lines per edition: binary observations and the four text observation records.
 #include <gtest/gtest.h>
 
-#include "hex_bytes.h"
 #include "link/observation_listing.h"
+#include "support/hex_bytes.h"
 #include "text/bytes.h"
 
 namespace {
@@ -44,6 +44,14 @@ TEST(BinaryObservationLines, EnglishLabelsAndEarlyDegrees) {
            "  Stn：N: 123.456m   E：-12.500m   Z：-0.500m", "  Ins Ht：1.520m", "  R Ht：1.700m"}));
   EXPECT_EQ(AppendBinaryObservation(Early(), BinaryObservation())[3],
             Utf8ToGbk("  HA：123°45′30″  VA： 0°30′15″  SD： 123.450m"));
+}
+
+TEST(BinaryObservationLines, EarlyEnglishKeepsTheEnglishLabels) {
+  EXPECT_EQ(
+      AppendBinaryObservation(Early(), BinaryObservation()),
+      Gbk({"------------------------------------------------------------", "  PT#：P1", "  ID：ST",
+           "  HA：123°45′30″  VA： 0°30′15″  SD： 123.450m",
+           "  Stn：N: 123.456m   E：-12.500m   Z：-0.500m", "  Ins Ht：1.520m", "  R Ht：1.700m"}));
 }
 
 std::string Payload(const std::string& text, std::size_t length) {
@@ -106,6 +114,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Pt.:P  6 Tgt.h:1m HAR:0.0015 ZA:90.0000 Code:C",
                  {"  Pt.： P  6  (Ang. data)", "  Code： C", "  ZA： 90°00′00″ HAR： 0°00′15″",
                   "  Tgt.h： 1m"}},
+        TextCase{"fields holding placeholder signs stay as they are",
+                 AppendCoordinateObservation,
+                 Payload("P%2     C%1     1.000      2.000      3.000      1.500  ", 56),
+                 "Pt.:P%2 Tgt.h:1.500m N:1.000m E:2.000m Z:3.000m Code:C%1",
+                 {"  Pt.： P%2  (Coord. data)", "  Code： C%1",
+                  "  N： 1.000m  E： 2.000m  Z： 3.000m", "  Tgt.h： 1.500m"}},
         TextCase{"text stops at the first NUL",
                  AppendCoordinateObservation,
                  Payload(std::string("P7      K       1.000\0      2.000", 33), 56),

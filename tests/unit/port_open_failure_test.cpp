@@ -27,8 +27,8 @@ TEST(PortOpenFailureText, NamesThePortTheReasonAndForARefusedDeviceItsGroup) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(EditionProfileFor(c.Edition).DirName);
-    EXPECT_EQ(PortOpenFailureText(EditionProfileFor(c.Edition), "/dev/ttyUSB0", "Busy", c.Denied,
-                                  c.Group),
+    EXPECT_EQ(PortOpenFailureText(EditionProfileFor(c.Edition),
+                                  {"/dev/ttyUSB0", "Busy", c.Denied, c.Group}),
               c.Expected);
   }
 }
@@ -36,7 +36,7 @@ TEST(PortOpenFailureText, NamesThePortTheReasonAndForARefusedDeviceItsGroup) {
 // A port or a reason that holds a placeholder of its own is shown as it is.
 TEST(PortOpenFailureText, PlaceholdersInTheArgumentsAreNotFilledAgain) {
   EXPECT_EQ(
-      PortOpenFailureText(EditionProfileFor(EditionId::English), "/tmp/%2", "%1 gone", false, ""),
+      PortOpenFailureText(EditionProfileFor(EditionId::English), {"/tmp/%2", "%1 gone", false, ""}),
       "Cannot open the serial port /tmp/%2: %1 gone");
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "link/port_settings.h"
+#include "support/scratch_dir.h"
 #include "text/files.h"
 
 namespace {
@@ -130,9 +131,7 @@ TEST(PortSettings, CustomBaudRateIsWrittenOnlyForARateOutsideTheList) {
 }
 
 TEST(PortSettings, FileIsLoadedOnlyWhenItExistsAndStoredIntoTheGivenFolder) {
-  auto dir = std::filesystem::temp_directory_path() / "veltran-port-settings-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = ScratchDir();
   PortSettings s = DefaultPortSettings(Chinese(), "ttyS0");
   EXPECT_TRUE(LoadPortSettingsFile(dir.string(), &s));  // no file: defaults stay
   EXPECT_EQ(s.BaudRate, 1200);
@@ -147,19 +146,15 @@ TEST(PortSettings, FileIsLoadedOnlyWhenItExistsAndStoredIntoTheGivenFolder) {
   EXPECT_EQ(back.Port, "ttyS0");
   EXPECT_EQ(back.BaudRate, 19200);
   EXPECT_FALSE(StorePortSettingsFile((dir / "missing").string(), s));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PortSettings, CommparaThatCannotBeLookedAtLeavesTheDefaults) {
-  auto dir = std::filesystem::temp_directory_path() / "veltran-port-settings-loop-test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = ScratchDir();
   std::filesystem::create_symlink(dir / "Commpara", dir / "Commpara");  // leads nowhere
   PortSettings s = DefaultPortSettings(Chinese(), "ttyS0");
   EXPECT_TRUE(LoadPortSettingsFile(dir.string(), &s));
   EXPECT_EQ(s.Port, "ttyS0");
   EXPECT_EQ(s.BaudRate, 1200);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(PortSettings, SpeedListSelectsNineSixHundredForOtherRates) {

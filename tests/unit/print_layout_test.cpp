@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "edition/text_catalogue.h"
 #include "job/job_line.h"
 #include "job/print_layout.h"
 #include "text/bytes.h"
@@ -398,15 +399,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PrintTexts, NumbersAndNamesFilledIn) {
   const EditionProfile& en = EditionProfileFor(EditionId::English);
-  EXPECT_EQ(PrintProgressText(en, 3, 17), "Printing page 3 of 17");
-  EXPECT_EQ(PrintProgressText(Chinese(), 3, 17), "正在打印第 3 页，共 17 页");
-  EXPECT_EQ(PrinterNotAcceptingText(en, "Office", "Paper jam"),
+  EXPECT_EQ(FillText(en, TextId::PrintProgressText, "3", "17"), "Printing page 3 of 17");
+  EXPECT_EQ(FillText(Chinese(), TextId::PrintProgressText, "3", "17"), "正在打印第 3 页，共 17 页");
+  EXPECT_EQ(FillText(en, TextId::PrinterNotAccepting, "Office", "Paper jam"),
             "The printer Office is not accepting jobs: Paper jam");
   // A name or reason holding a sign of the texts is copied, not filled in again.
   EXPECT_EQ(PrinterFailedText(Chinese(), "Q%2", "100% done"),
             "打印机 Q%2 未能接收打印任务：100% done");
-  EXPECT_EQ(PrinterNotFoundText(en, "Plotter", "The printer or class does not exist."),
-            "The printer Plotter cannot be found: The printer or class does not exist.");
+  EXPECT_EQ(
+      FillText(en, TextId::PrinterNotFound, "Plotter", "The printer or class does not exist."),
+      "The printer Plotter cannot be found: The printer or class does not exist.");
 }
 
 TEST(PrintDocumentLines, PageTooSmallIsAnErrorBeforeAnythingIsPrinted) {

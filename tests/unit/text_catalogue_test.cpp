@@ -10,6 +10,8 @@
 
 #include "edition/edition_profile.h"
 #include "edition/text_catalogue.h"
+#include "exchange/format_table.h"
+#include "text/bytes.h"
 
 namespace {
 
@@ -50,6 +52,12 @@ std::map<TextId, Feature> FeatureTexts() {
   const Feature scs2002Import = [](const EditionProfile& p) {
     return EditionOffersImport(p, ExchangeFormat::Scs2002);
   };
+  const Feature oneLine = [](const EditionProfile& p) {
+    return p.TextObservationForm == TextObservationFormKind::OneLine;
+  };
+  const Feature labelledBlock = [](const EditionProfile& p) {
+    return p.TextObservationForm == TextObservationFormKind::LabelledBlock;
+  };
   // No profile field decides it: the English edition simply has no hint on its search box.
   const Feature searchHint = [](const EditionProfile& p) { return p.Id != EditionId::English; };
 
@@ -74,6 +82,12 @@ std::map<TextId, Feature> FeatureTexts() {
   features[T::PortWarning] = portWarning;
   features[T::Scs2002Refused] = scs2002Import;
   features[T::SearchBoxHint] = searchHint;
+  for (TextId id : {T::ListingCoordinateLine, T::ListingDistanceLine, T::ListingAngleLine,
+                    T::ListingStationLine})
+    features[id] = oneLine;
+  for (TextId id : {T::ListingCoordinateBlock, T::ListingDistanceBlock, T::ListingAngleBlock,
+                    T::ListingStationBlock})
+    features[id] = labelledBlock;
   features[T::FilterTopconPts] = Offers(ExchangeFormat::TopconPts);
   features[T::FilterScs2002] = Offers(ExchangeFormat::Scs2002);
   features[T::FilterSv300] = Offers(ExchangeFormat::Sv300);
@@ -174,5 +188,36 @@ INSTANTIATE_TEST_SUITE_P(
         Spot{"UnitCaptionUpload", EditionId::English, T::UnitUploadCaption,
              "Convert coord.unit from"}),
     [](const auto& info) { return std::string(info.param.What); });
+
+struct FillCase {
+  const char* What;
+  std::string Text;
+  std::vector<std::string> Values;
+  std::string Expected;
+};
+
+TEST(FillPlaceholders, PutsEachValueInItsPlaceOnce) {
+  const std::vector<std::string> ten{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"};
+  const FillCase cases[] = {
+      {"inOrder", "%1 of %2", {"3", "17"}, "3 of 17"},
+      {"outOfOrder", "%2=%1", {"x", "N"}, "N=x"},
+      {"twice", "%1-%1", {"7"}, "7-7"},
+      {"valueHoldingAPlaceholder", "%1: %2", {"/tmp/%2", "%1 gone"}, "/tmp/%2: %1 gone"},
+      {"numberWithoutValue", "%1 %3", {"a"}, "a %3"},
+      {"percentSignsThatAreNoPlaceholders", "100% %0 %", {"a"}, "100% %0 %"},
+      {"tenthValue", "%10/%1", ten, "j/a"},
+      {"twoDigitsWithoutValue", "%12", {"a", "b"}, "%12"},
+      {"gbk", Utf8ToGbk("第 %1 页：%2"), {"3", Utf8ToGbk("测点")}, Utf8ToGbk("第 3 页：测点")},
+  };
+  for (const FillCase& c : cases)
+    EXPECT_EQ(FillPlaceholders(c.Text, c.Values), c.Expected) << c.What;
+}
+
+TEST(FillText, FillsTheEditionsText) {
+  EXPECT_EQ(FillText(Chinese(), T::PortOpenFailed, "/dev/ttyS0", "Busy"),
+            "无法打开串口 /dev/ttyS0：Busy");
+  EXPECT_EQ(FillText(English(), T::PlotSomeNotPlotted, std::to_string(12)),
+            "12 points not plotted");
+}
 
 }  // namespace

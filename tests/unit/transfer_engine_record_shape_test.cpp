@@ -3,9 +3,9 @@
 // again when it is stored all the same.
 #include <gtest/gtest.h>
 
-#include "hex_bytes.h"
 #include "link/document_records.h"
 #include "rawconv/raw_records.h"
+#include "support/hex_bytes.h"
 
 namespace {
 

@@ -2,12 +2,11 @@
 // section without disturbing the port settings that share the file.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "exchange/exchange_formats.h"
 #include "exchange/user_format.h"
+#include "support/scratch_dir.h"
 #include "text/bytes.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -118,15 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class CommparaFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = (std::filesystem::temp_directory_path() /
-            ("veltran-commpara-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-               .string();
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { dir_ = ScratchDir(); }
   std::string Read() const {
     std::string text;
     EXPECT_TRUE(ReadFileBytes(CommparaPath(dir_), &text));

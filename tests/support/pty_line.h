@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../unit/hex_bytes.h"
+#include "hex_bytes.h"
 
 // A record's payload followed by its 8-bit sum, as the instrument sends it.
 inline std::string WithSum(const std::string& payload) {

@@ -9,11 +9,12 @@
 
 #include "text/files.h"
 
-inline std::string PdfText(const QString& pdf) {
-  const std::string txt = pdf.toStdString() + ".txt";
-  EXPECT_EQ(std::system(("pdftotext -layout '" + pdf.toStdString() + "' '" + txt + "'").c_str()),
-            0);
+inline std::string PdfText(const std::string& pdf) {
+  const std::string txt = pdf + ".txt";
+  EXPECT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
   std::string text;
   EXPECT_TRUE(ReadFileBytes(txt, &text)) << txt;
   return text;
 }
+
+inline std::string PdfText(const QString& pdf) { return PdfText(pdf.toStdString()); }
