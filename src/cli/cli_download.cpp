@@ -18,15 +18,21 @@ std::string Records(int count) {
 }
 
 // "record 57 (P57)": the number tells the order of arrival, the point finds it in the sorted job.
-std::string ReportText(const RecordReport& report, const std::vector<std::string>& lines) {
+// A damaged record is said to be in the file or not: Save keeps complete records only.
+std::string ReportText(const RecordReport& report, const std::vector<std::string>& lines,
+                       const std::string& file, bool job) {
   std::string record = "record " + std::to_string(report.Record);
-  if (report.Line < lines.size())
-    record += " (" + GbkToUtf8(SplitJobLine(lines[report.Line]).Name) + ")";
+  const PointRecord point =
+      report.Line < lines.size() ? SplitJobLine(lines[report.Line]) : PointRecord{};
+  if (!point.Name.empty()) record += " (" + GbkToUtf8(point.Name) + ")";
   switch (report.What) {
     case RecordReport::Kind::Repeats:
       return record + " repeats record " + std::to_string(report.Record - 1);
     case RecordReport::Kind::Damaged:
-      return record + " looks damaged: its coordinates are not what an instrument sends";
+      return record + " looks damaged (" + report.Why + "); it came twice the same and " +
+             (job && !IsCompleteRecord(point)
+                  ? "is left out of " + file + ": a name or a coordinate is blank"
+                  : "is in " + file + " as it came");
   }
   return record;
 }
@@ -82,10 +88,12 @@ int CliDownload(const std::vector<std::string>& args, const EditionProfile& prof
     err << "veltran-cli: download: " << error << "\n";
     return 1;
   }
-  out << Records(count) << ": " << (job ? "coordinate job" : "observation listing")
+  // A job counts the rows Save wrote; a listing the records its lines came from.
+  const int written = job ? int(stored.size()) : count;
+  out << Records(written) << ": " << (job ? "coordinate job" : "observation listing")
       << " written to " << options.File << std::endl;
   for (const RecordReport& report : result.Reports)
-    err << "veltran-cli: download: " << ReportText(report, lines) << "\n";
+    err << "veltran-cli: download: " << ReportText(report, lines, options.File, job) << "\n";
 
   if (job && lines.size() > std::size_t(profile.MaxRecords)) {
     err << "veltran-cli: download: a job holds " << profile.MaxRecords << " records; the "

@@ -3,10 +3,17 @@
 #include "link/record_codecs.h"
 #include "link/record_conversion.h"
 
+RecordShape DocumentRecords::Check(RecordType type, const std::string& payload, std::string* why) {
+  std::string fault = ReceivedRecordFault(profile_, type, payload);
+  if (fault.empty()) return RecordShape::Sound;
+  if (why) *why = std::move(fault);
+  return RecordShape::Damaged;
+}
+
 RecordShape DocumentRecords::Append(RecordType type, const std::string& payload,
                                     std::vector<std::string>* lines) {
   AppendReceivedRecord(profile_, type, payload, unit_, rawUnits_, lines);
-  return ReceivedRecordIsWellFormed(type, payload) ? RecordShape::Sound : RecordShape::Damaged;
+  return Check(type, payload, nullptr);
 }
 
 bool DocumentRecords::Encode(const JobLine& line, bool textForm, std::string* bytes,

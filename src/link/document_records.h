@@ -11,6 +11,7 @@ class DocumentRecords : public TransferRecords {
   DocumentRecords(const EditionProfile& profile, CoordUnit unit, RawUnitState& rawUnits)
       : profile_(profile), unit_(unit), rawUnits_(rawUnits) {}
 
+  RecordShape Check(RecordType type, const std::string& payload, std::string* why) override;
   RecordShape Append(RecordType type, const std::string& payload,
                      std::vector<std::string>* lines) override;
   [[nodiscard]] bool Encode(const JobLine& line, bool textForm, std::string* bytes,

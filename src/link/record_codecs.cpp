@@ -126,19 +126,37 @@ const char* const kAxes[3] = {"N", "E", "Z"};
   return true;
 }
 
-bool PackedCoordinateIsWellFormed(const std::string& field) {
+// Why a packed coordinate field cannot be what an instrument writes; empty when it can be.
+std::string PackedCoordinateFault(const std::string& field) {
   std::string chars;
-  if (field.size() != kPackedCoordinateSize || !PackedCharacters(field, &chars)) return false;
+  if (field.size() != kPackedCoordinateSize || !PackedCharacters(field, &chars))
+    return "a nibble no digit and no sign gives";
   const std::size_t sign = chars.find('-');
-  if (sign == std::string::npos) return true;
-  if (chars.find('-', sign + 1) != std::string::npos) return false;
+  if (sign == std::string::npos) return {};
+  if (chars.find('-', sign + 1) != std::string::npos) return "two signs";
   for (std::size_t i = 0; i < sign; ++i)
-    if (chars[i] != '0') return false;
+    if (chars[i] != '0') return "a digit before its sign";
   // The units digit is the last before the three decimals; a sign stands before it, and before
   // any other zero only when that zero is the units digit (-0.500).
   const std::size_t units = chars.size() - 4;
-  if (sign >= units) return false;
-  return sign + 1 == units || chars[sign + 1] != '0';
+  if (sign >= units || (sign + 1 != units && chars[sign + 1] == '0'))
+    return "its sign out of place";
+  return {};
+}
+
+// Why 8 bytes of instrument code cannot be a name or code the instrument sends; empty when they
+// can be. Blanks (0xFF) may stand anywhere; `name` must not be blank.
+std::string NameFieldFault(const EditionProfile& profile, const std::string& field, bool name) {
+  const std::size_t n = CharsetSize(profile);
+  bool blank = true;
+  for (char ch : field) {
+    const std::uint8_t b = static_cast<std::uint8_t>(ch);
+    std::size_t i = 0;
+    while (i < n && kCharset[i].Code != b) ++i;
+    if (i == n) return "a byte that is no instrument character";
+    blank = blank && b == kBlankCode;
+  }
+  return name && blank ? "it is blank" : std::string();
 }
 
 // A plain decimal number: optional sign, digits with at most one point, at least one digit.
@@ -157,12 +175,6 @@ bool IsPlainNumber(const std::string& text) {
     }
   }
   return digits > 0;
-}
-
-std::string TrimBlanks(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -366,31 +378,62 @@ JobLine JobLineToMetres(const JobLine& line) {
                      FeetToMetresText(r.Z));
 }
 
-bool BinaryCoordinateIsWellFormed(const std::string& payload) {
-  if (payload.size() < kBinaryCoordinateSize) return false;
-  for (std::size_t offset : {16u, 21u, 26u})
-    if (!PackedCoordinateIsWellFormed(payload.substr(offset, kPackedCoordinateSize))) return false;
-  return true;
+std::string BinaryCoordinateFault(const EditionProfile& profile, const std::string& payload) {
+  if (payload.size() < kBinaryCoordinateSize) return "shorter than a binary coordinate record";
+  for (const bool name : {true, false}) {
+    const std::string why =
+        NameFieldFault(profile, payload.substr(name ? 0 : kNameFieldSize, kNameFieldSize), name);
+    if (!why.empty()) return std::string(name ? "its name: " : "its code: ") + why;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t offset = 2 * kNameFieldSize + std::size_t(i) * kPackedCoordinateSize;
+    const std::string why = PackedCoordinateFault(payload.substr(offset, kPackedCoordinateSize));
+    if (!why.empty()) return std::string("its ") + kAxes[i] + ": " + why;
+  }
+  return {};
 }
 
-bool TextCoordinateIsWellFormed(const std::string& payload) {
-  // The instrument's own text: five comma-separated fields, no control bytes before the NUL.
+std::string TextCoordinateFault(const EditionProfile& profile, const std::string& payload) {
   const std::string text = payload.substr(0, payload.find('\0'));
   std::vector<std::string> fields(1);
   for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) return false;
+    if (static_cast<unsigned char>(c) < 0x20) return "a control byte in its text";
     if (c == ',') {
       fields.emplace_back();
     } else {
       fields.back() += c;
     }
   }
-  if (fields.size() != 5) return false;
-  for (std::size_t i = 2; i < 5; ++i) {
-    const std::string value = TrimBlanks(fields[i]);
-    if (!value.empty() && !IsPlainNumber(value)) return false;
+  if (fields.size() != 5) return std::to_string(fields.size()) + " fields in place of 5";
+  static const char* const kFieldNames[5] = {"name", "code", "N", "E", "Z"};
+  const CommaReaderVariant& reader = kCommaTextReader;
+  for (std::size_t p = 0; p < 5; ++p) {
+    const std::string field = std::string("its ") + kFieldNames[p] + ": ";
+    // The reader drops the blanks of a field that a comma ends and takes the last field whole.
+    const bool last = p == 4;
+    std::string taken;
+    for (char c : fields[p])
+      if (last || c != ' ') taken += c;
+    if (taken.size() > reader.FieldWidths[p])
+      return field + "longer than " + std::to_string(reader.FieldWidths[p]) + " characters";
+    taken = TrimBytes(taken);
+    if (!reader.IsCoordinate[p]) {
+      if (p == 0 && taken.empty()) return field + "it is blank";
+      for (char c : taken)
+        if (!InstrumentCharCode(profile, c, nullptr))
+          return field + "a byte that is no instrument character";
+      continue;
+    }
+    if (taken.empty()) return field + "it is blank";
+    if (!IsPlainNumber(taken)) return field + "not a number";
+    // Where the reader would put "0" in its place.
+    const double value = LeadingNumber(taken);
+    const bool kept = last && reader.RangeTestOnLastField
+                          ? value < kMaxCoordinate && value > kMinCoordinate
+                          : value <= kMaxCoordinate && value >= kMinCoordinate;
+    if (!kept) return field + "out of range";
   }
-  return true;
+  return {};
 }
 
 std::string ReceivedText(const std::string& payload) {

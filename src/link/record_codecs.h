@@ -78,12 +78,17 @@ std::string FeetToMetresText(const std::string& feet);
 JobLine JobLineToFeet(const JobLine& line);
 JobLine JobLineToMetres(const JobLine& line);
 
-// Whether a coordinate record that passed its checksum holds what an instrument sends: packed
-// coordinates of decimal digits with at most one sign, standing before the first significant
-// digit; text coordinates of name, code and three numbers (a blank coordinate passes). The
-// checksum misses about one damaged record in 256; these catch most of those.
-bool BinaryCoordinateIsWellFormed(const std::string& payload);
-bool TextCoordinateIsWellFormed(const std::string& payload);
+// Why a coordinate record that passed its checksum cannot be what an instrument sends (English,
+// for the log and the command line); empty when it can be. The 8-bit sum lets about one damaged
+// record in 256 through; these catch most of those.
+// Binary form: names and codes of the edition's instrument characters, a point name that is not
+// blank, packed coordinates of decimal digits with at most one sign before the first significant
+// digit. Text form: five comma-separated fields as the comma reader takes them (blanks inside a
+// field before a comma dropped, the last field whole), each within its width, a point name that
+// is not blank, names and codes of instrument characters, and three numbers (never blank) that
+// the reader keeps as they are, inside the range the table accepts, in metres as on the link.
+std::string BinaryCoordinateFault(const EditionProfile& profile, const std::string& payload);
+std::string TextCoordinateFault(const EditionProfile& profile, const std::string& payload);
 
 // Received text may carry any byte that passes the checksum; a CR or LF inside it would split a
 // document line. Bytes below 0x20 become blanks; the text ends at its first NUL byte.

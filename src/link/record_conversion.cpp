@@ -3,8 +3,10 @@
 
 #include "link/observation_listing.h"
 #include "link/record_codecs.h"
+#include "link/record_types.h"
 #include "rawconv/raw_records.h"
 #include "text/bytes.h"
+#include "text/numbers.h"
 
 namespace {
 
@@ -12,6 +14,26 @@ namespace {
 // that lets the user choose feet ever converts.
 bool FeetFlag(const EditionProfile& profile, CoordUnit unit) {
   return unit == CoordUnit::Feet && profile.CoordUnitChoice == CoordUnitChoiceKind::Selectable;
+}
+
+// The binary form's last byte carries no field, so the PC chooses it to keep the instrument's
+// echo telling. A byte doubled on the way in pushes the last byte out, and the sum stays as it was
+// only when the doubled byte equals it: a value found nowhere else in the record rules that out.
+// Left over and read as the answer to the echo, it must not be one the instrument acts on; and the
+// record's sum must not be a request byte, which would make its echo look like a request.
+char LastBinaryByte(const std::string& record) {
+  const std::string control = {char(AckByte),  char(NakByte),     char(EndByte),
+                               char(PollByte), char(ProceedByte), char(ProceedTextByte)};
+  const std::uint8_t sumBefore = LinkChecksum(record.substr(0, kBinaryCoordinateSize - 1));
+  for (int v = 0xFE; v > 0; --v) {
+    const char c = char(v);
+    const std::uint8_t sum = std::uint8_t(sumBefore + v);
+    if (control.find(c) != std::string::npos) continue;
+    if (record.find(c) < kBinaryCoordinateSize - 1) continue;
+    if (sum == ProceedByte || sum == ProceedTextByte) continue;
+    return c;
+  }
+  return char(NakByte);  // not reached: the rules take at most 39 of the 255 values
 }
 
 void AppendAll(std::vector<std::string>* lines, const std::vector<std::string>& more) {
@@ -50,12 +72,23 @@ void AppendReceivedRecord(const EditionProfile& profile, RecordType type,
   }
 }
 
-bool ReceivedRecordIsWellFormed(RecordType type, const std::string& payload) {
+std::string ReceivedRecordFault(const EditionProfile& profile, RecordType type,
+                                const std::string& payload) {
   switch (type) {
-    case RecordType::BinaryCoordinate: return BinaryCoordinateIsWellFormed(payload);
-    case RecordType::TextCoordinate: return TextCoordinateIsWellFormed(payload);
-    default: return true;
+    case RecordType::BinaryCoordinate: return BinaryCoordinateFault(profile, payload);
+    case RecordType::TextCoordinate: return TextCoordinateFault(profile, payload);
+    default: return {};
   }
+}
+
+bool SameReceivedPoint(const JobLine& a, const JobLine& b) {
+  const PointRecord p = SplitJobLine(a), q = SplitJobLine(b);
+  auto sameValue = [](const std::string& x, const std::string& y) {
+    return x == y || (IsSendableCoordinate(x) && IsSendableCoordinate(y) &&
+                      LeadingNumber(x) == LeadingNumber(y));
+  };
+  return p.Name == q.Name && p.Code == q.Code && sameValue(p.N, q.N) && sameValue(p.E, q.E) &&
+         sameValue(p.Z, q.Z);
 }
 
 bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line, bool textForm,
@@ -63,5 +96,8 @@ bool EncodeUploadRecord(const EditionProfile& profile, const JobLine& line, bool
   const bool feet = FeetFlag(profile, unit);
   if (textForm) return EncodeTextCoordinate(profile, line, feet, bytes, error);
   // The binary form goes out in capitals; the text form as the job holds it.
-  return EncodeBinaryCoordinate(profile, UpperAscii(line), feet, bytes, error);
+  if (!EncodeBinaryCoordinate(profile, UpperAscii(line), feet, bytes, error)) return false;
+  if (bytes && bytes->size() == kBinaryCoordinateSize)
+    (*bytes)[kBinaryCoordinateSize - 1] = LastBinaryByte(*bytes);
+  return true;
 }

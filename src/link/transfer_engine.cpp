@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/record_codecs.h"
+#include "link/record_conversion.h"
 #include "link/transfer_texts.h"
 #include "text/bytes.h"
 
@@ -28,6 +29,17 @@ TransferEngine::TransferEngine(const EditionProfile& profile, const TransferSett
       listener_(listener),
       lines_(lines),
       resultKind_(settings.InitialKind) {}
+
+void TransferEngine::SetLineSpeed(int baud) {
+  if (baud > 0) lineSpeed_ = baud;
+}
+
+// Ten bits a character: start bit, eight data bits, stop bit.
+int TransferEngine::WireMs(std::size_t bytes) const {
+  return int((std::int64_t(bytes) * 10 * 1000 + lineSpeed_ - 1) / lineSpeed_);
+}
+
+int TransferEngine::QuietMs() const { return std::max(kShortestQuietMs, WireMs(kQuietCharacters)); }
 
 void TransferEngine::Start() {
   if (Closing()) return;
@@ -115,7 +127,14 @@ void TransferEngine::OnTimer() {
   }
   if (settling_) {
     DiscardNoise();
-    if (now >= quietSinceMs_ + kReadIntervalTimeoutMs) SendRefusal();
+    if (now >= quietSinceMs_ + QuietMs()) {
+      SendRefusal();
+    } else if (cancelRequested_ && now >= cancelAtMs_ + kCancelGraceMs) {
+      // A line that never goes quiet would keep the refusal waiting for ever: the end byte
+      // answers the record instead.
+      settling_ = false;
+      EndWithEndByte(TransferEnd::Cancelled);
+    }
   }
   CheckAnswerTime(now);
   if (pollEnabled_ && state_ == TransferState::AwaitRequest && now >= nextPollMs_) {
@@ -124,7 +143,7 @@ void TransferEngine::OnTimer() {
       Dispatch(port_.BytesWaiting());
     } else {
       // Timer1Timer
-      port_.Clear(true, true);
+      port_.Clear(true, false);
       SendByte(pollValue_);
       nextPollMs_ = now + kPollIntervalMs;
     }
@@ -148,7 +167,8 @@ void TransferEngine::OnCancel() {
     if (afterPause_ == AfterPause::Close) BeginClose(TransferEnd::Cancelled);
     return;
   }
-  // A record being read is finished or given up first; a refused one gets its answer first.
+  // A record being read is finished or given up first, a refused one gets its answer first,
+  // within kCancelGraceMs either way.
   if (reading_ || settling_) return;
   if (state_ == TransferState::AwaitHeader || state_ == TransferState::AwaitRequest ||
       state_ == TransferState::AwaitEcho) {
@@ -184,7 +204,10 @@ std::optional<std::int64_t> TransferEngine::NextWakeMs() const {
   };
   if (pausing_) consider(pauseUntilMs_);
   if (reading_) consider(ReadDeadlineMs());
-  if (settling_) consider(quietSinceMs_ + kReadIntervalTimeoutMs);
+  if (settling_) {
+    consider(quietSinceMs_ + QuietMs());
+    if (cancelRequested_) consider(cancelAtMs_ + kCancelGraceMs);
+  }
   if (pollEnabled_ && state_ == TransferState::AwaitRequest) consider(nextPollMs_);
   if (AwaitingAnswer()) {
     if (settings_.AnswerTimeoutMs > 0) consider(lastAnswerMs_ + settings_.AnswerTimeoutMs);
@@ -201,7 +224,8 @@ std::int64_t TransferEngine::ReadDeadlineMs() const {
   if (anyByteRead_) deadline = std::min(deadline, lastByteMs_ + kReadIntervalTimeoutMs);
   if (cancelRequested_) {
     const std::int64_t lastSign = anyByteRead_ ? std::max(lastByteMs_, cancelAtMs_) : cancelAtMs_;
-    deadline = std::min(deadline, lastSign + kReadIntervalTimeoutMs);
+    deadline =
+        std::min({deadline, lastSign + kReadIntervalTimeoutMs, cancelAtMs_ + kCancelGraceMs});
   }
   return deadline;
 }
@@ -210,8 +234,9 @@ std::int64_t TransferEngine::ReadDeadlineMs() const {
 
 void TransferEngine::ReceiveHeader() {
   state_ = TransferState::Busy;
+  // Only what came in is cleared: an answer just written may still be on its way out.
   if (pendingCount_ != 1) {
-    port_.Clear(true, true);
+    port_.Clear(true, false);
     state_ = TransferState::AwaitHeader;
     return;
   }
@@ -241,7 +266,7 @@ void TransferEngine::ReceiveHeader() {
   }
   RecordTypeEntry entry{};
   if (!LookupRecordType(profile_, header, &entry)) {
-    port_.Clear(true, true);
+    port_.Clear(true, false);
     state_ = TransferState::AwaitHeader;
     return;
   }
@@ -295,32 +320,59 @@ void TransferEngine::FinishPayload() {
   reading_ = false;
   const std::size_t length = std::size_t(readingEntry_.PayloadLength);
   const std::string payload = buffer_.substr(0, length);
+  const RecordType type = readingEntry_.Type;
+  // The instrument sends nothing more before it has its answer: a byte already behind the sum
+  // byte means that the record gained one on the line, so what was read as its payload and sum
+  // is shifted, whatever the sum says, and the bytes behind it (an end byte among them) are
+  // still the record's.
+  if (const std::size_t behind = port_.BytesWaiting(); behind > 0) {
+    if (observer_)
+      NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, type, {},
+                   std::to_string(behind) + (behind == 1 ? " byte" : " bytes") +
+                       " behind its checksum byte");
+    Refuse(clock_.NowMs());
+    return;
+  }
   if (LinkChecksum(payload) != static_cast<std::uint8_t>(buffer_[length])) {
     if (observer_)
-      NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, readingEntry_.Type, {},
+      NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, type, {},
                    "checksum " + HexByte(std::uint8_t(buffer_[length])) + ", the bytes sum to " +
                        HexByte(LinkChecksum(payload)));
     Refuse(lastByteMs_);
     return;
   }
+  // A record whose fields no instrument sends is refused while the instrument can send it again;
+  // the same bytes once more are what it holds, and are taken, so that it never loops.
+  std::string why;
+  if (records_.Check(type, payload, &why) == RecordShape::Damaged) {
+    const std::string wire = std::string(1, char(readingEntry_.Header)) + buffer_;
+    if (wire != refusedForShape_) {
+      refusedForShape_ = wire;
+      if (observer_)
+        NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, type, {},
+                     "its checksum matches, but " + why);
+      Refuse(lastByteMs_);
+      return;
+    }
+  }
+  refusedForShape_.clear();
   const std::size_t line = lines_ ? lines_->size() : 0;
-  const RecordShape shape = records_.Append(readingEntry_.Type, payload, lines_);
+  const RecordShape shape = records_.Append(type, payload, lines_);
   // The kind follows the records that were stored, so a header whose record never arrived
   // cannot turn a coordinate job into a listing.
-  resultKind_ = IsCoordinateRecord(readingEntry_.Type) ? DocumentKind::CoordinateJob
-                                                       : DocumentKind::ObservationListing;
+  resultKind_ =
+      IsCoordinateRecord(type) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
   ++recordCount_;
   if (observer_ && refusedRecord_ > 0)
-    NotifyRecord(TransferEvent::Kind::Resent, recordCount_, readingEntry_.Type, {},
+    NotifyRecord(TransferEvent::Kind::Resent, recordCount_, type, {},
                  "the instrument sent it again after its refusal");
   refusedRecord_ = 0;
-  NoteStored(shape, payload, line);
+  NoteStored(shape, why, line);
   if (observer_) {
     std::vector<std::string> added;
     if (lines_ && line < lines_->size())
       added.assign(lines_->begin() + std::ptrdiff_t(line), lines_->end());
-    NotifyRecord(TransferEvent::Kind::RecordStored, recordCount_, readingEntry_.Type,
-                 std::move(added));
+    NotifyRecord(TransferEvent::Kind::RecordStored, recordCount_, type, std::move(added));
   }
   listener_.ShowCount(recordCount_);
   SendByte(AckByte);
@@ -339,7 +391,7 @@ void TransferEngine::Refuse(std::int64_t quietSinceMs) {
   settling_ = true;
   quietSinceMs_ = quietSinceMs;
   DiscardNoise();
-  if (clock_.NowMs() >= quietSinceMs_ + kReadIntervalTimeoutMs) SendRefusal();
+  if (clock_.NowMs() >= quietSinceMs_ + QuietMs()) SendRefusal();
 }
 
 void TransferEngine::DiscardNoise() {
@@ -358,22 +410,23 @@ void TransferEngine::SendRefusal() {
   EndIfCancelled();
 }
 
-// A resent record (its acknowledgement was lost) and a damaged one that passed the checksum
-// are stored as they came; the result names them so that they can be looked at.
-void TransferEngine::NoteStored(RecordShape shape, const std::string& payload, std::size_t line) {
+// A resent record (its acknowledgement was lost) and a damaged one taken the second time are
+// stored as they came; the result names them so that they can be looked at. A resent record is
+// told by the point it brings, not by its bytes: a copy shifted on the line can bring the same.
+void TransferEngine::NoteStored(RecordShape shape, const std::string& why, std::size_t line) {
   const RecordType type = readingEntry_.Type;
-  if (IsCoordinateRecord(type) && haveStored_ && storedType_ == type && storedPayload_ == payload) {
+  const bool onePoint = IsCoordinateRecord(type) && lines_ && lines_->size() == line + 1;
+  if (onePoint && haveStoredPoint_ && SameReceivedPoint(storedPoint_, (*lines_)[line])) {
     reports_.push_back(RecordReport{RecordReport::Kind::Repeats, recordCount_, line});
     if (observer_)
       NotifyRecord(TransferEvent::Kind::Resent, recordCount_, type, {},
-                   "the same bytes as record " + std::to_string(recordCount_ - 1) +
+                   "the same point as record " + std::to_string(recordCount_ - 1) +
                        ": its acknowledgement was lost; stored again");
   }
   if (shape == RecordShape::Damaged)
-    reports_.push_back(RecordReport{RecordReport::Kind::Damaged, recordCount_, line});
-  haveStored_ = true;
-  storedType_ = type;
-  storedPayload_ = payload;
+    reports_.push_back(RecordReport{RecordReport::Kind::Damaged, recordCount_, line, why});
+  haveStoredPoint_ = onePoint;
+  if (onePoint) storedPoint_ = (*lines_)[line];
 }
 
 // The end's text, and below it the numbers of the records that were reported, each once.
@@ -397,7 +450,7 @@ void TransferEngine::ReceiveRequest() {
   if (pendingCount_ != 1) {
     Notify(TransferEvent::Kind::Refused, 0,
            std::to_string(pendingCount_) + " bytes in place of a request; refused");
-    port_.Clear(true, true);
+    port_.Clear(true, false);
     SendByte(NakByte);
     Pause(kNakPauseMs, AfterPause::PollAgain);
     return;
@@ -411,11 +464,11 @@ void TransferEngine::ReceiveRequest() {
   const auto request = byte.empty() ? std::uint8_t(0) : static_cast<std::uint8_t>(byte[0]);
   if (!byte.empty() && request == ProceedByte) {
     AnswerArrived();
-    port_.Clear(true, true);
+    port_.Clear(true, false);
     SendRecord(false);
   } else if (!byte.empty() && request == ProceedTextByte) {
     AnswerArrived();
-    port_.Clear(true, true);
+    port_.Clear(true, false);
     SendRecord(true);
   } else {
     // Cleared before the poll goes out, so that the answer to this poll is not cleared away.
@@ -457,6 +510,7 @@ void TransferEngine::SendRecord(bool textForm) {
   }
   sentChecksum_ = LinkChecksum(buffer_);
   port_.Write(buffer_);
+  recordSentMs_ = clock_.NowMs();
   closingAllowed_ = true;
   state_ = TransferState::AwaitEcho;
 }
@@ -468,15 +522,17 @@ void TransferEngine::ReceiveEcho() {
     if (observer_)
       NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
                    std::to_string(pendingCount_) + " bytes in place of the echo; refused");
-    port_.Clear(true, true);
+    port_.Clear(true, false);
     SendByte(NakByte);
     Pause(kNakPauseMs, AfterPause::PollAgain);
     return;
   }
   std::string byte = port_.Read(1);
   if (!byte.empty()) AnswerArrived();
-  if (!byte.empty() && static_cast<std::uint8_t>(byte[0]) == sentChecksum_) {
-    port_.Clear(true, true);
+  const auto answer = byte.empty() ? std::uint8_t(0) : static_cast<std::uint8_t>(byte[0]);
+  const bool request = !byte.empty() && (answer == ProceedByte || answer == ProceedTextByte);
+  if (!byte.empty() && answer == sentChecksum_ && (!request || EchoStillDue())) {
+    port_.Clear(true, false);
     ++lineIndex_;
     SendByte(AckByte);
     ++recordCount_;
@@ -489,13 +545,27 @@ void TransferEngine::ReceiveEcho() {
     }
     return;
   }
+  // The instrument asks for the record again: it did not get it whole, or its echo was lost and
+  // it waited for an answer in vain. Either way it wants this record, not a refusal.
+  if (request) {
+    if (observer_)
+      NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
+                   "a request in place of the echo; the record goes again");
+    port_.Clear(true, false);
+    SendRecord(answer == ProceedTextByte);
+    return;
+  }
   if (observer_)
     NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
                  byte.empty() ? std::string("no echo; refused")
-                              : "echo " + HexByte(std::uint8_t(byte[0])) + ", the record sums to " +
+                              : "echo " + HexByte(answer) + ", the record sums to " +
                                     HexByte(sentChecksum_) + "; refused");
   SendByte(NakByte);
   Pause(kNakPauseMs, AfterPause::PollAgain);
+}
+
+bool TransferEngine::EchoStillDue() const {
+  return clock_.NowMs() <= recordSentMs_ + WireMs(buffer_.size()) + kEchoDueMs;
 }
 
 void TransferEngine::AfterConfirmedRecord() {

@@ -39,6 +39,18 @@ constexpr int kReadIntervalTimeoutMs = 200;
 constexpr int kReadTotalTimeoutMs = 20000;
 constexpr int kReadTimeoutPerByteMs = 100;
 
+// A refused record is answered once the line has been quiet for this many character times at
+// the port's speed, and never sooner than kShortestQuietMs.
+constexpr int kQuietCharacters = 10;
+constexpr int kShortestQuietMs = 20;
+// Cancel ends a record being read or refused within this long, however noisy the line.
+constexpr int kCancelGraceMs = 500;
+// Upload: an echo comes as soon as the record is through; a request comes only after the
+// instrument has waited for bytes that did not come. A request byte that equals the record's sum
+// is taken for its echo up to this long after the record's last byte was due.
+constexpr int kEchoDueMs = 100;
+constexpr int kDefaultLineSpeed = 9600;
+
 class TransferEngine {
  public:
   // `lines` is the job's line list: received records are appended, uploaded lines are read.
@@ -50,6 +62,10 @@ class TransferEngine {
   // engine. Set it before Start.
   void SetObserver(TransferObserver* observer) { observer_ = observer; }
 
+  // The port's speed in baud (before Start); it sets how long a quiet line is. Without it the
+  // engine counts with kDefaultLineSpeed.
+  void SetLineSpeed(int baud);
+
   // The port is open: clear the queues and wait for the instrument (or start polling).
   void Start();
   // The port could not be opened: nothing is sent; the dialog closes.
@@ -60,9 +76,10 @@ class TransferEngine {
   // The clock has reached NextWakeMs() (calling it early does no harm).
   void OnTimer();
   // cancelButton: Cancel, and the close request that comes with it. A dialogue that waits for
-  // the instrument tells it with the end byte at once; a record being read is finished first
-  // (or given up once the line has been quiet for the read interval) and then ended the same
-  // way, so the instrument is told even when it has stopped sending.
+  // the instrument tells it with the end byte at once; a record being read or refused is
+  // finished first (or given up once the line has been quiet for the read interval, and after
+  // kCancelGraceMs in any case) and then ended the same way, so the instrument is told even when
+  // it has stopped sending or never stops.
   void OnCancel();
   // veltran-cli's Ctrl+C and termination signals: the same as Cancel.
   void OnInterrupt();
@@ -98,8 +115,11 @@ class TransferEngine {
   void Refuse(std::int64_t quietSinceMs);
   void DiscardNoise();
   void SendRefusal();
-  void NoteStored(RecordShape shape, const std::string& payload, std::size_t line);
+  void NoteStored(RecordShape shape, const std::string& why, std::size_t line);
   std::int64_t ReadDeadlineMs() const;
+  int QuietMs() const;
+  int WireMs(std::size_t bytes) const;
+  bool EchoStillDue() const;
   bool AwaitingAnswer() const;
   void AnswerArrived();
   void CheckAnswerTime(std::int64_t now);
@@ -149,15 +169,19 @@ class TransferEngine {
   bool anyByteRead_ = false;
   std::int64_t cancelAtMs_ = 0;
 
+  int lineSpeed_ = kDefaultLineSpeed;
+
   // A refused record: what still arrives is dropped until the line is quiet, then 0xFF goes out.
   bool settling_ = false;
   std::int64_t quietSinceMs_ = 0;
   int refusedRecord_ = 0;  // the number of a refused record that has not come again; 0 when none
+  // Header, payload and sum of the record refused last for its fields: the same bytes again are
+  // what the instrument holds, and are taken.
+  std::string refusedForShape_;
 
-  // The record stored last, to tell a resent one (its acknowledgement was lost) when it comes.
-  bool haveStored_ = false;
-  RecordType storedType_ = RecordType::BinaryCoordinate;
-  std::string storedPayload_;
+  // The coordinate line stored last, to tell a resent one (its acknowledgement was lost).
+  bool haveStoredPoint_ = false;
+  std::string storedPoint_;
   std::vector<RecordReport> reports_;
 
   // Upload: when the instrument last answered, and whether the status says it is awaited.
@@ -180,6 +204,7 @@ class TransferEngine {
   // Upload, for the log: the line sent last, its form and where it stands in the job.
   std::string sentLine_;
   bool sentTextForm_ = false;
+  std::int64_t recordSentMs_ = 0;  // when the record sent last was written
   std::size_t sentIndex_ = 0;
   bool anySent_ = false;
 };

@@ -30,7 +30,7 @@ class LinkClock {
   virtual std::int64_t NowMs() = 0;
 };
 
-// What the bytes of a stored record look like. An 8-bit sum lets about one damaged record in
+// What the bytes of a received record look like. An 8-bit sum lets about one damaged record in
 // 256 through, so a record whose fields cannot be what the instrument sends is told apart.
 enum class RecordShape { Sound, Damaged };
 
@@ -38,6 +38,12 @@ enum class RecordShape { Sound, Damaged };
 class TransferRecords {
  public:
   virtual ~TransferRecords() = default;
+  // Asked before a record whose checksum matched is answered: Damaged, with the reason in `why`
+  // (English), when its fields are impossible. Records that cannot tell take every record as sound.
+  virtual RecordShape Check(RecordType /*type*/, const std::string& /*payload*/,
+                            std::string* /*why*/) {
+    return RecordShape::Sound;
+  }
   // Appends what the record adds, whatever its shape; Damaged when its fields are impossible.
   virtual RecordShape Append(RecordType type, const std::string& payload,
                              std::vector<std::string>* lines) = 0;
@@ -63,12 +69,15 @@ enum class TransferEnd {
 // A stored record worth a look: kept as received, but named in the result.
 struct RecordReport {
   enum class Kind {
-    Repeats,  // the same bytes as the record stored just before it (a lost acknowledgement)
-    Damaged,  // fields no instrument sends, in a record whose checksum matched
+    Repeats,  // the same point as the record stored just before it (a lost acknowledgement)
+    // Fields no instrument sends, in a record whose checksum matched; it was refused for them
+    // and came again byte for byte the same.
+    Damaged,
   };
   Kind What;
-  int Record;        // its number among the records stored, from 1
-  std::size_t Line;  // where its line stands in the job's lines as received (before any Sort)
+  int Record;         // its number among the records stored, from 1
+  std::size_t Line;   // where its line stands in the job's lines as received (before any Sort)
+  std::string Why{};  // Damaged: what is wrong with it (English)
 };
 
 struct TransferResult {

@@ -36,6 +36,8 @@ TransferDriver::TransferDriver(const EditionProfile& profile, const TransferSett
 TransferDriver::~TransferDriver() { port_.Close(); }
 
 bool TransferDriver::OpenPort(const PortSettings& settings, PortOpenFailure* failure) {
+  // How long a quiet line is depends on its speed.
+  engine_.SetLineSpeed(settings.BaudRate);
   return port_.Open(settings, failure);
 }
 

@@ -124,6 +124,11 @@ class CheckedRecords : public TransferRecords {
   CheckedRecords(const EditionProfile& p, CoordUnit unit, Trace& t, bool download)
       : profile_(p), real_(p, unit, units_), t_(t), download_(download) {}
 
+  RecordShape Check(RecordType type, const std::string& payload, std::string* why) override {
+    FUZZ_CHECK(download_ && HeaderOf(type), "payload", payload);
+    return real_.Check(type, payload, why);
+  }
+
   RecordShape Append(RecordType type, const std::string& payload,
                      std::vector<std::string>* lines) override {
     const KnownHeader* known = HeaderOf(type);

@@ -1,6 +1,7 @@
 // veltran-cli download against an instrument the test plays byte by byte on a pty, for the line
 // faults veltran-sim does not make: a byte too many inside a record, an end byte in place of a
-// refused record, a record sent again, a damaged record that passes its checksum, SIGTERM.
+// refused record, a record sent again, a damaged record that passes its checksum, SIGTERM; and
+// against veltran-sim for a byte too many in or behind a record and a line that babbles.
 #include <thread>
 
 #include "link_test_util.h"
@@ -79,6 +80,8 @@ TEST(LineFault, EndByteInPlaceOfARefusedRecordFailsNamingTheRecord) {
   EXPECT_EQ(FileText(out), Job({kP1Row}));
 }
 
+// A damaged record whose checksum matches is refused; the same bytes again are what the
+// instrument holds: kept and named, in the file when it can be, named as left out when not.
 TEST(LineFault, RepeatedAndDamagedRecordsAreKeptReportedAndExitThree) {
   const std::string dir = ScratchDir();
   const std::string out = dir + "/out.BDT";
@@ -86,22 +89,36 @@ TEST(LineFault, RepeatedAndDamagedRecordsAreKeptReportedAndExitThree) {
   // P3 with a nibble no digit gives in its N field, and the checksum of what is sent.
   const std::string damaged =
       BinaryPoint("1A 03", "00 00 3A 00 00", "00 00 40 00 00", "00 00 03 00 00");
+  // A text record whose N is blank.
+  std::string blankN = "P4,,,1.5,2";
+  blankN.resize(53, '\0');
   std::vector<int> answers;
   CliRun run = DownloadWhile(line, out, [&](PtyLine& l) {
     answers.push_back(l.OfferRecord(0xAA, WithSum(kP1)));
     answers.push_back(l.OfferRecord(0xAA, WithSum(kP1)));  // its acknowledgement was lost
     answers.push_back(l.OfferRecord(0xAA, WithSum(damaged)));
+    answers.push_back(l.OfferRecord(0xAA, WithSum(damaged)));
+    answers.push_back(l.OfferRecord(0x06, WithSum(blankN)));
+    answers.push_back(l.OfferRecord(0x06, WithSum(blankN)));
     l.Write("\xEE");
   });
-  EXPECT_EQ(answers, std::vector<int>({0x00, 0x00, 0x00}));
+  EXPECT_EQ(answers, std::vector<int>({0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00}));
   EXPECT_EQ(run.Code, 3);
+  EXPECT_EQ(run.Out.substr(run.Out.rfind('\n', run.Out.size() - 2) + 1),
+            "3 records: coordinate job written to " + out + "\n");
   EXPECT_EQ(run.Err,
             "veltran-cli: download: record 2 (P1) repeats record 1\n"
-            "veltran-cli: download: record 3 (P3) looks damaged: its coordinates are not what an "
-            "instrument sends\n"
-            "veltran-cli: download: 2 reports above; check those records in " +
+            "veltran-cli: download: record 3 (P3) looks damaged (its N: a nibble no digit and no "
+            "sign gives); it came twice the same and is in " +
+                out +
+                " as it came\n"
+                "veltran-cli: download: record 4 (P4) looks damaged (its N: it is blank); it came "
+                "twice the same and is left out of " +
+                out +
+                ": a name or a coordinate is blank\n"
+                "veltran-cli: download: 3 reports above; check those records in " +
                 out + "\n");
-  EXPECT_EQ(SplitLines(FileText(out)).size(), 3u);  // stored as they came
+  EXPECT_EQ(SplitLines(FileText(out)).size(), 3u);  // stored as they came, but for the blank N
 }
 
 TEST(LineFault, SigtermKeepsTheRecordsAndTellsTheInstrument) {
@@ -116,6 +133,75 @@ TEST(LineFault, SigtermKeepsTheRecordsAndTellsTheInstrument) {
   EXPECT_EQ(line.ReadByte(2000), 0xEE);
   EXPECT_EQ(cli.Wait(5000), 128 + SIGTERM);
   EXPECT_EQ(FileText(out), Job({kP1Row}));
+}
+
+// Faults veltran-sim plays on the first try of a record: a byte inside it doubled, an end byte or
+// a stray byte right behind it, and a wrong checksum after which the line babbles for a while.
+// The instrument sends the record again after each refusal; the job arrives whole and unrepeated.
+TEST(LineFault, ByteTooManyInOrBehindARecordOrBabbleCostOnlyARetry) {
+  const struct {
+    const char* label;
+    std::vector<std::string> fault;
+  } cases[] = {{"doubled byte inside", {"--double", "2"}},
+               {"end byte behind", {"--end-behind", "2"}},
+               {"stray byte behind", {"--stray-behind", "3"}},
+               {"babble after a wrong checksum", {"--babble", "2@600"}}};
+  for (const auto& c : cases) {
+    for (const char* form : {"binary", "text"}) {
+      SCOPED_TRACE(std::string(c.label) + ", " + form);
+      const std::string dir = ScratchDir();
+      std::vector<std::string> args = {"-v",     "send", "--job", Fixture("points.BDT"),
+                                       "--form", form};
+      args.insert(args.end(), c.fault.begin(), c.fault.end());
+      Sim sim(dir, args);
+      const std::string out = dir + "/out.BDT";
+      CliRun run = RunCliCommand(EditionProfileFor(EditionId::Chinese),
+                                 {"download", "--port", sim.Path(), out});
+      EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+      EXPECT_NE(sim.Errors().find(" refused\n"), std::string::npos) << sim.Errors();
+      EXPECT_EQ(run.Code, 0) << run.Err;
+      EXPECT_EQ(run.Err, "");
+      EXPECT_EQ(FileText(out),
+                std::string(form) == "binary" ? PointsFromBinary() : PointsFromText());
+    }
+  }
+}
+
+// A line that never goes quiet after a refused record: --idle and SIGTERM still end the download
+// in time, with the end byte, keeping what was stored.
+TEST(LineFault, BabblingLineStillEndsOnIdleAndOnSigterm) {
+  for (bool sigterm : {false, true}) {
+    SCOPED_TRACE(sigterm ? "SIGTERM" : "--idle 5");
+    const std::string dir = ScratchDir();
+    Sim sim(dir, {"send", "--job", Fixture("points.BDT"), "--babble", "3"});
+    const std::string out = dir + "/out.BDT";
+    std::vector<std::string> argv = {CliBinary("chinese"), "download", "--port", sim.Path()};
+    if (!sigterm) argv.insert(argv.end(), {"--idle", "5"});
+    argv.push_back(out);
+    ChildProcess cli(argv, dir + "/cli.err");
+    ASSERT_TRUE(cli.Started());
+    // "received 2" comes before record 3 and its babble.
+    for (int i = 0; i < 4 && cli.ReadLine(5000).rfind("received 2", 0) != 0; ++i) {
+    }
+    auto asked = std::chrono::steady_clock::now();
+    int code = 0;
+    if (sigterm) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // well into the babble
+      asked = std::chrono::steady_clock::now();
+      kill(cli.Pid(), SIGTERM);
+      code = cli.Wait(5000);
+      EXPECT_EQ(code, 128 + SIGTERM);
+      EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(1));
+    } else {
+      // --idle counts from the last record stored.
+      code = cli.Wait(10000);
+      EXPECT_EQ(code, 4);  // ended by --idle after some records
+      EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(6));
+    }
+    EXPECT_EQ(sim.Wait(5000), 3) << sim.Errors();  // the instrument got the end byte
+    EXPECT_EQ(FileText(out), Job({{"P1", "", "100.000", "200.000", "10.000"},
+                                  {"P2", "CODE", "-12.500", "5.000", "0.000"}}));
+  }
 }
 
 }  // namespace

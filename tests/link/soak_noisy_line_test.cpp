@@ -1,20 +1,29 @@
 // The soak: veltran-cli moves a full job (1999 points) to and from veltran-sim over a pty pair
-// while the simulator hits bytes at random in both directions (--faults RATE --seed N). Each run
-// must end within its time; a download must not lose or repeat a record without saying so; an
-// upload must not give the instrument a line twice or out of order, and one that exits 0 must
-// have sent every line. What the link cannot show the program (a value damaged so that the 8-bit
-// sum still matches; a line counted as confirmed that the instrument does not hold, because it
-// lost the confirmation or read a stray byte in its place) is counted and printed beside the rate.
+// while the simulator hits bytes at random in both directions (--faults RATE --seed N), and a
+// download meets once each a byte doubled inside a record, an end byte and a stray byte behind
+// one, and a line that babbles after a refused record; an upload meets an instrument that asks for
+// a record again where its echo is due (--ask-again). Each run must end within its time; a
+// download must not lose or repeat a record without saying so, nor end early with exit 0; an
+// upload must confirm each line once and in order, and one that exits 0 must have sent every
+// line. What the link cannot show the program (a value damaged so that the 8-bit sum and the
+// record's shape still pass; a line counted as confirmed that the instrument does not hold,
+// because it lost the confirmation or read a stray byte in its place; a line the instrument holds
+// twice, because it read a damaged byte as a confirmation) is counted and printed beside the
+// rate, and so is the time against a run of the same job on a clean line.
 //
 // Run only these: veltran_link_tests --gtest_filter='Soak/*'  (or ctest -R '^Soak/').
 // VELTRAN_SOAK_RATE=0.002 and VELTRAN_SOAK_SEEDS=1,2,3 choose other runs: every seed then goes
 // both ways in binary and in text form. VELTRAN_SOAK_RECORDS=N sends N points instead of a full
 // job (a full job cannot take a repeated record without cutting one off at its end);
-// VELTRAN_SOAK_CLI=PATH runs another veltran-cli.
+// VELTRAN_SOAK_PACE=9600 paces the line at that speed (veltran-sim --pace), for times that stand
+// for a real line; VELTRAN_SOAK_CLI=PATH runs another veltran-cli.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "link_test_util.h"
@@ -36,6 +45,19 @@ int Records() {
   return records > 0 && records <= kFullJob ? records : kFullJob;
 }
 
+// The line's speed when it is paced; 0 when it runs as fast as the pty.
+int Pace() {
+  const char* pace = std::getenv("VELTRAN_SOAK_PACE");
+  return pace ? std::max(0, std::atoi(pace)) : 0;
+}
+
+// A paced line takes its wire time: about 36 bytes a binary and 56 a text record, ten bits each.
+// A run may take three times that and more besides.
+int BoundS(int baseS, int records) {
+  if (Pace() == 0) return baseS;
+  return baseS + int(std::int64_t(records) * 56 * 10 * 3 / Pace());
+}
+
 std::string CliUnderTest() {
   const char* cli = std::getenv("VELTRAN_SOAK_CLI");
   return cli && *cli ? cli : CliBinary("chinese");
@@ -48,6 +70,9 @@ struct SoakCase {
   std::string form;  // binary, text or alternate
   int seed;
   std::string rate;
+  bool askAgain = true;  // upload: the instrument asks for a record again after a silence
+  int records = 0;       // how many points go; 0: Records()
+  int Points() const { return records > 0 ? records : Records(); }
 };
 
 std::string CaseName(const SoakCase& c) {
@@ -55,7 +80,23 @@ std::string CaseName(const SoakCase& c) {
   for (char& ch : rate)
     if (ch == '.') ch = '_';
   return std::string(c.way == Way::Download ? "download" : "upload") + "_" + c.form + "_seed" +
-         std::to_string(c.seed) + "_rate" + rate;
+         std::to_string(c.seed) + "_rate" + rate +
+         (c.way == Way::Upload && !c.askAgain ? "_no_asking_again" : "") +
+         (c.records > 0 ? "_" + std::to_string(c.records) + "_points" : "");
+}
+
+// The faults a download meets once each, spread over the job: a byte doubled inside a record,
+// an end byte and a stray byte right behind one, and a second and a half of babble after a
+// refused record.
+std::vector<std::string> PlayedFaults(const SoakCase& c) {
+  if (c.way == Way::Upload) {
+    if (c.askAgain) return {"--ask-again"};
+    return {};
+  }
+  const int n = c.Points();
+  auto at = [n](int tenth) { return std::to_string(std::max(1, n * tenth / 10)); };
+  return {"--double",       at(2), "--end-behind", at(4),
+          "--stray-behind", at(6), "--babble",     at(8) + "@1500"};
 }
 void PrintTo(const SoakCase& c, std::ostream* os) { *os << CaseName(c); }
 
@@ -64,15 +105,19 @@ std::vector<SoakCase> SoakCases() {
   const char* seeds = std::getenv("VELTRAN_SOAK_SEEDS");
   std::vector<SoakCase> cases;
   if (!rate && !seeds) {
-    // About 20-30 s a download and 5-15 s an upload on a 2-core machine. An upload has one
-    // poll for each record, so a lost poll or answer stalls it until its --timeout: at 0.001 it
-    // seldom gets through 1999 records, at 0.0002 it mostly does.
-    return {SoakCase{Way::Download, "binary", 11, "0.001"},
-            SoakCase{Way::Download, "text", 12, "0.001"},
-            SoakCase{Way::Download, "alternate", 15, "0.001"},
-            SoakCase{Way::Upload, "binary", 13, "0.001"},
-            SoakCase{Way::Upload, "text", 21, "0.0002"},
-            SoakCase{Way::Upload, "alternate", 22, "0.0002"}};
+    // The rates the link is meant for (0.2%) and its worst (1%), each with the faults played
+    // once. An upload whose instrument asks again after a silence gets through; one whose
+    // instrument drops a record it has no answer for (the last case) stalls on a lost poll or
+    // echo until its --timeout, and at 0.0002 it mostly gets through. Each case runs on a clean
+    // line first, once per way and form, for the time it is held against.
+    // On the pty a full job at 1% takes over two minutes (a lost byte costs the read interval of
+    // 200 ms, a lost header or answer the instrument's patience): those runs send fewer points.
+    return {SoakCase{Way::Download, "binary", 11, "0.002"},
+            SoakCase{Way::Download, "text", 12, "0.002"},
+            SoakCase{Way::Download, "alternate", 15, "0.01", true, 400},
+            SoakCase{Way::Upload, "binary", 13, "0.002"},
+            SoakCase{Way::Upload, "text", 21, "0.01", true, 300},
+            SoakCase{Way::Upload, "alternate", 22, "0.0002", false}};
   }
   std::vector<int> seedList;
   std::stringstream list(seeds ? seeds : "1");
@@ -113,28 +158,44 @@ std::string LastCount(const std::string& out) {
   return last;
 }
 
+// The point names of the lines an upload's log says were confirmed, in the order it says so;
+// empty when a confirmation does not come as the next number.
+std::vector<std::string> ConfirmedNames(const std::string& log) {
+  std::vector<std::string> names;
+  for (const std::string& line : SplitLines(log)) {
+    const std::size_t at = line.find(" sent (");
+    const std::size_t record = line.find("record ");
+    if (at == std::string::npos || record == std::string::npos || record > at) continue;
+    if (std::atoi(line.c_str() + record + 7) != int(names.size()) + 1) return {};
+    const std::size_t colon = line.find(": ", at);
+    names.push_back(colon == std::string::npos ? "" : SplitJobLine(line.substr(colon + 2)).Name);
+  }
+  return names;
+}
+
 int CountOf(const std::string& text, const std::string& what) {
   int n = 0;
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
-class NoisyLine : public ::testing::TestWithParam<SoakCase> {};
+// One transfer between veltran-cli and veltran-sim: its exit code (-1 when it did not end within
+// its bound and was killed) and its time; the programs' output stays in `dir`.
+struct SoakRun {
+  int Code = -1;
+  double Seconds = 0;
+  bool TimeoutOption = false;
+  std::string Failure;  // set when a program could not be started
+};
 
-TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
-  const SoakCase& c = GetParam();
+SoakRun RunTransfer(const SoakCase& c, const std::string& dir, const std::string& source,
+                    const std::string& arrived, bool faults) {
+  SoakRun run;
   const bool download = c.way == Way::Download;
-  const std::string dir = ScratchDir();
-  const std::vector<std::string> job = SoakJob(Records());
-  const std::string source = dir + "/source.BDT";
-  ASSERT_TRUE(WriteFileAtomically(source, JoinLinesCrLf(job)));
-  const std::string arrived = dir + (download ? "/downloaded.BDT" : "/instrument.BDT");
-  const int bound = download ? kDownloadBoundS : kUploadBoundS;
-
-  bool timeoutOption = false;
+  const int bound = BoundS(download ? kDownloadBoundS : kUploadBoundS, c.Points());
   if (!download) {
-    timeoutOption = UploadKnowsTimeout(dir);
-    if (!timeoutOption)
+    run.TimeoutOption = UploadKnowsTimeout(dir);
+    if (!run.TimeoutOption)
       std::cout << "soak: this veltran-cli has no upload --timeout; a stalled upload runs into "
                    "the soak's bound of "
                 << bound << " s\n";
@@ -143,38 +204,91 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   // The simulator outlives the program on purpose (--timeout 300): a stall must show as a stall.
   const std::string pathFile = dir + "/pty";
   // -v: the simulator names every record it stores or has refused, so that resends can be counted.
-  std::vector<std::string> sim = {SimBinary(), "--pty", "--path-file", pathFile,
-                                  "--retry",   "300",   "--timeout",   "300",
-                                  "--faults",  c.rate,  "--seed",      std::to_string(c.seed),
+  std::vector<std::string> sim = {SimBinary(),   "--pty",
+                                  "--path-file", pathFile,
+                                  "--retry",     "300",
+                                  "--timeout",   "300",
+                                  "--faults",    faults ? c.rate : "0",
+                                  "--seed",      std::to_string(c.seed),
                                   "-v"};
+  if (Pace() > 0) sim.insert(sim.end(), {"--pace", std::to_string(Pace())});
   if (download) {
     sim.insert(sim.end(), {"send", "--job", source, "--form", c.form});
   } else {
     sim.insert(sim.end(), {"receive", "--out", arrived, "--ask", c.form});
   }
+  if (faults) {
+    const std::vector<std::string> played = PlayedFaults(c);
+    sim.insert(sim.end(), played.begin(), played.end());
+  }
   ChildProcess instrument(sim, dir + "/sim.out", dir + "/sim.err");
-  ASSERT_TRUE(instrument.Started());
+  if (!instrument.Started()) {
+    run.Failure = "veltran-sim could not be started";
+    return run;
+  }
   std::string port;
   for (int i = 0; i < 500 && port.empty(); ++i) {
     port = TrimBytes(FileOrEmpty(pathFile));
     if (port.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  ASSERT_FALSE(port.empty()) << "veltran-sim did not start:\n" << FileOrEmpty(dir + "/sim.err");
+  if (port.empty()) {
+    run.Failure = "veltran-sim did not start:\n" + FileOrEmpty(dir + "/sim.err");
+    return run;
+  }
 
   std::vector<std::string> cli = {
       CliUnderTest(), download ? "download" : "upload", "--port", port, "--baud", "9600"};
   if (download) cli.insert(cli.end(), {"--idle", kIdleS});
-  if (timeoutOption) cli.insert(cli.end(), {"--timeout", kUploadTimeoutS});
+  if (run.TimeoutOption) cli.insert(cli.end(), {"--timeout", kUploadTimeoutS});
+  // An upload's log names each line as the instrument confirms it.
+  if (!download) cli.insert(cli.end(), {"--log", dir + "/cli.log"});
   cli.push_back(download ? arrived : source);
 
   const auto start = std::chrono::steady_clock::now();
   ChildProcess program(cli, dir + "/cli.out", dir + "/cli.err");
-  ASSERT_TRUE(program.Started());
-  const int code = program.WaitUpTo(bound * 1000);
-  const double seconds = SecondsSince(start);
-  if (code < 0) program.Kill();
+  if (!program.Started()) {
+    run.Failure = "veltran-cli could not be started";
+    return run;
+  }
+  run.Code = program.WaitUpTo(bound * 1000);
+  run.Seconds = SecondsSince(start);
+  if (run.Code < 0) program.Kill();
   // The instrument ends once the program has let go of the line; a little later it is stopped.
   if (instrument.WaitUpTo(3000) < 0) instrument.Kill();
+  return run;
+}
+
+// The time of the same job the same way on a clean line, once per way, form and length.
+double CleanSeconds(const SoakCase& c, const std::string& dir, const std::string& source) {
+  static std::map<std::string, double> measured;
+  const std::string key = std::string(c.way == Way::Download ? "download " : "upload ") + c.form +
+                          " " + std::to_string(c.Points());
+  if (auto it = measured.find(key); it != measured.end()) return it->second;
+  const std::string cleanDir = dir + "/clean";
+  std::filesystem::create_directories(cleanDir);
+  const SoakRun clean = RunTransfer(c, cleanDir, source, cleanDir + "/arrived.BDT", false);
+  const double seconds = clean.Code == 0 ? clean.Seconds : 0;
+  measured[key] = seconds;
+  return seconds;
+}
+
+class NoisyLine : public ::testing::TestWithParam<SoakCase> {};
+
+TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
+  const SoakCase& c = GetParam();
+  const bool download = c.way == Way::Download;
+  const std::string dir = ScratchDir();
+  const std::vector<std::string> job = SoakJob(c.Points());
+  const std::string source = dir + "/source.BDT";
+  ASSERT_TRUE(WriteFileAtomically(source, JoinLinesCrLf(job)));
+  const std::string arrived = dir + (download ? "/downloaded.BDT" : "/instrument.BDT");
+  const int bound = BoundS(download ? kDownloadBoundS : kUploadBoundS, c.Points());
+
+  const SoakRun run = RunTransfer(c, dir, source, arrived, true);
+  ASSERT_TRUE(run.Failure.empty()) << run.Failure;
+  const int code = run.Code;
+  const double seconds = run.Seconds;
+  const double clean = CleanSeconds(c, dir, source);
 
   const std::string out = FileOrEmpty(dir + "/cli.out");
   const std::string err = FileOrEmpty(dir + "/cli.err");
@@ -184,7 +298,13 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   summary << "soak: " << how << ": exit " << (code < 0 ? "none (killed)" : std::to_string(code))
           << " after " << std::fixed;
   summary.precision(1);
-  summary << seconds << " s; ";
+  summary << seconds << " s";
+  if (clean > 0) {
+    summary.precision(2);
+    summary << " (" << seconds / clean << " times the " << std::setprecision(1) << clean
+            << " s on a clean line)";
+  }
+  summary << (Pace() > 0 ? ", paced at " + std::to_string(Pace()) + " baud; " : "; ");
 
   // A download is held against the whole job, an upload against the lines the program counted
   // as confirmed.
@@ -220,12 +340,16 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
   const int reportedDamaged = CountOf(err, " looks damaged");
   summary << "\n  veltran-cli reported " << reportedRepeats << " repeated, " << reportedDamaged
           << " damaged";
+  if (t.Damaged > reportedDamaged)
+    summary << " (" << t.Damaged - reportedDamaged
+            << " damaged values passed the sum and the shape unseen)";
   if (download) summary << "; refused and sent again " << CountOf(simErr, " refused\n");
   std::cout << summary.str() << std::endl;
   RecordProperty("rate", c.rate);
   RecordProperty("seed", c.seed);
   RecordProperty("exit_code", code);
   RecordProperty("seconds", int(seconds + 0.5));
+  if (clean > 0) RecordProperty("time_ratio_percent", int(100 * seconds / clean + 0.5));
   RecordProperty("records_sent", int(job.size()));
   if (!download) RecordProperty("records_confirmed", int(expected.size()));
   RecordProperty("records_arrived", t.Out);
@@ -259,12 +383,28 @@ TEST_P(NoisyLine, EndsInTimeAndLosesNothingUnsaid) {
     EXPECT_TRUE(spoke || (t.Lost == 0 && t.Repeated == 0 && t.OutOfOrder == 0))
         << how << ": " << t.Lost << " records lost, " << t.Repeated << " repeated and "
         << t.OutOfOrder << " out of order, yet veltran-cli exited 0 and said nothing" << context;
+    EXPECT_TRUE(code != 0 || t.Lost == 0)
+        << how << ": " << t.Lost << " records lost, yet veltran-cli exited 0" << context;
+    EXPECT_LE(t.Repeated, reportedRepeats)
+        << how << ": records repeated that veltran-cli did not name" << context;
   } else {
     if (code == 0) {
       EXPECT_NE(out.find(std::to_string(job.size()) + " records sent"), std::string::npos)
           << how << ": exit 0 without all records sent" << context;
     }
-    EXPECT_EQ(t.Repeated, 0) << how << ": the instrument got records twice" << context;
+    // The upload confirms each line once and in order. The instrument may still hold one twice
+    // (a byte damaged into 0x00 after a wrong echo is a confirmation the PC never sent): that is
+    // counted above, not held against the program.
+    std::vector<std::string> inOrder;
+    for (std::size_t i = 0; i < std::size_t(SentCount(out)) && i < job.size(); ++i)
+      inOrder.push_back(UpperAscii(SplitJobLine(job[i]).Name));
+    std::vector<std::string> confirmed = ConfirmedNames(FileOrEmpty(dir + "/cli.log"));
+    for (std::string& name : confirmed) name = UpperAscii(name);
+    EXPECT_EQ(confirmed, inOrder) << how << ": lines confirmed twice or out of order" << context;
+    // A confirmed line the instrument lacks is one whose confirmation it did not get whole (the
+    // limit of the protocol); any other would be a record the upload lost without seeing it.
+    EXPECT_LE(t.Lost, dropped) << how << ": confirmed lines the instrument lacks, though it "
+                               << "dropped fewer for a lost confirmation" << context;
     EXPECT_EQ(t.OutOfOrder, 0) << how << ": the instrument got records out of order" << context;
   }
 }

@@ -55,23 +55,27 @@ TEST(SimRandomFaults, SameSeedSameBytesAndEveryHitAsCounted) {
   EXPECT_NE(first.Bytes, other.Bytes);
 
   // Sent: 100 headers 0xAA. A changed one differs from it in one bit; a lost one is missing; a
-  // doubled one comes twice.
+  // doubled one comes twice; an inserted stray byte, any value, stands before one.
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(first.SimErrors, m,
-                                std::regex("sent (\\d+) changed, (\\d+) lost, (\\d+) doubled")))
+  ASSERT_TRUE(std::regex_search(
+      first.SimErrors, m,
+      std::regex("sent (\\d+) changed, (\\d+) lost, (\\d+) doubled, (\\d+) inserted")))
       << first.SimErrors;
-  const int changed = std::stoi(m[1]), lost = std::stoi(m[2]), doubled = std::stoi(m[3]);
-  EXPECT_EQ(int(first.Bytes.size()), 100 - lost + doubled);
-  int oneBitOff = 0;
+  const int changed = std::stoi(m[1]), lost = std::stoi(m[2]), doubled = std::stoi(m[3]),
+            inserted = std::stoi(m[4]);
+  EXPECT_EQ(int(first.Bytes.size()), 100 - lost + doubled + inserted);
+  int oneBitOff = 0, otherwise = 0;
   for (char c : first.Bytes) {
     const unsigned diff = static_cast<unsigned char>(c) ^ 0xAAu;
-    EXPECT_TRUE(diff == 0 || (diff & (diff - 1)) == 0) << "0x" << std::hex << (diff ^ 0xAAu);
-    oneBitOff += diff != 0;
+    if (diff != 0 && (diff & (diff - 1)) == 0) ++oneBitOff;
+    if (diff != 0 && (diff & (diff - 1)) != 0) ++otherwise;
   }
-  EXPECT_EQ(oneBitOff, changed);
+  EXPECT_GE(oneBitOff, changed);
+  EXPECT_LE(oneBitOff + otherwise, changed + inserted);
+  EXPECT_LE(otherwise, inserted);
   // With a chance of 0.3 on 100 bytes about 30 are hit; far fewer or more means a wrong chance.
-  EXPECT_GE(changed + lost + doubled, 10);
-  EXPECT_LE(changed + lost + doubled, 60);
+  EXPECT_GE(changed + lost + doubled + inserted, 10);
+  EXPECT_LE(changed + lost + doubled + inserted, 60);
 }
 
 TEST(SimRandomFaults, CleanLineInThatModeMovesEveryRecordBothWays) {

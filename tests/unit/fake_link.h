@@ -64,10 +64,15 @@ class FakeRecords : public TransferRecords {
   std::string refuseLine;            // a line that cannot be sent
   std::string damagedPayload;        // a payload whose fields no instrument sends
 
+  RecordShape Check(RecordType, const std::string& payload, std::string* why) override {
+    if (payload != damagedPayload) return RecordShape::Sound;
+    if (why) *why = "damaged";
+    return RecordShape::Damaged;
+  }
   RecordShape Append(RecordType type, const std::string& payload,
                      std::vector<std::string>* lines) override {
     lines->push_back(std::to_string(int(type)) + ":" + ToHex(payload));
-    return payload == damagedPayload ? RecordShape::Damaged : RecordShape::Sound;
+    return Check(type, payload, nullptr);
   }
   bool Encode(const JobLine& line, bool textForm, std::string* bytes, std::string* error) override {
     encoded.push_back((textForm ? "T:" : "B:") + line);

@@ -342,6 +342,32 @@ TEST(UploadRecord, BinaryFormInCapitalsTextFormAsItStands) {
   EXPECT_EQ(bytes.substr(16, 11), "328.08     ");
 }
 
+// The instrument echoes the sum of the 32 bytes it read. A byte doubled on the way pushes the
+// last one out: that must change the sum, wherever it happens, or the echo would confirm a
+// shifted record. And the sum is never a request byte, so that an echo cannot pass for one.
+TEST(UploadRecord, BinaryFormKeepsItsEchoTelling) {
+  const JobLine lines[] = {
+      MakeJobLine("P1", "", "100", "200", "10"),  // names and codes mostly 0xFF padding
+      MakeJobLine("ABCDEFGH", "abcdefgh", "1234567.891", "-999999.999", "0"),
+      MakeJobLine("0", "0", "0", "0", "0"),  // zeros everywhere
+  };
+  for (const JobLine& line : lines) {
+    SCOPED_TRACE(line);
+    std::string bytes, error;
+    ASSERT_TRUE(EncodeUploadRecord(English(), line, false, CoordUnit::Metre, &bytes, &error));
+    ASSERT_EQ(bytes.size(), 32u);
+    const std::uint8_t sum = LinkChecksum(bytes);
+    EXPECT_NE(sum, 0xBB);
+    EXPECT_NE(sum, 0xB7);
+    for (std::size_t i = 0; i < 31; ++i) {
+      std::string read = bytes;
+      read.insert(i, 1, bytes[i]);
+      read.resize(32);
+      EXPECT_NE(LinkChecksum(read), sum) << "byte " << i << " doubled";
+    }
+  }
+}
+
 TEST(ReceivedRecord, CoordinateRecordsAddOneJobLine) {
   for (const EditionProfile* p : AllEditionProfiles()) {
     RawUnitState units;

@@ -2,8 +2,14 @@
 // Cancel and line error, against a fake port and a fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
 #include "fake_link.h"
+#include "link/document_records.h"
 #include "link/transfer_texts.h"
+#include "rawconv/raw_records.h"
 
 namespace {
 
@@ -23,6 +29,13 @@ std::string Record(int length, int first = 1, int sumOffset = 0) {
   std::string payload;
   for (int i = 0; i < length; ++i) payload += char((first + i) & 0xFF);
   return payload + char(Sum8(payload) + sumOffset);
+}
+
+Log Words(const std::string& text) {
+  Log words;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
 }
 
 struct DownloadRig : EngineRig {
@@ -73,7 +86,7 @@ TEST(DownloadEngine, EveryKnownHeaderIsAnsweredReadAndAcknowledged) {
       DownloadRig rig(*p);
       rig.Feed(std::string(1, char(row.header)));
       if (row.type >= p->RecordTypes) {
-        EXPECT_EQ(rig.port.Take(), Log({"clear io"}));
+        EXPECT_EQ(rig.port.Take(), Log({"clear i"}));
         EXPECT_TRUE(rig.lines.empty());
         continue;
       }
@@ -98,10 +111,10 @@ TEST(DownloadEngine, EveryKnownHeaderIsAnsweredReadAndAcknowledged) {
 TEST(DownloadEngine, BytesThatArriveTogetherWhenAHeaderIsDueAreDiscardedUnanswered) {
   DownloadRig rig;
   rig.Feed(Hex("AA") + Record(32));  // header and payload in one go
-  EXPECT_EQ(rig.port.Take(), Log({"clear io"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i"}));
   EXPECT_EQ(rig.engine.State(), TransferState::AwaitHeader);
   rig.Feed(Hex("55 13"));  // noise
-  EXPECT_EQ(rig.port.Take(), Log({"clear io"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i"}));
   EXPECT_TRUE(rig.lines.empty());
   // The instrument tries again with the header alone.
   rig.Feed(Hex("AA"));
@@ -113,7 +126,7 @@ TEST(DownloadEngine, BytesThatArriveTogetherWhenAHeaderIsDueAreDiscardedUnanswer
 TEST(DownloadEngine, UnknownHeaderIsDiscardedUnanswered) {
   DownloadRig rig;
   rig.Feed(Hex("55"));
-  EXPECT_EQ(rig.port.Take(), Log({"clear io"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i"}));
   EXPECT_EQ(rig.engine.State(), TransferState::AwaitHeader);
   EXPECT_TRUE(rig.engine.ClosingAllowed());
 }
@@ -142,7 +155,7 @@ TEST(DownloadEngine, WrongChecksumIsRefusedOnceTheLineIsQuietAndTheRepeatIsStore
   rig.Feed(Record(32, 1, +1));
   EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB"}));
   EXPECT_FALSE(rig.engine.ClosingAllowed());
-  rig.Advance(199);
+  rig.Advance(19);  // 10 characters at 9600 baud take 10.4 ms; the quiet lasts 20 ms at least
   EXPECT_TRUE(rig.port.Take().empty());
   rig.Advance(1);
   EXPECT_EQ(rig.port.Take(), Log({"FF"}));
@@ -154,6 +167,30 @@ TEST(DownloadEngine, WrongChecksumIsRefusedOnceTheLineIsQuietAndTheRepeatIsStore
   EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00"}));
   EXPECT_EQ(rig.lines.size(), 1u);
   EXPECT_EQ(rig.listener.counts, std::vector<int>({1}));
+}
+
+// Quiet is ten characters at the port's speed (ten bits each), and never less than 20 ms.
+TEST(DownloadEngine, RefusalWaitsForTenQuietCharacterTimesAtThePortsSpeed) {
+  struct Speed {
+    int baud;
+    int quietMs;
+  };
+  // 100 bits: 0.35 ms at 115200, 10.4 ms at 9600, 83.3 ms at 1200, 333.3 ms at 300.
+  for (const Speed speed : {Speed{115200, 20}, Speed{9600, 20}, Speed{1200, 84}, Speed{300, 334}}) {
+    SCOPED_TRACE(speed.baud);
+    EngineRig rig(Chinese(), Download());
+    rig.engine.SetLineSpeed(speed.baud);
+    rig.engine.Start();
+    rig.Feed(Hex("AA"));
+    rig.Feed(Record(32, 1, +1));
+    rig.port.Take();
+    rig.Advance(speed.quietMs - 5);
+    rig.Feed(Hex("55"));  // still the refused record's: the quiet starts again
+    rig.Advance(speed.quietMs - 1);
+    EXPECT_TRUE(rig.port.Take().empty());
+    rig.Advance(1);
+    EXPECT_EQ(rig.port.Take(), Log({"FF"}));
+  }
 }
 
 TEST(DownloadEngine, ChecksumWrapsAtTwoHundredFiftySix) {
@@ -242,15 +279,40 @@ TEST(DownloadEngine, HeaderOfARefusedRecordDoesNotChangeTheKind) {
   EXPECT_EQ(rig.listener.result->End, TransferEnd::EndedAfterRefusal);
 }
 
-TEST(DownloadEngine, BytesQueuedBehindARecordAreHandledAfterTheAnswer) {
+// The instrument sends nothing before it has its answer, so a byte already queued behind a
+// record's sum byte shows that the record came with a byte too many: its sum may match by
+// chance, and the byte behind it (an end byte too) is the record's, not the next header.
+TEST(DownloadEngine, BytesQueuedBehindARecordBeforeItsAnswerHaveItRefused) {
+  for (const char* behind : {"EE", "55", "AA", "EE EE", "00"}) {
+    SCOPED_TRACE(behind);
+    DownloadRig rig;
+    rig.Feed(Hex("AA"));
+    rig.Feed(Record(32) + Hex(behind));
+    EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB"}));
+    rig.Advance(20);
+    EXPECT_EQ(rig.port.Take(), Log({"FF"}));
+    EXPECT_TRUE(rig.lines.empty());
+    EXPECT_FALSE(rig.listener.result);
+    rig.Feed(Hex("AA"));
+    rig.Feed(Record(32));
+    EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00"}));
+    rig.Feed(Hex("EE"));
+    rig.Advance(2000);
+    ASSERT_TRUE(rig.listener.result);
+    EXPECT_EQ(rig.listener.result->End, TransferEnd::InstrumentEnded);
+    EXPECT_EQ(rig.listener.result->RecordCount, 1);
+  }
+}
+
+// A byte that comes after the answer went out is cleared from the input alone: the answer must
+// not be taken back from the output on its way to the instrument.
+TEST(DownloadEngine, StrayByteAfterAnAnswerClearsOnlyTheInput) {
   DownloadRig rig;
   rig.Feed(Hex("AA"));
-  rig.Feed(Record(32) + Hex("EE"));
-  EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00"}));
+  rig.Feed(Record(32));
+  rig.Feed(Hex("55"));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00", "clear i"}));
   EXPECT_EQ(rig.lines.size(), 1u);
-  rig.Advance(2000);
-  ASSERT_TRUE(rig.listener.result);
-  EXPECT_EQ(rig.listener.result->End, TransferEnd::InstrumentEnded);
 }
 
 // The instrument that has gone quiet is told at once; the closing pause follows as on every
@@ -385,9 +447,9 @@ TEST(DownloadEngine, BytesThatKeepComingAfterARefusedRecordPutTheRefusalOff) {
   rig.Feed(Hex("AA"));
   rig.Feed(wire);  // 33 bytes: a complete record with a wrong sum
   rig.port.Take();
-  rig.Advance(150);
+  rig.Advance(15);
   rig.Feed(Hex("EE"));  // the real sum, late
-  rig.Advance(199);
+  rig.Advance(19);
   EXPECT_TRUE(rig.port.Take().empty());
   rig.Advance(1);
   EXPECT_EQ(rig.port.Take(), Log({"FF"}));
@@ -429,66 +491,136 @@ TEST(DownloadEngine, EndByteWhileARefusedRecordIsMissingEndsAsAFailure) {
   }
 }
 
-// A lost acknowledgement makes the instrument send a stored record again, and a damaged record
-// can pass the 8-bit sum: both are stored as they came and named in the result.
+// A lost acknowledgement makes the instrument send a stored record again: stored as it came and
+// named in the result. A record whose fields no instrument sends, though its sum matches, is
+// refused; the same bytes again are what the instrument holds: stored, and named too.
 TEST(DownloadEngine, RepeatedAndDamagedRecordsAreStoredAndReported) {
   using K = RecordReport::Kind;
   struct Sent {
     const char* header;
     int first;  // the payload's first byte; equal `first` and header give equal records
+    int sumOffset = 0;
   };
   struct Case {
     const char* label;
     std::vector<Sent> records;
-    int damagedFirst;  // the first byte of the payload the records seam calls damaged; 0: none
+    int damagedFirst;     // the first byte of the payload the records seam calls damaged; 0: none
+    const char* answers;  // the PC's answer to each record, in order
     std::vector<std::pair<K, int>> reports;
     const char* toCheck;  // the record numbers under the end text; empty: no line for them
   };
   const Case cases[] = {
-      {"binary record sent twice", {{"AA", 1}, {"AA", 1}}, 0, {{K::Repeats, 2}}, "2"},
-      {"text record sent twice", {{"AA", 1}, {"06", 2}, {"06", 2}}, 0, {{K::Repeats, 3}}, "3"},
+      {"binary record sent twice", {{"AA", 1}, {"AA", 1}}, 0, "00 00", {{K::Repeats, 2}}, "2"},
+      {"text record sent twice",
+       {{"AA", 1}, {"06", 2}, {"06", 2}},
+       0,
+       "00 00 00",
+       {{K::Repeats, 3}},
+       "3"},
       {"three times",
        {{"AA", 1}, {"AA", 1}, {"AA", 1}},
        0,
+       "00 00 00",
        {{K::Repeats, 2}, {K::Repeats, 3}},
        "2, 3"},
-      {"not just before it", {{"AA", 1}, {"AA", 2}, {"AA", 1}}, 0, {}, ""},
-      {"same bytes, other type", {{"AA", 1}, {"06", 1}}, 0, {}, ""},
-      {"observations may repeat", {{"A1", 1}, {"A1", 1}}, 0, {}, ""},
-      {"damaged", {{"AA", 1}, {"AA", 2}, {"AA", 3}}, 2, {{K::Damaged, 2}}, "2"},
-      {"damaged twice in a row",
-       {{"AA", 5}, {"AA", 5}},
-       5,
-       {{K::Damaged, 1}, {K::Repeats, 2}, {K::Damaged, 2}},
-       "1, 2"},
+      {"not just before it", {{"AA", 1}, {"AA", 2}, {"AA", 1}}, 0, "00 00 00", {}, ""},
+      {"same bytes, other type", {{"AA", 1}, {"06", 1}}, 0, "00 00", {}, ""},
+      {"observations may repeat", {{"A1", 1}, {"A1", 1}}, 0, "00 00", {}, ""},
+      {"damaged, then the same again",
+       {{"AA", 1}, {"AA", 2}, {"AA", 2}, {"AA", 3}},
+       2,
+       "00 FF 00 00",
+       {{K::Damaged, 2}},
+       "2"},
+      {"damaged, then a sound record", {{"AA", 2}, {"AA", 3}}, 2, "FF 00", {}, ""},
+      {"damaged, a wrong sum, then the same again",
+       {{"AA", 2}, {"AA", 2, +1}, {"AA", 2}},
+       2,
+       "FF FF 00",
+       {{K::Damaged, 1}},
+       "1"},
+      {"damaged, then a sound record, then the damaged one",
+       {{"AA", 2}, {"AA", 3}, {"AA", 2}, {"AA", 2}},
+       2,
+       "FF 00 FF 00",
+       {{K::Damaged, 2}},
+       "2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     DownloadRig rig;
     if (c.damagedFirst) rig.records.damagedPayload = Record(32, c.damagedFirst).substr(0, 32);
+    Log answers;
     for (const Sent& r : c.records) {
       RecordTypeEntry e{};
       ASSERT_TRUE(LookupRecordType(Chinese(), std::uint8_t(Hex(r.header)[0]), &e));
       rig.Feed(Hex(r.header));
-      rig.Feed(Record(e.PayloadLength, r.first));
-      EXPECT_EQ(rig.port.Take(), Log({"clear i", "BB", "00"}));
+      rig.Feed(Record(e.PayloadLength, r.first, r.sumOffset));
+      rig.Advance(20);
+      Log sent = rig.port.Take();
+      ASSERT_EQ(sent.size(), 3u);
+      EXPECT_EQ(Log(sent.begin(), sent.begin() + 2), Log({"clear i", "BB"}));
+      answers.push_back(sent.back());
     }
-    EXPECT_EQ(rig.lines.size(), c.records.size());
+    EXPECT_EQ(answers, Words(c.answers));
     rig.Feed(Hex("EE"));
     rig.Advance(2000);
     ASSERT_TRUE(rig.listener.result);
-    EXPECT_EQ(rig.listener.result->End, TransferEnd::InstrumentEnded);
-    EXPECT_EQ(rig.listener.result->RecordCount, int(c.records.size()));
+    const std::size_t stored = std::size_t(std::count(answers.begin(), answers.end(), "00"));
+    EXPECT_EQ(rig.listener.result->RecordCount, int(stored));
+    EXPECT_EQ(rig.lines.size(), stored);
     std::vector<std::pair<K, int>> got;
     for (const RecordReport& r : rig.listener.result->Reports) {
       got.emplace_back(r.What, r.Record);
       EXPECT_EQ(r.Line, std::size_t(r.Record - 1));  // every record here adds one line
+      EXPECT_EQ(r.Why, r.What == K::Damaged ? "damaged" : "");
     }
     EXPECT_EQ(got, c.reports);
-    EXPECT_EQ(rig.listener.statuses,
-              Log({*c.toCheck ? std::string("数据转输终止!\n请核对记录: ") + c.toCheck
-                              : std::string("数据转输终止!")}));
+    const std::string end = c.answers[std::strlen(c.answers) - 1] == 'F'
+                                ? "被拒收的记录尚未重发，传输就已结束!"
+                                : "数据转输终止!";
+    EXPECT_EQ(rig.listener.statuses, Log({*c.toCheck ? end + "\n请核对记录: " + c.toCheck : end}));
   }
+}
+
+// A copy of a stored record that the line shifted or changed where no field is (the last byte
+// of a binary record) brings the same point: it is a repeat, whatever its bytes.
+TEST(DownloadEngine, RepeatIsToldByThePointItBrings) {
+  const EditionProfile& profile = Chinese();
+  RawUnitState rawUnits;
+  DocumentRecords records(profile, CoordUnit::Metre, rawUnits);
+  FakePort port;
+  FakeClock clock;
+  FakeListener listener;
+  std::vector<std::string> lines;
+  TransferEngine engine(profile, Download(), port, clock, records, listener, &lines);
+  engine.Start();
+  port.Take();
+  // P1, code C, N 123.450, E -0.500, Z 10.000; then the same with another last byte; then the
+  // same point in text form; then another point.
+  const std::string p1 = Hex("1A 01 FF FF FF FF FF FF  0D FF FF FF FF FF FF FF") +
+                         Hex("00 00 12 34 50  00 00 0F 05 00  00 00 01 00 00");
+  std::string text = "P1,C,123.45,-0.5,10";
+  text.resize(53, '\0');
+  const std::string p2 = Hex("1A 02 FF FF FF FF FF FF  0D FF FF FF FF FF FF FF") +
+                         Hex("00 00 12 34 50  00 00 0F 05 00  00 00 01 00 00  FF");
+  const std::pair<const char*, std::string> sent[] = {
+      {"AA", p1 + Hex("FF")}, {"AA", p1 + Hex("00")}, {"06", text}, {"AA", p2}};
+  for (const auto& [header, payload] : sent) {
+    FeedEngine(engine, port, Hex(header));
+    FeedEngine(engine, port, payload + char(Sum8(payload)));
+  }
+  EXPECT_EQ(port.Take(), Log({"clear i", "BB", "00", "clear i", "BB", "00", "clear i", "BB", "00",
+                              "clear i", "BB", "00"}));
+  FeedEngine(engine, port, Hex("EE"));
+  AdvanceEngine(engine, clock, 2000);
+  ASSERT_TRUE(listener.result);
+  std::vector<int> repeats;
+  for (const RecordReport& r : listener.result->Reports) {
+    EXPECT_EQ(r.What, RecordReport::Kind::Repeats);
+    repeats.push_back(r.Record);
+  }
+  EXPECT_EQ(repeats, std::vector<int>({2, 3}));
 }
 
 // ---- Cancel while the instrument is silent ----
@@ -521,6 +653,37 @@ TEST(DownloadEngine, CancelWhileTheInstrumentStallsInsideARecordEndsWithinTheRea
   }
 }
 
+// A line that never goes quiet after a refusal: Cancel, and the command line's interrupt and
+// --idle, still end the transfer with the end byte, within half a second, keeping what was stored.
+TEST(DownloadEngine, CancelEndsATransferWhoseLineBabblesAfterARefusal) {
+  for (bool interrupt : {false, true}) {
+    SCOPED_TRACE(interrupt ? "interrupt" : "cancel");
+    DownloadRig rig;
+    rig.Feed(Hex("AA"));
+    rig.Feed(Record(32));
+    rig.Feed(Hex("AA"));
+    rig.Feed(Record(32, 5, +1));
+    rig.port.Take();
+    std::int64_t cancelAt = 0, endAt = 0;
+    for (int ms = 0; ms < 3000 && !rig.listener.result; ms += 5) {
+      rig.Feed(Hex(ms % 2 ? "EE" : "55"));  // an end byte among the noise is noise too
+      if (ms == 1000) {
+        cancelAt = rig.clock.now;
+        interrupt ? rig.engine.OnInterrupt() : rig.engine.OnCancel();
+      }
+      rig.Advance(5);
+      if (endAt == 0 && !rig.port.log.empty()) endAt = rig.clock.now;
+    }
+    EXPECT_EQ(rig.port.Take(), Log({"EE"}));
+    ASSERT_NE(cancelAt, 0);
+    EXPECT_LE(endAt - cancelAt, 500);
+    rig.Advance(2000);
+    ASSERT_TRUE(rig.listener.result);
+    EXPECT_EQ(rig.listener.result->End, TransferEnd::Cancelled);
+    EXPECT_EQ(rig.lines.size(), 1u);
+  }
+}
+
 TEST(DownloadEngine, CancelWhileARefusalWaitsForQuietSendsTheRefusalThenTheEndByte) {
   DownloadRig rig;
   rig.Feed(Hex("AA"));
@@ -528,7 +691,7 @@ TEST(DownloadEngine, CancelWhileARefusalWaitsForQuietSendsTheRefusalThenTheEndBy
   rig.port.Take();
   rig.engine.OnCancel();
   EXPECT_TRUE(rig.port.Take().empty());
-  rig.Advance(200);
+  rig.Advance(20);
   EXPECT_EQ(rig.port.Take(), Log({"FF", "EE"}));
   rig.Advance(2000);
   ASSERT_TRUE(rig.listener.result);

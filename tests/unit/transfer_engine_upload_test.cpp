@@ -47,9 +47,9 @@ TEST(UploadEngine, PollsEveryHundredMillisecondsUntilTheFirstAnswerThenNeverAgai
   rig.Advance(99);
   EXPECT_TRUE(rig.port.Take().empty());
   rig.Advance(1);
-  EXPECT_EQ(rig.port.Take(), Log({"clear io", "AA"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "AA"}));
   rig.Advance(200);
-  EXPECT_EQ(rig.port.Take(), Log({"clear io", "AA", "clear io", "AA"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "AA", "clear i", "AA"}));
   EXPECT_EQ(rig.Request(0x55), Log({"clear i", "AA"}));  // not a request: poll again at once
   EXPECT_EQ(rig.engine.State(), TransferState::AwaitRequest);
   rig.Advance(1000);
@@ -60,11 +60,11 @@ TEST(UploadEngine, BinaryRequestsGetTheLineInCapitalsTextRequestsGetItUnchanged)
   UploadRig rig;
   rig.Advance(100);
   rig.port.Take();
-  EXPECT_EQ(rig.Request(0xBB), Log({"clear io", "rec 32"}));
+  EXPECT_EQ(rig.Request(0xBB), Log({"clear i", "rec 32"}));
   EXPECT_EQ(rig.engine.State(), TransferState::AwaitEcho);
-  EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "AA"}));
-  EXPECT_EQ(rig.Request(0xB7), Log({"clear io", "rec 49"}));
-  EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "AA"}));
+  EXPECT_EQ(rig.Echo(), Log({"clear i", "00", "AA"}));
+  EXPECT_EQ(rig.Request(0xB7), Log({"clear i", "rec 49"}));
+  EXPECT_EQ(rig.Echo(), Log({"clear i", "00", "AA"}));
   EXPECT_EQ(rig.records.encoded, Log({"B:P1 AB 1", "T:Q2 cd 2"}));
   // No header byte and no checksum byte go out with a record.
   EXPECT_EQ(rig.port.records[0].size(), 32u);
@@ -76,10 +76,10 @@ TEST(UploadEngine, ThreeLinesEndWithTheEndByteTheEndTextAndTwoPauses) {
   UploadRig rig;
   for (int i = 0; i < 2; ++i) {
     rig.Request(0xBB);
-    EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "AA"}));
+    EXPECT_EQ(rig.Echo(), Log({"clear i", "00", "AA"}));
   }
   rig.Request(0xBB);
-  EXPECT_EQ(rig.Echo(), Log({"clear io", "00", "EE"}));
+  EXPECT_EQ(rig.Echo(), Log({"clear i", "00", "EE"}));
   EXPECT_EQ(rig.listener.statuses, Log({"数据传输结束!"}));
   EXPECT_EQ(rig.listener.counts.back(), 3);
   rig.Advance(3999);  // the end text stays 2000 ms, then the closing pause
@@ -109,15 +109,61 @@ TEST(UploadEngine, WrongEchoIsRefusedPausedAndTheSameLineOfferedAgainCountedOnce
   EXPECT_EQ(rig.listener.counts, std::vector<int>({1, 2}));
 }
 
+// An instrument that did not get the record whole, or whose echo was lost, asks for it again
+// where its echo is due: the same line goes again, in the form asked for, with no refusal; only
+// the echo that follows confirms it.
+TEST(UploadEngine, RequestWhereTheEchoIsDueSendsTheSameLineAgain) {
+  for (std::uint8_t again : {std::uint8_t(0xBB), std::uint8_t(0xB7)}) {
+    SCOPED_TRACE(ToHex(Byte(again)));
+    UploadRig rig;
+    rig.Request(0xBB);
+    rig.Echo();
+    rig.Request(0xBB);
+    rig.Advance(400);  // the instrument waited for bytes that did not come
+    ASSERT_NE(Sum8(rig.port.records.back()), again);
+    EXPECT_EQ(rig.Request(again), Log({"clear i", again == 0xBB ? "rec 32" : "rec 49"}));
+    EXPECT_EQ(rig.engine.State(), TransferState::AwaitEcho);
+    EXPECT_EQ(rig.listener.counts, std::vector<int>({1}));
+    EXPECT_EQ(rig.Echo(), Log({"clear i", "00", "AA"}));
+    EXPECT_EQ(rig.records.encoded.back(), again == 0xBB ? "B:Q2 CD 2" : "T:Q2 cd 2");
+    EXPECT_EQ(rig.listener.counts, std::vector<int>({1, 2}));
+  }
+}
+
+// A record whose sum is the request byte itself: its echo comes as soon as the record is
+// through (at 9600 baud 32 bytes take 34 ms), a request only after the instrument has waited.
+TEST(UploadEngine, RequestByteEqualToTheSumIsTheEchoOnlyWhileTheEchoIsDue) {
+  // A one-character line whose 32 bytes of binary form (the fake pads with '.') sum to 0xBB.
+  std::string line;
+  for (int c = '!'; c <= '~' && line.empty(); ++c) {
+    std::string padded(1, char(c));
+    padded.resize(32, '.');
+    if (Sum8(padded) == 0xBB) line = std::string(1, char(c));
+  }
+  ASSERT_FALSE(line.empty());
+  struct Case {
+    int afterMs;
+    Log answer;
+  };
+  for (const Case& c : {Case{0, {"clear i", "00", "EE"}}, Case{134, {"clear i", "00", "EE"}},
+                        Case{135, {"clear i", "rec 32"}}}) {
+    SCOPED_TRACE(c.afterMs);
+    UploadRig rig(Chinese(), {line});
+    rig.Request(0xBB);
+    rig.Advance(c.afterMs);
+    EXPECT_EQ(rig.Request(0xBB), c.answer);
+  }
+}
+
 TEST(UploadEngine, SeveralBytesForARequestOrAnEchoAreRefusedPausedAndPolledAgain) {
   UploadRig rig;
   rig.Feed(Hex("BB BB"));
-  EXPECT_EQ(rig.port.Take(), Log({"clear io", "FF"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "FF"}));
   rig.Advance(100);
   EXPECT_EQ(rig.port.Take(), Log({"AA"}));
   rig.Request(0xBB);
   rig.Feed(Hex("12 34"));
-  EXPECT_EQ(rig.port.Take(), Log({"clear io", "FF"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "FF"}));
   rig.Advance(100);
   EXPECT_EQ(rig.port.Take(), Log({"AA"}));
   EXPECT_EQ(rig.engine.State(), TransferState::AwaitRequest);
@@ -131,26 +177,26 @@ TEST(UploadEngine, RequestThatArrivesDuringAPauseIsAnsweredAfterThePoll) {
   rig.Feed(Hex("BB"));  // ignored while the pause runs, but not lost
   EXPECT_TRUE(rig.port.Take().empty());
   rig.Advance(100);
-  EXPECT_EQ(rig.port.Take(), Log({"AA", "clear io", "rec 32"}));
+  EXPECT_EQ(rig.port.Take(), Log({"AA", "clear i", "rec 32"}));
 }
 
 TEST(UploadEngine, AnswerWaitingWhenThePollTimerTicksIsNotClearedAway) {
   UploadRig rig;
   rig.port.input = Hex("B7");  // arrived, notification not yet delivered
   rig.Advance(100);
-  EXPECT_EQ(rig.port.Take(), Log({"clear io", "rec 49"}));
+  EXPECT_EQ(rig.port.Take(), Log({"clear i", "rec 49"}));
 }
 
 TEST(UploadEngine, EarlyEnglishPausesAfterEachConfirmedRecordBeforeItGoesOn) {
   UploadRig rig(Early(), {"A 1", "B 2"});
   rig.Request(0xBB);
-  EXPECT_EQ(rig.Echo(), Log({"clear io", "00"}));
+  EXPECT_EQ(rig.Echo(), Log({"clear i", "00"}));
   rig.Advance(99);
   EXPECT_TRUE(rig.port.Take().empty());
   rig.Advance(1);
   EXPECT_EQ(rig.port.Take(), Log({"AA"}));
   rig.Request(0xBB);
-  EXPECT_EQ(rig.Echo(), Log({"clear io", "00"}));
+  EXPECT_EQ(rig.Echo(), Log({"clear i", "00"}));
   rig.Advance(100);
   EXPECT_EQ(rig.port.Take(), Log({"EE"}));
   EXPECT_EQ(rig.listener.statuses, Log({"Transfer terminated."}));
@@ -188,7 +234,7 @@ TEST(UploadEngine, CancelDuringAPauseIsSeenOnlyAfterWhatFollowsThePause) {
   // text go out as after any last record; the click does not swallow the end byte.
   UploadRig last(Early(), {"A 1"});
   last.Request(0xBB);
-  EXPECT_EQ(last.Echo(), Log({"clear io", "00"}));
+  EXPECT_EQ(last.Echo(), Log({"clear i", "00"}));
   last.engine.OnCancel();
   last.Advance(100);
   EXPECT_EQ(last.port.Take(), Log({"EE"}));
@@ -244,7 +290,7 @@ TEST(UploadEngine, LineThatCannotBeSentStopsTheUploadWithItsMessage) {
   rig.records.refuseLine = "Q2 CD 2";
   rig.Request(0xBB);
   rig.Echo();
-  EXPECT_EQ(rig.Request(0xBB), Log({"clear io", "EE"}));
+  EXPECT_EQ(rig.Request(0xBB), Log({"clear i", "EE"}));
   EXPECT_EQ(rig.listener.statuses, Log({"cannot send Q2 CD 2"}));
   rig.Advance(4000);
   ASSERT_TRUE(rig.listener.result);

@@ -69,7 +69,7 @@ TEST(TransferLog, DownloadNamesTheRefusalTheResendsAndEveryByteWithItsTime) {
   const std::uint8_t sum = Sum8(p7);  // 7 + 31 * 0x11 = 0x216 -> 0x16
   ASSERT_EQ(sum, 0x16);
   rig.Feed("\xAA");
-  rig.Feed(p7 + char(sum + 1));  // a wrong checksum: refused once the line is quiet (200 ms)
+  rig.Feed(p7 + char(sum + 1));  // a wrong checksum: refused once the line is quiet (20 ms)
   rig.Advance(200);
   rig.Feed("\xAA");
   rig.Feed(p7 + char(sum));
@@ -89,7 +89,7 @@ TEST(TransferLog, DownloadNamesTheRefusalTheResendsAndEveryByteWithItsTime) {
       "    0.000 > BB",
       "    0.000 < " + bytes + " 17",
       "    0.000   record 1 refused (binary coordinate): checksum 17, the bytes sum to 16",
-      "    0.200 > FF",
+      "    0.020 > FF",
       "    0.200 < AA",
       "    0.200 > BB",
       "    0.200 < " + bytes + " 16",
@@ -100,7 +100,7 @@ TEST(TransferLog, DownloadNamesTheRefusalTheResendsAndEveryByteWithItsTime) {
       "    0.230 < AA",
       "    0.230 > BB",
       "    0.230 < " + bytes + " 16",
-      "    0.230   record 2 again (binary coordinate): the same bytes as record 1: its "
+      "    0.230   record 2 again (binary coordinate): the same point as record 1: its "
       "acknowledgement was lost; stored again",
       "    0.230   record 2 stored (binary coordinate) P7: " + stored,
       "    0.230 > 00",

@@ -19,6 +19,12 @@ constexpr int kNoisyAnswerTimeoutMs = 1000;
 constexpr int kNoisyRecordGapMs = 250;
 // After its end byte the instrument stays on the line a while: the program may not have heard it.
 constexpr int kNoisyLingerMs = 10000;
+// With --ask-again: how long the instrument waits for the next poll before it asks by itself.
+constexpr int kNoisyPollWaitMs = 1000;
+
+// What a babbling line sends: headers among it. No end byte: a sim held up by a busy machine
+// leaves a gap the program rightly takes for quiet, and an end byte after that would be the end.
+const std::string kBabble = "\x55\xAA\x06\x13\xA0\x7E";
 
 int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimOptions& o);
 int ReceiveRecords(SimLine& line, const SimOptions& o);
@@ -36,9 +42,23 @@ int HangUp(SimLine& line, int k) {
 
 void ReportFaults(const SimFaults& f) {
   std::cerr << "veltran-sim: faults: sent " << f.Sent().Changed << " changed, " << f.Sent().Lost
-            << " lost, " << f.Sent().Doubled << " doubled; received " << f.Received().Changed
-            << " changed, " << f.Received().Lost << " lost, " << f.Received().Doubled
-            << " doubled; " << f.Pauses() << " pauses\n";
+            << " lost, " << f.Sent().Doubled << " doubled, " << f.Sent().Inserted
+            << " inserted; received " << f.Received().Changed << " changed, " << f.Received().Lost
+            << " lost, " << f.Received().Doubled << " doubled, " << f.Received().Inserted
+            << " inserted; " << f.Pauses() << " pauses\n";
+}
+
+// Bytes without a pause for `ms` (0: until the program ends the transfer). True when the program
+// sent its end byte meanwhile.
+bool Babble(SimLine& line, int ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  for (std::size_t i = 0;; ++i) {
+    if (ms > 0 && std::chrono::steady_clock::now() >= until) return false;
+    if (line.Gone()) return false;
+    line.Write(kBabble.substr(i % kBabble.size(), 1));
+    unsigned char b = 0;
+    if (line.ReadByte(&b, 1) && b == EndByte) return true;
+  }
 }
 
 // Waits until the program lets go of the line, ends the transfer, or the time is up.
@@ -165,6 +185,23 @@ int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimO
           bytes.pop_back();
           faultPlayed = true;
         }
+        if (play && o.DoubleIn == k) {
+          bytes.insert(bytes.size() / 2, 1, bytes[bytes.size() / 2]);
+          faultPlayed = true;
+        }
+        if (play && o.EndBehind == k) {
+          bytes += char(EndByte);
+          faultPlayed = true;
+        }
+        if (play && o.StrayBehind == k) {
+          bytes += kNoise.substr(0, 1);
+          faultPlayed = true;
+        }
+        const bool babble = play && o.BabbleRecord == k;
+        if (babble) {
+          bytes.back() = char(bytes.back() + 1);
+          faultPlayed = true;
+        }
         if (play && o.StallRecord == k) {
           faultPlayed = true;
           line.Write(bytes.substr(0, bytes.size() / 2));
@@ -172,6 +209,10 @@ int SendRecords(SimLine& line, const std::vector<SimRecord>& records, const SimO
           line.Write(bytes.substr(bytes.size() / 2));
         } else {
           line.Write(bytes);
+        }
+        if (babble && Babble(line, o.BabbleMs)) {
+          std::cerr << "veltran-sim: the program ended the transfer at record " << k << "\n";
+          return 3;
         }
       }
       if (!line.ReadByte(&b, answerMs)) continue;
@@ -252,7 +293,8 @@ int ReceiveRecords(SimLine& line, const SimOptions& o) {
 // The upload on a noisy line. The instrument answers a record that comes short with the sum of
 // what arrived (the rest of its buffer NUL), and it never waits for a record again: a record whose
 // confirmation does not come, or comes changed, is dropped, and a poll in its place is taken as
-// the next poll.
+// the next poll. With --ask-again it asks for the record again instead, whenever it has waited in
+// silence: for the rest of a record, for the answer to its echo, or for the next poll.
 int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
   SimFaults& faults = *o.Faults;
   Journal journal(o.OutPath);
@@ -261,9 +303,10 @@ int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
     return 1;
   }
   std::vector<std::string> lines;
-  int requests = 0, exchange = 0, dropped = 0;
+  int requests = 0, exchange = 0, dropped = 0, askedAgain = 0;
   EchoFaults echo(o);
   bool pollTaken = false;
+  bool text = false;
   for (int previousK = 0;;) {
     const int k = int(lines.size()) + 1;
     if (k != previousK) exchange = 0;
@@ -271,7 +314,13 @@ int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
     faults.BeginTry(k, exchange++);
     unsigned char b = 0;
     if (!pollTaken) {
-      if (!line.ReadByte(&b, o.TimeoutMs)) {
+      const bool askAfterSilence = o.AskAgain && requests > 0;
+      if (!line.ReadByte(&b, askAfterSilence ? kNoisyPollWaitMs : o.TimeoutMs)) {
+        if (askAfterSilence && !line.Gone() && askedAgain < o.Tries) {
+          ++askedAgain;
+          pollTaken = true;
+          continue;
+        }
         std::cerr << (line.Gone() ? "veltran-sim: the line is gone after "
                                   : "veltran-sim: the program stopped talking after ")
                   << lines.size() << " records\n";
@@ -280,14 +329,21 @@ int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
       line.LetGoOfProgramEnd();  // the program has the line open
       if (b == EndByte) break;
       if (b != PollByte) continue;
+      askedAgain = 0;
     }
     pollTaken = false;
     if (o.HangUpAfter == 0) return HangUp(line, 0);
-    const bool text = o.Ask == SimForm::Text || (o.Ask == SimForm::Alternate && requests % 2 == 1);
+    // Asked again, a record is asked for in the form it was asked for before.
+    if (exchange == 1 || !o.AskAgain)
+      text = o.Ask == SimForm::Text || (o.Ask == SimForm::Alternate && requests % 2 == 1);
     ++requests;
     line.Write(Byte(text ? ProceedTextByte : ProceedByte));
     const std::size_t want = text ? 49 : 32;
     std::string record = line.ReadBytes(want, kNoisyRecordGapMs);
+    if (o.AskAgain && record.size() < want) {
+      pollTaken = true;
+      continue;
+    }
     if (record.empty()) continue;  // the program did not hear the answer
     record.resize(want, '\0');
     echo.Answer(line, record, k);
@@ -300,6 +356,10 @@ int ReceiveOnNoisyLine(SimLine& line, const SimOptions& o) {
       continue;
     }
     if (answered && b == NakByte) continue;
+    if (!answered && o.AskAgain) {
+      pollTaken = true;
+      continue;
+    }
     ++dropped;
     const bool changed = answered && b != EndByte && b != PollByte;
     std::cerr << "veltran-sim: record " << k << " dropped: "

@@ -23,6 +23,15 @@ struct SimOptions {
   int StallMs = 0, StallRecord = 0;
   int HangUpAfter = -1;
   int GiveUp = 0;  // send: record K, once refused, is not sent again
+  // Send, a byte too many in record K: one inside it doubled, an end byte or a stray byte right
+  // behind its checksum byte.
+  int DoubleIn = 0, EndBehind = 0, StrayBehind = 0;
+  // Send: record K goes with a wrong checksum, and then the line babbles for BabbleMs (0: until
+  // the program ends the transfer) before the instrument listens for the answer.
+  int BabbleRecord = 0, BabbleMs = 0;
+  // Receive on a noisy line: whenever the instrument has waited in silence (for a record, for the
+  // answer to its echo, for the next poll) it asks for the record again with its request.
+  bool AskAgain = false;
   // Random faults of the line and of the instrument's patience (none: the line is clean).
   SimFaults* Faults = nullptr;
 };

@@ -37,28 +37,38 @@ void SimFaults::BeginTry(int record, int attempt) {
 }
 
 // Every byte takes the same three draws, hit or not, so that one fault does not shift the next.
-SimFaults::Hit SimFaults::Draw(Stream& stream, unsigned char* byte, SimFaultCounts* counts) {
+// Of the hits, 40% change one bit, 20% lose the byte, 20% double it and 20% put a stray byte
+// before it.
+SimFaults::Hit SimFaults::Draw(Stream& stream, unsigned char* byte, unsigned char* stray,
+                               SimFaultCounts* counts) {
   const double hit = stream.Uniform();
   const double kind = stream.Uniform();
-  const int bit = int(stream.Next() % 8);
+  const std::uint64_t bits = stream.Next();
   if (hit >= rate_) return Hit::None;
-  if (kind < 0.5) {
-    *byte = static_cast<unsigned char>(*byte ^ (1u << bit));
+  if (kind < 0.4) {
+    *byte = static_cast<unsigned char>(*byte ^ (1u << (bits % 8)));
     ++counts->Changed;
     return Hit::Change;
   }
-  if (kind < 0.75) {
+  if (kind < 0.6) {
     ++counts->Lost;
     return Hit::Lose;
   }
-  ++counts->Doubled;
-  return Hit::Double;
+  if (kind < 0.8) {
+    ++counts->Doubled;
+    return Hit::Double;
+  }
+  *stray = static_cast<unsigned char>(bits >> 8);
+  ++counts->Inserted;
+  return Hit::Insert;
 }
 
-SimFaults::Hit SimFaults::OnSent(unsigned char* byte) { return Draw(sentStream_, byte, &sent_); }
+SimFaults::Hit SimFaults::OnSent(unsigned char* byte, unsigned char* stray) {
+  return Draw(sentStream_, byte, stray, &sent_);
+}
 
-SimFaults::Hit SimFaults::OnReceived(unsigned char* byte) {
-  return Draw(receivedStream_, byte, &received_);
+SimFaults::Hit SimFaults::OnReceived(unsigned char* byte, unsigned char* stray) {
+  return Draw(receivedStream_, byte, stray, &received_);
 }
 
 int SimFaults::PauseBeforeSentMs() {

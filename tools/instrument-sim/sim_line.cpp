@@ -39,6 +39,19 @@ speed_t SpeedOf(int baud) {
   return tcsetattr(fd, TCSANOW, &t) == 0;
 }
 
+long long NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+void SleepUntilUs(long long us) {
+  for (long long left = us - NowUs(); left > 0; left = us - NowUs()) {
+    timespec ts{time_t(left / 1000000), long(left % 1000000) * 1000L};
+    nanosleep(&ts, nullptr);
+  }
+}
+
 }  // namespace
 
 void SleepMs(int ms) {
@@ -78,7 +91,21 @@ bool SimLine::OpenPty(std::string* error) {
 }
 
 bool SimLine::ReadByte(unsigned char* byte, int timeoutMs) {
-  return faults_ ? ReadFaultyByte(byte, timeoutMs) : ReadRawByte(byte, timeoutMs);
+  const bool got = faults_ ? ReadFaultyByte(byte, timeoutMs) : ReadRawByte(byte, timeoutMs);
+  if (got) PaceRead();
+  return got;
+}
+
+void SimLine::PaceRead() {
+  if (paceBaud_ > 0) SleepUntilUs(NowUs() + 10LL * 1000000 / paceBaud_);
+}
+
+// The bytes reach the program together, when the last of them would have crossed the wire after
+// everything sent before them.
+void SimLine::PaceWrite(std::size_t bytes) {
+  if (paceBaud_ <= 0 || bytes == 0) return;
+  lineFreeAtUs_ = std::max(lineFreeAtUs_, NowUs()) + (long long)bytes * 10 * 1000000 / paceBaud_;
+  SleepUntilUs(lineFreeAtUs_);
 }
 
 bool SimLine::ReadRawByte(unsigned char* byte, int timeoutMs) {
@@ -100,9 +127,9 @@ bool SimLine::ReadRawByte(unsigned char* byte, int timeoutMs) {
 
 // A lost byte never arrives: the wait goes on for the rest of the time-out.
 bool SimLine::ReadFaultyByte(unsigned char* byte, int timeoutMs) {
-  if (!doubled_.empty()) {
-    *byte = static_cast<unsigned char>(doubled_[0]);
-    doubled_.erase(0, 1);
+  if (!pending_.empty()) {
+    *byte = static_cast<unsigned char>(pending_[0]);
+    pending_.erase(0, 1);
     return true;
   }
   using Clock = std::chrono::steady_clock;
@@ -111,9 +138,14 @@ bool SimLine::ReadFaultyByte(unsigned char* byte, int timeoutMs) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (!ReadRawByte(byte, int(std::max<long long>(left, 0)))) return false;
-    switch (faults_->OnReceived(byte)) {
+    unsigned char stray = 0;
+    switch (faults_->OnReceived(byte, &stray)) {
       case SimFaults::Hit::Lose: continue;
-      case SimFaults::Hit::Double: doubled_.assign(1, char(*byte)); return true;
+      case SimFaults::Hit::Double: pending_.assign(1, char(*byte)); return true;
+      case SimFaults::Hit::Insert:
+        pending_.assign(1, char(*byte));
+        *byte = stray;
+        return true;
       default: return true;
     }
   }
@@ -121,9 +153,9 @@ bool SimLine::ReadFaultyByte(unsigned char* byte, int timeoutMs) {
 
 std::string SimLine::ReadBytes(std::size_t n, int gapMs) {
   std::string out;
-  if (faults_) {
+  if (faults_ || paceBaud_ > 0) {
     unsigned char b = 0;
-    while (out.size() < n && ReadFaultyByte(&b, gapMs)) out += char(b);
+    while (out.size() < n && ReadByte(&b, gapMs)) out += char(b);
     return out;
   }
   while (out.size() < n && fd_ >= 0) {
@@ -150,6 +182,7 @@ void SimLine::Write(const std::string& bytes) {
 
 void SimLine::WriteRaw(const std::string& bytes) {
   if (fd_ < 0) return;
+  PaceWrite(bytes.size());
   std::size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
@@ -185,10 +218,15 @@ void SimLine::WriteFaulty(const std::string& bytes) {
       SleepMs(pause);
     }
     auto b = static_cast<unsigned char>(c);
-    switch (faults_->OnSent(&b)) {
+    unsigned char stray = 0;
+    switch (faults_->OnSent(&b, &stray)) {
       case SimFaults::Hit::Lose: break;
       case SimFaults::Hit::Double:
         run += char(b);
+        run += char(b);
+        break;
+      case SimFaults::Hit::Insert:
+        run += char(stray);
         run += char(b);
         break;
       default: run += char(b); break;
@@ -198,7 +236,7 @@ void SimLine::WriteFaulty(const std::string& bytes) {
 }
 
 void SimLine::Discard() {
-  doubled_.clear();
+  pending_.clear();
   unsigned char b = 0;
   while (ReadRawByte(&b, 0)) {
   }

@@ -27,6 +27,10 @@ class SimLine {
 
   // From now on every byte read or written goes through `faults` (kept by the caller).
   void SetFaults(SimFaults* faults) { faults_ = faults; }
+  // From now on the line runs at `baud` (ten bits a byte): what the sim sends reaches the program
+  // when its last byte would have crossed the wire, and each byte read costs one byte's time.
+  // A pty has no speed of its own; this gives it one. 0: as fast as the pty.
+  void SetPace(int baud) { paceBaud_ = baud; }
   // The sim's own hold on the program's end of a pty: once the program holds that end open, the
   // sim may let go, and then sees the line gone when the program closes its port.
   void LetGoOfProgramEnd();
@@ -47,7 +51,11 @@ class SimLine {
   SimFaults* faults_ = nullptr;
   std::FILE* trace_ = nullptr;
   void Trace(char direction, const unsigned char* bytes, std::size_t n);
-  std::string doubled_;  // a received byte that the line doubled, read next
+  void PaceWrite(std::size_t bytes);
+  void PaceRead();
+  std::string pending_;  // received bytes the line made of one (doubled, or after a stray one)
+  int paceBaud_ = 0;
+  long long lineFreeAtUs_ = 0;  // steady clock: when the sim's last byte is through
 };
 
 void SleepMs(int ms);

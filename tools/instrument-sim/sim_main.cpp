@@ -19,7 +19,7 @@ namespace {
 const char kUsage[] =
     "usage: veltran-sim [--device DEV [--baud N] | --pty [--path-file FILE]]\n"
     "                   [--edition chinese|english|early-english] [--retry MS] [--timeout S] [-v]\n"
-    "                   [--tries N] [--trace FILE]\n"
+    "                   [--tries N] [--trace FILE] [--pace BAUD]\n"
     "                   COMMAND ...\n"
     "       veltran-sim --help | --version\n"
     "  send [--job JOB.BDT [--form binary|text|alternate]]... [--records FILE]... [FAULTS]\n"
@@ -32,19 +32,29 @@ const char kUsage[] =
     "  --together K    header and payload at once     --stall MS@K   stop MS ms inside record K\n"
     "  --hangup K      close the line after record K is through (0: before the first)\n"
     "  --give-up K     send: after the first refusal of record K go on, never send it again\n"
+    "  --double K      a byte inside record K twice  --end-behind K  0xEE right behind it\n"
+    "  --stray-behind K  a stray byte right behind record K's checksum byte\n"
+    "  --babble K[@MS] record K with a wrong checksum, then bytes without a pause for MS ms\n"
+    "                  (none or 0: until the program ends the transfer)\n"
+    "  --ask-again     receive on a noisy line: ask for a record again after a silence\n"
+    "                  (the rest of a record, the answer to an echo, the next poll)\n"
     "  --faults RATE [--seed N]\n"
     "                  a noisy line: each byte sent or received is hit with chance RATE\n"
-    "                  (0.002: one in 500); half of the hits change one bit, a quarter lose\n"
-    "                  the byte, a quarter double it; now and then (RATE/8 a byte) the\n"
-    "                  instrument pauses 20-300 ms before a byte it sends. The same seed\n"
-    "                  (default 1) plays the same faults on the same tries of the same\n"
-    "                  records. The instrument is less patient then: sending, it waits 1 s\n"
-    "                  for the answer to a record before it sends the record again, and after\n"
-    "                  its end byte stays on the line until the program lets go (10 s at\n"
-    "                  most); receiving, it answers a record that stops short (250 ms without\n"
-    "                  a byte) with the sum of what came, the rest NUL, drops a record whose\n"
-    "                  confirmation is lost or changed (never asking for it again; stderr\n"
-    "                  names it), and keeps the job file up to date as records are confirmed.\n";
+    "                  (0.002: one in 500); of the hits 40% change one bit, 20% lose the\n"
+    "                  byte, 20% double it, 20% put a stray byte before it; now and then\n"
+    "                  (RATE/8 a byte) the instrument pauses 20-300 ms before a byte it\n"
+    "                  sends. The same seed (default 1) plays the same faults on the same\n"
+    "                  tries of the same records. The instrument is less patient then:\n"
+    "                  sending, it waits 1 s for the answer to a record before it sends the\n"
+    "                  record again, and after its end byte stays on the line until the\n"
+    "                  program lets go (10 s at most); receiving, it answers a record that\n"
+    "                  stops short (250 ms without a byte) with the sum of what came, the\n"
+    "                  rest NUL, drops a record whose confirmation is lost or changed (never\n"
+    "                  asking for it again; stderr names it), and keeps the job file up to\n"
+    "                  date as records are confirmed; with --ask-again it asks for a record\n"
+    "                  again where it would answer a short one or wait in vain.\n"
+    "  --pace BAUD     the line runs at BAUD (ten bits a byte) even on a pty: what the sim\n"
+    "                  sends arrives when it would have crossed the wire\n";
 
 // A chance between 0 and 1 written with a point, whatever the locale.
 [[nodiscard]] bool ReadRate(const std::string& text, double* value) {
@@ -99,6 +109,7 @@ int main(int argc, char** argv) {
   SimForm form = SimForm::Binary;
   double faultRate = -1;
   int seed = -1;
+  int pace = 0;
   std::string tracePath;
 
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -177,6 +188,22 @@ int main(int argc, char** argv) {
       if (!number(&o.HangUpAfter)) return Usage("--hangup needs a record number");
     } else if (a == "--give-up") {
       if (!number(&o.GiveUp)) return Usage("--give-up needs a record number");
+    } else if (a == "--double") {
+      if (!number(&o.DoubleIn)) return Usage("--double needs a record number");
+    } else if (a == "--end-behind") {
+      if (!number(&o.EndBehind)) return Usage("--end-behind needs a record number");
+    } else if (a == "--stray-behind") {
+      if (!number(&o.StrayBehind)) return Usage("--stray-behind needs a record number");
+    } else if (a == "--babble") {
+      if (!next(&v)) return Usage("--babble needs K[@MS]");
+      const std::size_t at = v.find('@');
+      if (!ReadInt(v.substr(0, at), &o.BabbleRecord) ||
+          (at != std::string::npos && !ReadInt(v.substr(at + 1), &o.BabbleMs)))
+        return Usage("--babble needs K[@MS]");
+    } else if (a == "--ask-again") {
+      o.AskAgain = true;
+    } else if (a == "--pace") {
+      if (!number(&pace) || pace < 1) return Usage("--pace needs a speed in baud");
     } else if (a == "--faults") {
       if (!next(&v) || !ReadRate(v, &faultRate))
         return Usage("--faults needs a chance from 0 to 1");
@@ -241,6 +268,7 @@ int main(int argc, char** argv) {
     std::cout << line.SlavePath() << std::endl;
   }
   line.SetFaults(o.Faults);
+  line.SetPace(pace);
   // Every byte of the line, for comparing with what the program logged.
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> trace(nullptr, std::fclose);
   if (!tracePath.empty()) {
