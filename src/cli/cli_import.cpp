@@ -54,9 +54,11 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   const std::string& inPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
   if (!OutputIsAnotherFile("veltran-cli: ", inPath, outPath, err)) return 2;
-  if (reportPath && (!OutputIsAnotherFile("veltran-cli: ", inPath, *reportPath, err) ||
-                     !OutputIsAnotherFile("veltran-cli: ", outPath, *reportPath, err)))
+  if (reportPath && !OutputIsAnotherFile("veltran-cli: ", inPath, *reportPath, err)) return 2;
+  if (reportPath && SameFile(outPath, *reportPath)) {
+    err << "veltran-cli: import: the report and the job need a file each\n";
     return 2;
+  }
 
   const ExchangeTexts texts = ExchangeTextsFor(profile);
   const ImportResult result =

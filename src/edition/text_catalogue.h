@@ -216,7 +216,6 @@ enum class TextId {
   MenuComputeCoordinates,
   ReductionReportTitle,
   ReductionReportSave,
-  ReductionReportClose,
   ReductionReportSaveTitle,
   ReductionReportFilter,
 
