@@ -1,10 +1,13 @@
 // The reduction report window: the report in a read-only text box, Save and Close.
 #include "app/reduction_report_dialog.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/gbk_text.h"
@@ -49,7 +52,10 @@ ReductionReportDialog::ReductionReportDialog(const EditionProfile& profile, std:
   auto* column = new QVBoxLayout(this);
   column->addWidget(view_, 1);
   column->addLayout(buttons);
-  resize(760, 480);
+  // Room for the report's longest lines (about a hundred signs), as far as the screen allows.
+  const int columns = view_->fontMetrics().horizontalAdvance(QString(104, QLatin1Char('0')));
+  const QRect screen = parent ? parent->screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+  resize(std::min(columns + 40, screen.width() * 9 / 10), std::min(520, screen.height() * 4 / 5));
 }
 
 void ReductionReportDialog::SaveReport() {
