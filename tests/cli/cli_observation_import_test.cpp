@@ -236,6 +236,16 @@ TEST_F(CliObservations, TheReportFileSaysHowEachPointWasComputed) {
   EXPECT_NE(report.find(Utf8ToGbk("  第9行：")), std::string::npos);
 }
 
+// A report that cannot be written stops the import before the job is written.
+TEST_F(CliObservations, AReportThatCannotBeWrittenLeavesNoJob) {
+  const CliRun run =
+      Import(EditionId::English, {"--format", "gsi", "--report", Path("no/such/folder/report.txt"),
+                                  Fixture("site.gsi"), Path("out.BDT")});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "veltran-cli: Cannot create file " + Path("no/such/folder/report.txt") + "\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("out.BDT")));
+}
+
 TEST_F(CliObservations, OptionsOnlyObservationsTake) {
   ASSERT_TRUE(WriteFileAtomically(Path("points.csv"), "A1,R,1,2,3\r\n"));
   const struct {
