@@ -41,6 +41,7 @@ enum class CommandId {
   Upload,
   DefineExportFormat,
   About,
+  ComputeCoordinates,
 };
 
 // What a command lacks: a menu item, a tool button.

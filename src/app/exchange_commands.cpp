@@ -104,5 +104,6 @@ std::optional<ImportedJob> ImportJobFromFile(const EditionProfile& profile,
   job.StatusText = ImportStatusText(profile, result.Lines.size());
   job.Report = DescribeImport(profile, result);
   job.Lines = std::move(result.Lines);
+  if (result.Observations) job.ReductionReport = std::move(result.Observations->Report);
   return job;
 }

@@ -39,9 +39,10 @@ bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaD
                      const std::vector<JobLine>& lines, const ExchangeDialogs& dialogs);
 
 struct ImportedJob {
-  std::vector<JobLine> Lines;  // the job's new lines, to be shown in the table
-  std::string StatusText;      // UTF-8, for the count panel: "点号总数:" / "Total:" + count
-  ImportReport Report;         // what became of the file's lines, and what to warn of
+  std::vector<JobLine> Lines;   // the job's new lines, to be shown in the table
+  std::string StatusText;       // UTF-8, for the count panel: "点号总数:" / "Total:" + count
+  ImportReport Report;          // what became of the file's lines, and what to warn of
+  std::string ReductionReport;  // of a file of observations: how they were reduced (GBK)
 };
 
 // Import (after the window's save-changes prompt): asks for the format and file and reads it

@@ -79,6 +79,8 @@ std::vector<WindowCommand> MainWindow::Commands() {
       {Id::DefineExportFormat, "defineFormat", MenuItemId::DefDataForm, kNoButton, nullptr,
        [this] { DefineExportFormat(); }},
       {Id::About, "about", MenuItemId::HelpAbout, kNoButton, nullptr, [this] { ShowAbout(); }},
+      {Id::ComputeCoordinates, "computeCoordinates", TextId::MenuComputeCoordinates, kNoButton,
+       nullptr, [this] { ComputeCoordinates(); }, [this] { return session_.IsListing(); }},
   };
 }
 
@@ -89,7 +91,8 @@ const CommandLayout& MainWindow::Layout() {
       {
           {MenuItemId::Job,
            "jobMenu",
-           {New, Open, Save, SaveAs, gap, Print, gap, Import, Export, gap, Exit}},
+           {New, Open, Save, SaveAs, gap, Print, gap, Import, Export, ComputeCoordinates, gap,
+            Exit}},
           {MenuItemId::Record, "recordMenu", {Sort, Delete, Clear, gap, Plot}},
           {MenuItemId::Comm, "commMenu", {Download, Upload}},
           {MenuItemId::Tools, "toolsMenu", {DefineExportFormat}},  // none in early English

@@ -69,6 +69,7 @@ class MainWindow : public QMainWindow {
   void DefineExportFormat();
   void DownloadJob();
   void UploadJob();
+  void ComputeCoordinates();  // a listing's observations reduced to a new coordinate job
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -3,9 +3,11 @@
 // window's UiServices and leaves the window to ShowSession what the session then holds.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPrinter>
 
 #include "command_table.h"
+#include "compute_coordinates.h"
 #include "edition/text_catalogue.h"
 #include "exchange_commands.h"
 #include "file_memory.h"
@@ -190,6 +192,27 @@ void MainWindow::ImportJob() {
   ChangeRecords(JobChange::Replaced,
                 [&] { session_.AdoptImport(std::move(job->Lines), job->StatusText); });
   ShowImportReport(job->Report);
+  if (!job->ReductionReport.empty())
+    ShowReductionReport(profile_, job->ReductionReport, QStringLiteral("report.TXT"), ui_, this);
+}
+
+void MainWindow::ComputeCoordinates() {
+  // The listing stays on screen until the job computed from it replaces it.
+  std::optional<ComputedJob> computed = ComputeListingCoordinates(
+      profile_, session_.Document().Lines, session_.Document().Unit, ui_, this);
+  if (!computed || !AskSaveChanges()) return;
+  const QString listing = FromPath(session_.Document().FilePath);
+  session_.StartNewJob();
+  ChangeRecords(JobChange::Replaced, [&] {
+    session_.AdoptImport(std::move(computed->Job.Lines), computed->Job.StatusText);
+  });
+  ShowImportReport(computed->Job.Report);
+  const QString base = listing.isEmpty() ? QString() : QFileInfo(listing).completeBaseName();
+  ShowReductionReport(
+      profile_, computed->Report,
+      (base.isEmpty() ? QStringLiteral("report") : base + QStringLiteral("-report")) +
+          QStringLiteral(".TXT"),
+      ui_, this);
 }
 
 void MainWindow::DefineExportFormat() {

@@ -18,7 +18,7 @@ struct CommandEntry {
 
 const CommandEntry kCommands[] = {
     {"export", CliExport, "export --format FMT [--settings DIR] JOB.BDT OUT"},
-    {"import", CliImport, "import --format FMT IN OUT.BDT"},
+    {"import", CliImport, "import --format FMT [--report FILE] [--feet] IN OUT.BDT"},
     {"download", CliDownload,
      "download [--port DEV] [--baud N] [--settings DIR] [--log FILE [--log-bytes]] [--feet]\n"
      "                       [--idle S] OUT"},

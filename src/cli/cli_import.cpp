@@ -1,16 +1,31 @@
-// veltran-cli import: the job file the window's Save writes right after its import.
+// veltran-cli import: the job file the window's Save writes right after its import. A file of
+// observations is reduced to coordinates; its report goes to --report FILE and its counts to
+// stderr.
 #include <ostream>
 
 #include "cli/cli.h"
 #include "cli/cli_options.h"
 #include "exchange/exchange_formats.h"
 #include "exchange/format_table.h"
+#include "job/file_error_texts.h"
 #include "job/job_document.h"
 #include "job/point_table.h"
+#include "survey/survey_texts.h"
+#include "text/bytes.h"
 
 namespace {
 
-const char kUsage[] = "usage: veltran-cli import --format FMT IN OUT.BDT";
+const char kUsage[] = "usage: veltran-cli import --format FMT [--report FILE] [--feet] IN OUT.BDT";
+
+// "gsi: 1 stations, 4 points computed, 1 taken as given, 0 records skipped" in the edition's
+// words.
+std::string ReductionCounts(const EditionProfile& profile, const ObservationNotes& notes) {
+  const ReductionSummary& s = notes.Summary;
+  return notes.Reader + ": " +
+         GbkToUtf8(FillText(SurveyTextGbk(profile, SurveyText::Summary),
+                            {std::to_string(s.Stations), std::to_string(s.Computed),
+                             std::to_string(s.TakenAsGiven), std::to_string(s.Skipped)}));
+}
 
 }  // namespace
 
@@ -18,7 +33,7 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
               std::ostream& out, std::ostream& err) {
   CliOptions options;
   std::string reason;
-  if (!ParseCliOptions(args, {"--format"}, {}, &options, &reason) ||
+  if (!ParseCliOptions(args, {"--format", "--report"}, {"--feet"}, &options, &reason) ||
       options.Positional.size() != 2 || !options.Find("--format")) {
     err << "veltran-cli: "
         << (reason.empty() ? UsageWithFormats(kUsage, profile, ExchangeWay::Import) : reason)
@@ -28,12 +43,26 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   const ExchangeFormatEntry* format =
       FormatOption(*options.Find("--format"), ExchangeWay::Import, profile, err);
   if (!format) return 2;
+  const bool feet = options.Has("--feet");
+  const std::string* reportPath = options.Find("--report");
+  if ((feet || reportPath) && !format->Reducer) {
+    err << "veltran-cli: import: " << (feet ? "--feet" : "--report")
+        << " is for files of observations, not for the format '" << format->Name << "'\n";
+    return 2;
+  }
+  if (!FeetOptionAllowed("import", profile, feet, err)) return 2;
   const std::string& inPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
   if (!OutputIsAnotherFile("veltran-cli: ", inPath, outPath, err)) return 2;
+  if (reportPath && !OutputIsAnotherFile("veltran-cli: ", inPath, *reportPath, err)) return 2;
+  if (reportPath && SameFile(outPath, *reportPath)) {
+    err << "veltran-cli: import: the report and the job need a file each\n";
+    return 2;
+  }
 
   const ExchangeTexts texts = ExchangeTextsFor(profile);
-  const ImportResult result = ImportJobFile(profile, format->Format(), inPath);
+  const ImportResult result =
+      ImportJobFile(profile, format->Format(), inPath, ImportOptions{.Feet = feet});
   switch (result.Status) {
     case ImportStatus::NotScs2002:
       err << "veltran-cli: " << texts.Scs2002RefusedText << " (" << inPath << ")\n";
@@ -42,6 +71,12 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
       err << "veltran-cli: " << texts.ImportErrorText << " " << result.Detail << "\n";
       return 1;
     case ImportStatus::Imported: break;
+  }
+  // The report first: a job without the report that was asked for is not left as if all went well.
+  if (reportPath && result.Observations &&
+      !WriteFileAtomically(*reportPath, result.Observations->Report)) {
+    err << "veltran-cli: " << CannotCreateFileText(*reportPath) << "\n";
+    return 1;
   }
   const std::vector<JobLine> saved = LinesThroughTable(profile, result.Lines);
   std::string error;
@@ -54,6 +89,8 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   out << ImportStatusText(profile, result.Lines.size()) << "\n";
   const ImportReport report = DescribeImport(profile, result);
   for (const std::string& line : report.Summary) out << line << "\n";
+  if (result.Observations)
+    err << "veltran-cli: " << ReductionCounts(profile, *result.Observations) << "\n";
   for (const std::string& warning : report.Warnings)
     err << "veltran-cli: warning: " << warning << "\n";
   return 0;

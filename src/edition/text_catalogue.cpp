@@ -285,6 +285,35 @@ constexpr Row kRows[] = {
      "joining it.",
      "You must be in the group that owns the device, %1 (dialout on Debian); log in again after "
      "joining it."},
+
+    // Observations of instruments reduced to coordinates.
+    {T::FilterObservationsAuto, "全站仪观测数据(自动识别格式)(*)",
+     "Observations, any instrument (found by content)(*)",
+     "Observations, any instrument (found by content)(*)"},
+    {T::FilterGsi, "徕卡 GSI 观测数据(*.gsi)", "Leica GSI observations(*.gsi)",
+     "Leica GSI observations(*.gsi)"},
+    {T::FilterSdr33, "索佳 SDR33 观测数据(*.sdr)", "Sokkia SDR33 observations(*.sdr)",
+     "Sokkia SDR33 observations(*.sdr)"},
+    {T::FilterRw5, "Carlson RW5 观测数据(*.rw5)", "Carlson RW5 observations(*.rw5)",
+     "Carlson RW5 observations(*.rw5)"},
+    {T::FilterNikonRaw, "尼康 RAW 观测数据(*.raw)", "Nikon RAW observations(*.raw)",
+     "Nikon RAW observations(*.raw)"},
+    {T::FilterGts7, "拓普康 GTS-7 观测数据(*.txt)", "Topcon GTS-7 observations(*.txt)",
+     "Topcon GTS-7 observations(*.txt)"},
+    {T::FilterObservationListing, "全站仪测量文件(观测数据)(*.TXT)",
+     "TS Meas. Data File (observations)(*.TXT)", "TS Meas. Data File (observations)(*.TXT)"},
+    {T::ObservationFormatUnknown, "无法识别文件格式（可识别：%1）",
+     "The file is none of the observation formats read (%1)",
+     "The file is none of the observation formats read (%1)"},
+    {T::ObservationsNoneUsable, "文件中没有可用的 %1 观测数据",
+     "The file holds no %1 observations that can be used",
+     "The file holds no %1 observations that can be used"},
+    {T::MenuComputeCoordinates, "计算坐标", "Compute coordinates...", "Compute coordinates"},
+    {T::ReductionReportTitle, "坐标计算报告", "Reduction report", "Reduction report"},
+    {T::ReductionReportSave, "保存报告...", "Save report...", "Save report..."},
+    {T::ReductionReportSaveTitle, "保存坐标计算报告", "Save reduction report",
+     "Save reduction report"},
+    {T::ReductionReportFilter, "文本文件(*.TXT)|*.TXT", "Text(*.TXT)|*.TXT", "Text(*.TXT)|*.TXT"},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

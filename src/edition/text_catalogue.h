@@ -203,6 +203,22 @@ enum class TextId {
   PortOpenFailed,      // %1: the port, %2: the system's reason
   PortPermissionHint,  // %1: the group that owns the device
 
+  // Observations of instruments reduced to coordinates: import, command and report window.
+  FilterObservationsAuto,
+  FilterGsi,
+  FilterSdr33,
+  FilterRw5,
+  FilterNikonRaw,
+  FilterGts7,
+  FilterObservationListing,
+  ObservationFormatUnknown,  // %1: the formats looked for
+  ObservationsNoneUsable,    // %1: the format's name
+  MenuComputeCoordinates,
+  ReductionReportTitle,
+  ReductionReportSave,
+  ReductionReportSaveTitle,
+  ReductionReportFilter,
+
   Count  // not a text: the number of ids
 };
 

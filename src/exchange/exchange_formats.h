@@ -58,12 +58,13 @@ std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobL
 
 // Reads the file's bytes in the given format into job lines, cut to the edition's capacity.
 // Nothing of a previous job is involved: a caller replaces its job only on Imported.
+// The options matter to formats of observations only.
 ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format,
-                            const std::string& fileBytes);
+                            const std::string& fileBytes, const ImportOptions& options = {});
 
 // The same for a file on disk; an unreadable file is Failed with "Cannot open file <path>".
 ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
-                           const std::string& path);
+                           const std::string& path, const ImportOptions& options = {});
 
 // ---- What the dialogs show.
 

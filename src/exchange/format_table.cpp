@@ -7,6 +7,7 @@
 
 #include "exchange/comma_scan.h"
 #include "exchange/exchange_formats.h"
+#include "exchange/observation_import.h"
 
 namespace {
 
@@ -24,8 +25,15 @@ std::vector<EditionId> EditionsWithTheUserLayout() {
   return editions;
 }
 
+// The core's own formats, then the instruments' observation files.
 std::vector<ExchangeFormatEntry>& ProgramTable() {
-  static std::vector<ExchangeFormatEntry> table = BuiltInExchangeFormats();
+  static std::vector<ExchangeFormatEntry> table = [] {
+    std::vector<ExchangeFormatEntry> formats = BuiltInExchangeFormats();
+    for (ExchangeFormatEntry& entry : ObservationImportFormats())
+      if (!AddExchangeFormat(&formats, std::move(entry)))
+        throw std::logic_error("observation format clashes with a format of the table");
+    return formats;
+  }();
   return table;
 }
 

@@ -68,11 +68,26 @@ class ImportSource {
   virtual bool IsByteOrderMarkAlone() const = 0;
   // Why the file could not be read, where FirstLines or Shape said it could not.
   virtual std::string ReadFailure() const = 0;
+  // Every line of the file in turn, as SplitLines splits it, until `each` returns false; only the
+  // line at hand is held. False when the file cannot be read.
+  [[nodiscard]] virtual bool EachLine(
+      const std::function<bool(const std::string& line)>& each) const;
 };
 
 // Reads a file into job lines, at most as many as the edition's job takes.
 using ImportReader =
     std::function<ImportResult(const EditionProfile& profile, const ImportSource& file)>;
+
+// What an import of observations is asked besides the file: its coordinates are reduced, not
+// read, so their unit is the caller's choice.
+struct ImportOptions {
+  bool Feet = false;  // coordinates in international feet (the English edition's feet unit)
+};
+
+// Reads a file of observations into job lines reduced from them, with the reduction's report
+// (ImportResult::Observations), at most as many as the edition's job takes.
+using ReducingReader = std::function<ImportResult(
+    const EditionProfile& profile, const ImportSource& file, const ImportOptions& options)>;
 
 enum class ExchangeWay { Export, Import };
 
@@ -87,10 +102,12 @@ struct ExchangeFormatEntry {
   // The layout the user defines (user_format.h): its dialog entry shows the stored name and
   // extension instead, and its writer is the one that follows the stored definition.
   bool IsUserLayout = false;
+  // A file of observations: read by reducing them to coordinates instead of by Reader.
+  ReducingReader Reducer{};
 
   ExchangeFormat Format() const { return ExchangeFormat(Name); }
   bool Exports() const { return static_cast<bool>(Writer); }
-  bool Imports() const { return static_cast<bool>(Reader); }
+  bool Imports() const { return static_cast<bool>(Reader) || static_cast<bool>(Reducer); }
   bool Goes(ExchangeWay way) const { return way == ExchangeWay::Export ? Exports() : Imports(); }
   // Whether the edition's export (import) offers it: it goes that way and the edition is listed.
   bool OfferedBy(const EditionProfile& profile, ExchangeWay way) const;

@@ -2,6 +2,7 @@
 // whole, and only its numbers are rewritten.
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 
 #include "exchange/comma_scan.h"
@@ -128,6 +129,41 @@ ImportResult ReadEachLine(const EditionProfile& profile, const ImportSource& fil
   return result;
 }
 
+// Hands each line of a text that comes in pieces to `each` as soon as it ends, holding only the
+// line being read; the lines are those SplitLines makes of the whole text.
+class LineStream {
+ public:
+  explicit LineStream(const std::function<bool(const std::string& line)>& each) : each_(each) {}
+  void Take(std::string_view piece) {
+    for (const char c : piece) {
+      if (!going_) return;
+      if (afterCr_) {
+        afterCr_ = false;
+        if (c == '\n') continue;
+      }
+      if (c == '\r' || c == '\n') {
+        afterCr_ = c == '\r';
+        going_ = each_(line_);
+        line_.clear();
+      } else {
+        line_ += c;
+      }
+    }
+  }
+  bool Going() const { return going_; }
+  // A last line without a line end is a line unless it is empty.
+  void Finish() {
+    if (going_ && !line_.empty()) going_ = each_(line_);
+    line_.clear();
+  }
+
+ private:
+  const std::function<bool(const std::string& line)>& each_;
+  std::string line_;
+  bool afterCr_ = false;
+  bool going_ = true;
+};
+
 // A file given as its bytes: every line is at hand.
 class BytesSource : public ImportSource {
  public:
@@ -146,6 +182,12 @@ class BytesSource : public ImportSource {
   }
   bool IsByteOrderMarkAlone() const override { return bytes_ == kByteOrderMark; }
   std::string ReadFailure() const override { return std::string(); }
+  bool EachLine(const std::function<bool(const std::string& line)>& each) const override {
+    LineStream lines(each);
+    lines.Take(bytes_);
+    lines.Finish();
+    return true;
+  }
 
  private:
   const std::string& bytes_;
@@ -171,19 +213,37 @@ class FileSource : public ImportSource {
            head == kByteOrderMark;
   }
   std::string ReadFailure() const override { return CannotOpenFileText(path_); }
+  bool EachLine(const std::function<bool(const std::string& line)>& each) const override {
+    LineStream lines(each);
+    const bool read = ReadFileInPieces(path_, [&lines](std::string_view piece) {
+      lines.Take(piece);
+      return lines.Going();
+    });
+    if (read) lines.Finish();
+    return read;
+  }
 
  private:
   const std::string& path_;
 };
 
 ImportResult ImportFrom(const EditionProfile& profile, ExchangeFormat format,
-                        const ImportSource& file) {
+                        const ImportSource& file, const ImportOptions& options) {
   if (!EditionOffersImport(profile, format))
     throw std::invalid_argument("import format not offered by this edition");
-  return ExchangeFormatRow(format).Reader(profile, file);
+  const ExchangeFormatEntry& row = ExchangeFormatRow(format);
+  return row.Reducer ? row.Reducer(profile, file, options) : row.Reader(profile, file);
 }
 
 }  // namespace
+
+bool ImportSource::EachLine(const std::function<bool(const std::string& line)>& each) const {
+  std::vector<std::string> lines;
+  if (!FirstLines(std::numeric_limits<std::size_t>::max(), &lines)) return false;
+  for (const std::string& line : lines)
+    if (!each(line)) break;
+  return true;
+}
 
 ImportReader RecordPerLineReader(JobLine (*parse)(const std::string& line)) {
   return [parse](const EditionProfile& profile, const ImportSource& file) {
@@ -224,11 +284,11 @@ bool ReadScs2002File(const std::vector<std::string>& lines, int maxRecords,
 }
 
 ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format,
-                            const std::string& fileBytes) {
-  return ImportFrom(profile, format, BytesSource(fileBytes));
+                            const std::string& fileBytes, const ImportOptions& options) {
+  return ImportFrom(profile, format, BytesSource(fileBytes), options);
 }
 
 ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
-                           const std::string& path) {
-  return ImportFrom(profile, format, FileSource(path));
+                           const std::string& path, const ImportOptions& options) {
+  return ImportFrom(profile, format, FileSource(path), options);
 }

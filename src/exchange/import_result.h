@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "job/job_line.h"
+#include "survey/reduction_engine.h"
 
 enum class ImportStatus {
   Imported,    // Lines holds the new job
@@ -22,9 +24,17 @@ struct ImportNotes {
   std::size_t CharactersReplaced = 0;     // of a UTF-8 file: characters GBK lacks, now "?"
 };
 
+// What the reduction of a file of observations made of it.
+struct ObservationNotes {
+  std::string Reader;  // the reader that read it ("gsi"), the one found where detection chose
+  std::string Report;  // the reduction report, in the program's code page (GBK)
+  ReductionSummary Summary;
+};
+
 struct [[nodiscard]] ImportResult {
   ImportStatus Status = ImportStatus::Failed;
   std::vector<JobLine> Lines;
   std::string Detail;  // UTF-8, for the error box after the import warning
   ImportNotes Notes;   // Imported only
+  std::optional<ObservationNotes> Observations;  // formats of observations only
 };

@@ -10,6 +10,11 @@
 // The last byte of the input is not part of the file: its lowest three bits all set repeat the
 // file's lines until they pass every edition's capacity, 6 repeats the records of an SCS2002
 // file to 2100; the upper five bits then pick the edition and format that read the grown file.
+//
+// A file of observations is reduced instead: refused with a reason and no lines, or imported
+// with its report and at most the edition's capacity of 54-byte job lines, cut exactly when the
+// reduction gave more points than that.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -162,6 +167,24 @@ void GrowScs2002(std::string* file) {
   *file = grown + lines.back();
 }
 
+void CheckObservations(const EditionProfile& profile, const ImportResult& result,
+                       const std::string& file) {
+  if (result.Status != ImportStatus::Imported) {
+    FUZZ_CHECK(result.Status == ImportStatus::Failed && result.Lines.empty() &&
+                   !result.Detail.empty() && !result.Observations,
+               profile.DirName, file);
+    return;
+  }
+  FUZZ_CHECK(result.Observations && !result.Observations->Report.empty(), profile.DirName, file);
+  const ReductionSummary& summary = result.Observations->Summary;
+  const std::size_t points = static_cast<std::size_t>(summary.Computed + summary.TakenAsGiven);
+  const std::size_t capacity = static_cast<std::size_t>(profile.MaxRecords);
+  FUZZ_CHECK(result.Lines.size() == std::min(points, capacity), profile.DirName, file);
+  FUZZ_CHECK(result.Notes.CutAtCapacity == (points > capacity), profile.DirName, file);
+  for (const JobLine& job : result.Lines)
+    FUZZ_CHECK(job.size() == 54 && job[8] == ' ' && job[17] == ' ', profile.DirName, file, job);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -183,7 +206,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (ExchangeFormat format : EditionFormats(*profile, ExchangeWay::Import)) {
       if (grown && pair++ % 9 != chosen % 9) continue;
       const ImportResult result = ImportJobLines(*profile, format, file);
-      if (format == ExchangeFormat::Scs2002)
+      if (ExchangeFormatRow(format).Reducer)
+        CheckObservations(*profile, result, file);
+      else if (format == ExchangeFormat::Scs2002)
         CheckScs2002(*profile, lines, result, file);
       else if (!utf8)  // converted to GBK first: tests/unit/import_notes_test.cpp
         CheckLineFormat(*profile, format, lines, period, result, file);

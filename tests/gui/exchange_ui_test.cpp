@@ -163,7 +163,7 @@ TEST_F(ExchangeUi, ImportGivesTheNewJobAndItsStatus) {
   ASSERT_EQ(ui.Last().kind, FakeUi::Kind::Open);
   const UiServices::FileDialogRequest& r = ui.Last().request;
   EXPECT_EQ(r.Title, QStringLiteral("导入"));
-  EXPECT_EQ(r.Filters.size(), 5u);
+  EXPECT_EQ(r.Filters.size(), 12u);  // five coordinate formats, seven of observations
   EXPECT_TRUE(ui.Warnings().isEmpty());
 }
 

@@ -73,8 +73,9 @@ class WindowFiles : public WindowTest {
 
 TEST_F(WindowFiles, OpenedAndSavedFilesAreListedNewestFirstAboveExit) {
   Start(EditionId::English);
-  // Without recent files the menu is as it always was: Import, Export, separator, Exit.
-  EXPECT_EQ(MenuTail(), (QStringList{"Export...", "-", "Exit"}));
+  // Without recent files the menu is as it always was: Import, Export, Compute coordinates,
+  // separator, Exit.
+  EXPECT_EQ(MenuTail(), (QStringList{"Export...", "Compute coordinates...", "-", "Exit"}));
 
   OpenThroughMenu(WriteFile("a.BDT", NumberedJob(2)));
   OpenThroughMenu(WriteFile("b.TXT", "listing\r\n"));
@@ -82,8 +83,9 @@ TEST_F(WindowFiles, OpenedAndSavedFilesAreListedNewestFirstAboveExit) {
   ASSERT_TRUE(form->SaveJobAs());
   EXPECT_EQ(RecentEntries(), (QStringList{Path("c.BDT"), Path("b.TXT"), Path("a.BDT")}));
   EXPECT_EQ(RecentNumbers(), (QStringList{"&1", "&2", "&3"}));
-  EXPECT_EQ(MenuTail(), (QStringList{"Export...", "-", "&1 " + Path("c.BDT"), "&2 " + Path("b.TXT"),
-                                     "&3 " + Path("a.BDT"), "-", "Exit"}));
+  EXPECT_EQ(MenuTail(),
+            (QStringList{"Export...", "Compute coordinates...", "-", "&1 " + Path("c.BDT"),
+                         "&2 " + Path("b.TXT"), "&3 " + Path("a.BDT"), "-", "Exit"}));
 
   // Save under the job's own name moves it up as well.
   OpenThroughMenu(Path("a.BDT"));

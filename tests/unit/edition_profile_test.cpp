@@ -10,6 +10,10 @@ namespace {
 
 using F = ExchangeFormat;
 
+// The instruments' observation files, which every edition imports.
+constexpr F kAuto{"auto"}, kGsi{"gsi"}, kSdr33{"sdr33"}, kNikonRaw{"nikon-raw"}, kGts7{"gts7"},
+    kRw5{"rw5"}, kListing{"listing"};
+
 TEST(EditionProfile, Chinese) {
   const EditionProfile& p = EditionProfileFor(EditionId::Chinese);
   EXPECT_EQ(p.Texts, TextColumn::Chinese);
@@ -25,7 +29,8 @@ TEST(EditionProfile, Chinese) {
             (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText,
                             F::AutocadDxf, F::UserDefined}));
   EXPECT_EQ(EditionFormats(p, ExchangeWay::Import),
-            (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText}));
+            (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText, kAuto, kGsi,
+                            kSdr33, kNikonRaw, kGts7, kRw5, kListing}));
   EXPECT_TRUE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 8);
   EXPECT_EQ(p.InstrumentCharsetSize, 75);
@@ -53,7 +58,9 @@ TEST(EditionProfile, English) {
   EXPECT_STREQ(p.UserFormatShortcut, "Ctrl+D");
   EXPECT_EQ(EditionFormats(p, ExchangeWay::Export),
             (std::vector<F>{F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined}));
-  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import), (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import),
+            (std::vector<F>{F::TopconPts, F::CommaText, kAuto, kGsi, kSdr33, kNikonRaw, kGts7, kRw5,
+                            kListing}));
   EXPECT_TRUE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 8);
   EXPECT_EQ(p.InstrumentCharsetSize, 75);
@@ -79,7 +86,9 @@ TEST(EditionProfile, EarlyEnglish) {
   EXPECT_TRUE(p.WrapListing);
   EXPECT_FALSE(p.HasUserFormat);
   EXPECT_EQ(EditionFormats(p, ExchangeWay::Export), (std::vector<F>{F::TopconPts, F::CommaText}));
-  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import), (std::vector<F>{F::TopconPts, F::CommaText}));
+  EXPECT_EQ(EditionFormats(p, ExchangeWay::Import),
+            (std::vector<F>{F::TopconPts, F::CommaText, kAuto, kGsi, kSdr33, kNikonRaw, kGts7, kRw5,
+                            kListing}));
   EXPECT_FALSE(p.ExportWritesBackFirst);
   EXPECT_EQ(p.RecordTypes, 7);
   EXPECT_EQ(p.InstrumentCharsetSize, 66);

@@ -24,8 +24,12 @@ const NamedFormat kNames[] = {
     {"pts", F::TopconPts}, {"scs2002", F::Scs2002}, {"sv300", F::Sv300},     {"cass", F::Cass5},
     {"csv", F::CommaText}, {"dxf", F::AutocadDxf},  {"user", F::UserDefined}};
 
+// The instruments' observation files, read by reducing their observations.
+const char* const kObservationFormats[] = {"auto", "gsi", "sdr33",  "nikon-raw",
+                                           "gts7", "rw5", "listing"};
+
 TEST(FormatTable, EveryFormatOnceUnderItsName) {
-  ASSERT_EQ(ExchangeFormatTable().size(), std::size(kNames));
+  ASSERT_EQ(ExchangeFormatTable().size(), std::size(kNames) + std::size(kObservationFormats));
   for (const NamedFormat& n : kNames) {
     EXPECT_STREQ(ExchangeFormatRow(n.format).Name, n.name);
     ExchangeFormat found = F::TopconPts;
@@ -44,7 +48,20 @@ TEST(FormatTable, NamesAreExact) {
 
 TEST(FormatTable, NameListsForEachWay) {
   EXPECT_EQ(FormatNames(ExchangeWay::Export), "pts scs2002 sv300 cass csv dxf user");
-  EXPECT_EQ(FormatNames(ExchangeWay::Import), "pts scs2002 sv300 cass csv");
+  EXPECT_EQ(FormatNames(ExchangeWay::Import),
+            "pts scs2002 sv300 cass csv auto gsi sdr33 nikon-raw gts7 rw5 listing");
+}
+
+TEST(FormatTable, ObservationFilesAreReducedInEveryEdition) {
+  for (const char* name : kObservationFormats) {
+    const ExchangeFormatEntry* row = FindExchangeFormat(name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_TRUE(row->Reducer) << name;
+    EXPECT_FALSE(row->Reader) << name;
+    EXPECT_FALSE(row->Exports()) << name;
+    for (const EditionProfile* p : AllEditionProfiles())
+      EXPECT_TRUE(row->OfferedBy(*p, ExchangeWay::Import)) << name << " " << p->DirName;
+  }
 }
 
 TEST(FormatTable, EditionsOfferOnlyWhatEachFormatDoes) {

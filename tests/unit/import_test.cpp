@@ -37,6 +37,7 @@ TEST(Import, EachLineFormatReadsBackWhatTheExportWrote) {
   for (const PointRecord& r : job) lines.push_back(MakeJobLine(r));
   for (ExchangeFormat f : EditionFormats(Chinese(), ExchangeWay::Import)) {
     SCOPED_TRACE(f.Name());
+    if (!ExchangeFormatRow(f).Exports()) continue;  // files of observations are only read
     const std::string file = ExportJobBytes(Chinese(), lines, f, UserFormat{});
     ImportResult back = ImportJobLines(Chinese(), f, file);
     ASSERT_EQ(back.Status, ImportStatus::Imported);
@@ -262,10 +263,21 @@ TEST(ExchangeTexts, FilterListsPerEdition) {
             "AutoCAD DXF File(*.DXF)|*.DXF|Format defined by user(User's)|*.dat");
   EXPECT_EQ(JoinFilterList(ExportFilters(EarlyEnglish(), UserFormat{})),
             "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT");
-  EXPECT_EQ(JoinFilterList(ImportFilters(Chinese())), Utf8ToGbk(chineseBuiltIn));
+  // The observation files follow the coordinate formats, the entry that recognises them first.
+  EXPECT_EQ(JoinFilterList(ImportFilters(Chinese())),
+            Utf8ToGbk(chineseBuiltIn +
+                      "|全站仪观测数据(自动识别格式)(*)|*|徕卡 GSI 观测数据(*.gsi)|*.gsi|"
+                      "索佳 SDR33 观测数据(*.sdr)|*.sdr|尼康 RAW 观测数据(*.raw)|*.raw|"
+                      "拓普康 GTS-7 观测数据(*.txt)|*.txt|Carlson RW5 观测数据(*.rw5)|*.rw5|"
+                      "全站仪测量文件(观测数据)(*.TXT)|*.TXT"));
   for (const EditionProfile* p : {&english, &EarlyEnglish()})
     EXPECT_EQ(JoinFilterList(ImportFilters(*p)),
-              "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT");
+              "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT|"
+              "Observations, any instrument (found by content)(*)|*|"
+              "Leica GSI observations(*.gsi)|*.gsi|Sokkia SDR33 observations(*.sdr)|*.sdr|"
+              "Nikon RAW observations(*.raw)|*.raw|Topcon GTS-7 observations(*.txt)|*.txt|"
+              "Carlson RW5 observations(*.rw5)|*.rw5|"
+              "TS Meas. Data File (observations)(*.TXT)|*.TXT");
 }
 
 TEST(ExchangeTexts, UserEntryWithoutExtensionTurnsDefaultExtensionsOff) {
