@@ -285,6 +285,11 @@ constexpr Row kRows[] = {
      "joining it.",
      "You must be in the group that owns the device, %1 (dialout on Debian); log in again after "
      "joining it."},
+
+    // Exchange with CAD, civil design and GIS programs
+    {T::FilterCadDxf, "CAD 图形交换文件(分层, 中文)(*.dxf)", "CAD DXF File(layers by code)(*.dxf)",
+     nullptr},
+    {T::FilterLandXml, "LandXML 1.2 文件(*.xml)", "LandXML 1.2 File(*.xml)", nullptr},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

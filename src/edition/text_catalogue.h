@@ -203,6 +203,10 @@ enum class TextId {
   PortOpenFailed,      // %1: the port, %2: the system's reason
   PortPermissionHint,  // %1: the group that owns the device
 
+  // Exchange with CAD, civil design and GIS programs
+  FilterCadDxf,   // the DXF for CAD programs (code page, layers by code)
+  FilterLandXml,  // LandXML 1.2
+
   Count  // not a text: the number of ids
 };
 

@@ -99,5 +99,5 @@ std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobL
                            ExchangeFormat format, const UserFormat& userFormat) {
   if (!EditionOffersExport(profile, format))
     throw std::invalid_argument("export format not offered by this edition");
-  return ExchangeFormatRow(format).Writer(lines, ExportContext{userFormat});
+  return ExchangeFormatRow(format).Writer(lines, ExportContext{userFormat, &profile});
 }
