@@ -287,9 +287,11 @@ constexpr Row kRows[] = {
      "joining it."},
 
     // Exchange with CAD, civil design and GIS programs
-    {T::FilterCadDxf, "CAD 图形交换文件(分层, 中文)(*.dxf)", "CAD DXF File(layers by code)(*.dxf)",
+    {T::FilterCadDxf, "CAD DXF 文件(按编码分层)(*.dxf)", "CAD DXF File(layers by code)(*.dxf)",
      nullptr},
-    {T::FilterLandXml, "LandXML 1.2 文件(*.xml)", "LandXML 1.2 File(*.xml)", nullptr},
+    // The format belongs to an adapter, which decides where it is offered.
+    {T::FilterLandXml, "LandXML 1.2 文件(*.xml)", "LandXML 1.2 File(*.xml)",
+     "LandXML 1.2 File(*.xml)"},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

@@ -55,6 +55,11 @@ ImportResult ReadScs2002Job(const EditionProfile& profile, const ImportSource& f
 // edition does not offer.
 std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
                            ExchangeFormat format, const UserFormat& userFormat);
+// The same for a job whose coordinates are in the given system ("EPSG:4547"; "" where unknown),
+// for the formats that say so in the file.
+std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
+                           ExchangeFormat format, const UserFormat& userFormat,
+                           const std::string& coordinateSystem);
 
 // ---- Import.
 

@@ -93,6 +93,8 @@ struct ExchangeFormatEntry {
   // The layout the user defines (user_format.h): its dialog entry shows the stored name and
   // extension instead, and its writer is the one that follows the stored definition.
   bool IsUserLayout = false;
+  // The file says which coordinate reference system its coordinates are in, where one is chosen.
+  bool CarriesCoordinateSystem = false;
 
   ExchangeFormat Format() const { return ExchangeFormat(Name); }
   bool Exports() const { return static_cast<bool>(Writer); }
