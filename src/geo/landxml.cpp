@@ -112,10 +112,23 @@ bool PointText(const std::string& text, std::string* n, std::string* e, std::str
   return JobCoordinate(tokens[0], n) && JobCoordinate(tokens[1], e) && JobCoordinate(tokens[2], z);
 }
 
-// A name or code of the file (UTF-8) as the job's eight columns hold it.
-std::string JobText(const std::string& utf8, std::size_t* replaced) {
-  return CutBytesKeepingCharacters(TrimBytes(Utf8ToGbk(utf8, replaced)), kNameWidth);
+// Control characters have no place in a name, and XML 1.0 cannot carry most of them: both ways
+// they become blanks.
+std::string WithoutControls(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  return text;
 }
+
+// A name or code of the file (UTF-8) as the job's eight columns hold it: trimmed before the cut,
+// and again after it, as the job's columns read it.
+std::string JobText(const std::string& utf8, std::size_t* replaced) {
+  const std::string gbk = WithoutControls(Utf8ToGbk(utf8, replaced));
+  return TrimBytes(CutBytesKeepingCharacters(TrimBytes(gbk), kNameWidth));
+}
+
+// A name or code of the job as the file holds it.
+std::string FileText(const std::string& gbk) { return GbkToUtf8(WithoutControls(gbk)); }
 
 class StringWriter : public pugi::xml_writer {
  public:
@@ -160,9 +173,9 @@ std::string WriteLandXmlFile(const std::vector<JobLine>& lines, const ExportCont
   pugi::xml_node points = root.append_child("CgPoints");
   for (const JobLine& line : lines) {
     pugi::xml_node point = points.append_child("CgPoint");
-    point.append_attribute("name") = GbkToUtf8(JobLineName(line)).c_str();
+    point.append_attribute("name") = FileText(JobLineName(line)).c_str();
     const std::string code = JobLineCode(line);
-    if (!code.empty()) point.append_attribute("code") = GbkToUtf8(code).c_str();
+    if (!code.empty()) point.append_attribute("code") = FileText(code).c_str();
     const std::string text = CoordinateText(JobLineN(line)) + " " + CoordinateText(JobLineE(line)) +
                              " " + CoordinateText(JobLineZ(line));
     point.append_child(pugi::node_pcdata).set_value(text.c_str());

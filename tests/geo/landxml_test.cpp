@@ -58,6 +58,11 @@ TEST(LandXml, NamesAreEscapedAndGoAsUtf8) {
   const std::string xml = Write({MakeJobLine("A&<\"'>", "\xB5\xE3", "1", "2", "3")});
   EXPECT_TRUE(Has(xml, "name=\"A&amp;&lt;&quot;'>\""));
   EXPECT_TRUE(Has(xml, "code=\"\xE7\x82\xB9\""));
+  // XML 1.0 cannot carry most control characters: they go as blanks.
+  EXPECT_TRUE(Has(Write({MakeJobLine("A\x01\x1F"
+                                     "B",
+                                     "", "1", "2", "3")}),
+                  "name=\"A  B\""));
 }
 
 TEST(LandXml, ACoordinateThatIsNoNumberGoesAsTheNumberItBeginsWith) {
