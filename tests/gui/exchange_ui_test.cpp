@@ -109,7 +109,7 @@ TEST_F(ExchangeUi, ExportUsesTheStoredLayoutAndItsExtension) {
   def.FieldOrder = {2, 1, 0, 0, 4};
   ASSERT_TRUE(StoreUserDefFormat(dir_.string(), def));
   ScriptedDialogs ui;
-  ui.Choose(QPath("out"), 3);
+  ui.Choose(QPath("out"), 4);  // the user's layout: last, after the two DXFs
   ASSERT_TRUE(ExportJobToFile(English(), dir_.string(), {kSample}, ui.Seam()));
   const UiServices::FileDialogRequest r = ui.Of(FakeUi::Kind::Save).at(0).request;
   EXPECT_EQ(r.Title, QStringLiteral("Export"));
