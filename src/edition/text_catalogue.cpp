@@ -292,6 +292,12 @@ constexpr Row kRows[] = {
     // The format belongs to an adapter, which decides where it is offered.
     {T::FilterLandXml, "LandXML 1.2 文件(*.xml)", "LandXML 1.2 File(*.xml)",
      "LandXML 1.2 File(*.xml)"},
+    {T::ImportPointsWithoutName, "无点名的点 %1 个, 在文件中的序号: %2",
+     "Points without a name (%1), their numbers in the file: %2",
+     "Points without a name (%1), their numbers in the file: %2"},
+    {T::ImportPointsWithoutCoordinates, "坐标无法读取的点 %1 个, 在文件中的序号: %2",
+     "Points whose coordinates cannot be read (%1), their numbers in the file: %2",
+     "Points whose coordinates cannot be read (%1), their numbers in the file: %2"},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "edition/text_catalogue.h"
 #include "text/bytes.h"
 #include "text/numbers.h"
 
@@ -130,6 +131,30 @@ std::string JobText(const std::string& utf8, std::size_t* replaced) {
 // A name or code of the job as the file holds it.
 std::string FileText(const std::string& gbk) { return GbkToUtf8(WithoutControls(gbk)); }
 
+// The numbers of the points left without a record, as one line of the import's report: the
+// first few in full, then how many more.
+class PointList {
+ public:
+  void Add(std::size_t number, const std::string& name) {
+    ++count_;
+    if (count_ > kShown) return;
+    if (!list_.empty()) list_ += ", ";
+    list_ += std::to_string(number);
+    if (!name.empty()) list_ += " (" + name + ")";
+  }
+  void Report(const EditionProfile& profile, TextId id, std::vector<std::string>* lines) const {
+    if (count_ == 0) return;
+    std::string list = list_;
+    if (count_ > kShown) list += ", ...";
+    lines->push_back(FillText(profile, id, std::to_string(count_), list));
+  }
+
+ private:
+  static constexpr std::size_t kShown = 20;
+  std::size_t count_ = 0;
+  std::string list_;
+};
+
 class StringWriter : public pugi::xml_writer {
  public:
   void write(const void* data, std::size_t size) override {
@@ -218,7 +243,9 @@ ImportResult ReadLandXmlBytes(const EditionProfile& profile, const std::string& 
     cgPoints.resize(capacity);
     result.Notes.CutAtCapacity = true;
   }
-  for (const pugi::xml_node& point : cgPoints) {
+  PointList nameless, unlocated;
+  for (std::size_t i = 0; i < cgPoints.size(); ++i) {
+    const pugi::xml_node& point = cgPoints[i];
     const std::string pntRef = Attribute(point, "pntRef");
     pugi::xml_node source = point;
     if (!pntRef.empty()) {
@@ -226,13 +253,20 @@ ImportResult ReadLandXmlBytes(const EditionProfile& profile, const std::string& 
       source = found == byName.end() ? pugi::xml_node() : found->second;
     }
     std::string n, e, z;
-    if (!source || !PointText(source.text().as_string(), &n, &e, &z)) n = e = z = "";
+    const std::string name = JobText(Attribute(point, "name"), &result.Notes.CharactersReplaced);
+    if (name.empty()) nameless.Add(i + 1, "");
+    if (!source || !PointText(source.text().as_string(), &n, &e, &z)) {
+      n = e = z = "";
+      if (!name.empty()) unlocated.Add(i + 1, GbkToUtf8(name));
+    }
     std::string code = Attribute(point, "code");
     if (code.empty() && source) code = Attribute(source, "code");
     result.Lines.push_back(
-        MakeJobLine(JobText(Attribute(point, "name"), &result.Notes.CharactersReplaced),
-                    JobText(code, &result.Notes.CharactersReplaced), n, e, z));
+        MakeJobLine(name, JobText(code, &result.Notes.CharactersReplaced), n, e, z));
   }
+  nameless.Report(profile, TextId::ImportPointsWithoutName, &result.Notes.PointsWithoutRecord);
+  unlocated.Report(profile, TextId::ImportPointsWithoutCoordinates,
+                   &result.Notes.PointsWithoutRecord);
   result.Status = ImportStatus::Imported;
   return result;
 }

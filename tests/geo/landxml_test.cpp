@@ -150,6 +150,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {MakeJobLine("A&B", "\xB5\xE3", "1", "2", "3")}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+TEST(LandXml, PointsLeftWithoutARecordAreNamedByTheirNumber) {
+  std::string points =
+      "<CgPoint name=\"A\">1 2 3</CgPoint>"          // 1
+      "<CgPoint code=\"X\">1 2 3</CgPoint>"          // 2: no name
+      "<CgPoint name=\"B\" pntRef=\"Q\"/>"           // 3: refers to no point
+      "<CgPoint name=\" \">x</CgPoint>"              // 4: no name, nor coordinates
+      "<CgPoint name=\"\xE6\xB5\x8B\">7</CgPoint>";  // 5: 测, one number
+  for (int i = 6; i <= 30; ++i) points += "<CgPoint>1 2 3</CgPoint>";
+  const ImportResult result =
+      ReadLandXmlBytes(Chinese(), File("<CgPoints>" + points + "</CgPoints>"));
+  ASSERT_EQ(result.Status, ImportStatus::Imported);
+  EXPECT_EQ(result.Lines.size(), 30u);
+  std::string nameless = "2, 4";
+  for (int i = 6; i <= 23; ++i) nameless += ", " + std::to_string(i);
+  EXPECT_EQ(result.Notes.PointsWithoutRecord,
+            (std::vector<std::string>{"无点名的点 27 个, 在文件中的序号: " + nameless + ", ...",
+                                      "坐标无法读取的点 2 个, 在文件中的序号: 3 (B), 5 (测)"}));
+  const ImportReport report = DescribeImport(Chinese(), result);
+  EXPECT_EQ(report.RecordsSaved, 1u);
+  EXPECT_EQ(report.Warnings, result.Notes.PointsWithoutRecord);
+  const ImportResult english =
+      ReadLandXmlBytes(EditionProfileFor(EditionId::English),
+                       File("<CgPoints><CgPoint name=\"B\" pntRef=\"Q\"/></CgPoints>"));
+  EXPECT_EQ(english.Notes.PointsWithoutRecord,
+            std::vector<std::string>{
+                "Points whose coordinates cannot be read (1), their numbers in the file: 1 (B)"});
+}
+
 TEST(LandXml, FilesThatAreNotLandXmlFailWithAReason) {
   const std::pair<const char*, std::string> files[] = {
       {"empty", ""},
