@@ -12,6 +12,9 @@
 #include "qt_translations.h"
 #include "ui_services.h"
 #include "veltran_version.h"
+#ifdef VELTRAN_HAVE_GEO
+#include "geo/geo_formats.h"
+#endif
 
 namespace {
 
@@ -51,6 +54,9 @@ int main(int argc, char** argv) {
     std::cout << VeltranVersionLine("veltran", CurrentEdition().DirName);
     return 0;
   }
+#ifdef VELTRAN_HAVE_GEO
+  RegisterGeoFormats();
+#endif
   VeltranApplication app(argc, argv);
   QtUiServices ui;
   const std::unique_ptr<QTranslator> qtTexts = LoadQtTranslations(CurrentEdition());

@@ -4,6 +4,9 @@
 #include <ostream>
 
 #include "veltran_version.h"
+#ifdef VELTRAN_HAVE_GEO
+#include "geo/geo_formats.h"
+#endif
 
 namespace {
 
@@ -17,7 +20,7 @@ struct CommandEntry {
 };
 
 const CommandEntry kCommands[] = {
-    {"export", CliExport, "export --format FMT [--settings DIR] JOB.BDT OUT"},
+    {"export", CliExport, "export --format FMT [--settings DIR] [--crs EPSG:N] JOB.BDT OUT"},
     {"import", CliImport, "import --format FMT [--report FILE] [--feet] IN OUT.BDT"},
     {"download", CliDownload,
      "download [--port DEV] [--baud N] [--settings DIR] [--log FILE [--log-bytes]] [--feet]\n"
@@ -39,6 +42,9 @@ void Usage(const EditionProfile& profile, std::ostream& os) {
 
 int RunCli(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream& out,
            std::ostream& err) {
+#ifdef VELTRAN_HAVE_GEO
+  RegisterGeoFormats();
+#endif
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     Usage(profile, args.empty() ? err : out);
     return args.empty() ? 2 : 0;

@@ -16,7 +16,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: veltran-cli export --format FMT [--settings DIR] JOB.BDT OUT";
+const char kUsage[] =
+    "usage: veltran-cli export --format FMT [--settings DIR] [--crs EPSG:N] JOB.BDT OUT";
 
 // Why --settings names no folder; empty when it names one, or a path that cannot be looked at
 // (reading Commpara in it then says what is wrong).
@@ -29,13 +30,32 @@ std::string SettingsFolderProblem(const std::string& path) {
   return "the settings folder " + path + " is not a folder";
 }
 
+// A system given as "EPSG:" and its code, for a format whose file says which system it is in.
+// False, with a one-line message on `err`, for anything else.
+bool CoordinateSystemOption(const std::string& system, const ExchangeFormatEntry& format,
+                            std::ostream& err) {
+  if (!format.CarriesCoordinateSystem) {
+    err << "veltran-cli: the format '" << format.Name << "' does not say which coordinate system "
+        << "its coordinates are in; --crs is for those that do\n";
+    return false;
+  }
+  const std::string digits =
+      system.size() > 5 && system.compare(0, 5, "EPSG:") == 0 ? system.substr(5) : std::string();
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    err << "veltran-cli: --crs takes a system as EPSG:NNNN (EPSG:4547), not '" << system << "'\n";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int CliExport(const std::vector<std::string>& args, const EditionProfile& profile, std::ostream&,
               std::ostream& err) {
   CliOptions options;
   std::string reason;
-  if (!ParseCliOptions(args, {"--format", "--settings"}, {}, &options, &reason) ||
+  if (!ParseCliOptions(args, {"--format", "--settings", "--crs"}, {}, &options, &reason) ||
       options.Positional.size() != 2 || !options.Find("--format")) {
     err << "veltran-cli: "
         << (reason.empty() ? UsageWithFormats(kUsage, profile, ExchangeWay::Export) : reason)
@@ -45,6 +65,8 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
   const ExchangeFormatEntry* format =
       FormatOption(*options.Find("--format"), ExchangeWay::Export, profile, err);
   if (!format) return 2;
+  const std::string* system = options.Find("--crs");
+  if (system && !CoordinateSystemOption(*system, *format, err)) return 2;
   const std::string& jobPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
   // Only a file that opens as a coordinate job can be exported: a listing has no records.
@@ -82,7 +104,8 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
     }
   }
 
-  if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format->Format(), userFormat))) {
+  if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format->Format(), userFormat,
+                                                   system ? *system : std::string()))) {
     err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";
     return 1;
   }

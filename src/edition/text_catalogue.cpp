@@ -314,6 +314,18 @@ constexpr Row kRows[] = {
     {T::ReductionReportSaveTitle, "保存坐标计算报告", "Save reduction report",
      "Save reduction report"},
     {T::ReductionReportFilter, "文本文件(*.TXT)|*.TXT", "Text(*.TXT)|*.TXT", "Text(*.TXT)|*.TXT"},
+    // Exchange with CAD, civil design and GIS programs
+    {T::FilterCadDxf, "CAD DXF 文件(按编码分层)(*.dxf)", "CAD DXF File(layers by code)(*.dxf)",
+     nullptr},
+    // The format belongs to an adapter, which decides where it is offered.
+    {T::FilterLandXml, "LandXML 1.2 文件(*.xml)", "LandXML 1.2 File(*.xml)",
+     "LandXML 1.2 File(*.xml)"},
+    {T::ImportPointsWithoutName, "无点名的点 %1 个, 在文件中的序号: %2",
+     "Points without a name (%1), their numbers in the file: %2",
+     "Points without a name (%1), their numbers in the file: %2"},
+    {T::ImportPointsWithoutCoordinates, "坐标无法读取的点 %1 个, 在文件中的序号: %2",
+     "Points whose coordinates cannot be read (%1), their numbers in the file: %2",
+     "Points whose coordinates cannot be read (%1), their numbers in the file: %2"},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

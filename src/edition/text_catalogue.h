@@ -218,6 +218,11 @@ enum class TextId {
   ReductionReportSave,
   ReductionReportSaveTitle,
   ReductionReportFilter,
+  // Exchange with CAD, civil design and GIS programs
+  FilterCadDxf,                    // the DXF for CAD programs (code page, layers by code)
+  FilterLandXml,                   // LandXML 1.2
+  ImportPointsWithoutName,         // %1: how many, %2: their numbers in the file
+  ImportPointsWithoutCoordinates,  // %1: how many, %2: their numbers (and names) in the file
 
   Count  // not a text: the number of ids
 };

@@ -31,6 +31,13 @@ std::string WriteScs2002File(const std::vector<JobLine>& lines, const ExportCont
 std::string WriteSv300File(const std::vector<JobLine>& lines, const ExportContext& context);
 // A bare ENTITIES section: the entities of each record between its header and trailer.
 std::string WriteDxfFile(const std::vector<JobLine>& lines, const ExportContext& context);
+// A DXF for CAD programs: a header naming the edition's code page, so that a CAD program shows
+// GBK names as the characters they are, a layer per feature code, and per record a point with
+// its name and code as texts on its code's layer.
+std::string WriteCadDxfFile(const std::vector<JobLine>& lines, const ExportContext& context);
+// A feature code as a layer name CAD accepts: characters a layer name may not hold become "_",
+// and a record without a code goes on layer "0".
+std::string CadDxfLayerName(const std::string& code);
 // Each record in the user's layout.
 std::string WriteUserLayoutFile(const std::vector<JobLine>& lines, const ExportContext& context);
 
@@ -48,6 +55,11 @@ ImportResult ReadScs2002Job(const EditionProfile& profile, const ImportSource& f
 // edition does not offer.
 std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
                            ExchangeFormat format, const UserFormat& userFormat);
+// The same for a job whose coordinates are in the given system ("EPSG:4547"; "" where unknown),
+// for the formats that say so in the file.
+std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
+                           ExchangeFormat format, const UserFormat& userFormat,
+                           const std::string& coordinateSystem);
 
 // ---- Import.
 

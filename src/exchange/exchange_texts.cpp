@@ -101,5 +101,6 @@ ImportReport DescribeImport(const EditionProfile& profile, const ImportResult& r
   if (notes.CharactersReplaced > 0)
     report.Warnings.push_back(
         WithCount(profile, TextId::ImportCharactersReplaced, notes.CharactersReplaced));
+  for (const std::string& points : notes.PointsWithoutRecord) report.Warnings.push_back(points);
   return report;
 }

@@ -97,7 +97,14 @@ std::string WriteUserLayoutFile(const std::vector<JobLine>& lines, const ExportC
 
 std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
                            ExchangeFormat format, const UserFormat& userFormat) {
+  return ExportJobBytes(profile, lines, format, userFormat, std::string());
+}
+
+std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobLine>& lines,
+                           ExchangeFormat format, const UserFormat& userFormat,
+                           const std::string& coordinateSystem) {
   if (!EditionOffersExport(profile, format))
     throw std::invalid_argument("export format not offered by this edition");
-  return ExchangeFormatRow(format).Writer(lines, ExportContext{userFormat});
+  return ExchangeFormatRow(format).Writer(lines,
+                                          ExportContext{userFormat, &profile, coordinateSystem});
 }

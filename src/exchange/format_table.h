@@ -30,7 +30,8 @@ class ExchangeFormat {
   }
 
   // The core's own formats.
-  static const ExchangeFormat TopconPts, Scs2002, Sv300, Cass5, CommaText, AutocadDxf, UserDefined;
+  static const ExchangeFormat TopconPts, Scs2002, Sv300, Cass5, CommaText, AutocadDxf, CadDxf,
+      UserDefined;
 
  private:
   const char* name_ = "";
@@ -42,11 +43,16 @@ inline constexpr ExchangeFormat ExchangeFormat::Sv300{"sv300"};
 inline constexpr ExchangeFormat ExchangeFormat::Cass5{"cass"};
 inline constexpr ExchangeFormat ExchangeFormat::CommaText{"csv"};
 inline constexpr ExchangeFormat ExchangeFormat::AutocadDxf{"dxf"};
+inline constexpr ExchangeFormat ExchangeFormat::CadDxf{"dxf-cad"};
 inline constexpr ExchangeFormat ExchangeFormat::UserDefined{"user"};
 
 // What a writer may need besides the job's lines.
 struct ExportContext {
   const UserFormat& UserLayout;  // the user's layout in force: the stored one or the fallback
+  const EditionProfile* Edition = nullptr;  // the edition exporting; null where none matters
+  // The job's coordinate reference system, as the user chose it ("EPSG:4547"); empty when the
+  // job's system is not known.
+  std::string CoordinateSystem{};
 };
 
 // Writes the whole file of a format for the job's lines, in their order.
@@ -104,6 +110,8 @@ struct ExchangeFormatEntry {
   bool IsUserLayout = false;
   // A file of observations: read by reducing them to coordinates instead of by Reader.
   ReducingReader Reducer{};
+  // The file says which coordinate reference system its coordinates are in, where one is chosen.
+  bool CarriesCoordinateSystem = false;
 
   ExchangeFormat Format() const { return ExchangeFormat(Name); }
   bool Exports() const { return static_cast<bool>(Writer); }
@@ -141,7 +149,7 @@ const ExchangeFormatEntry& ExchangeFormatRow(ExchangeFormat format);
 [[nodiscard]] bool ExchangeFormatByName(const std::string& name, ExchangeFormat* format);
 
 // The names of every format that goes the given way, in table order, each after a blank but the
-// first: "pts scs2002 sv300 cass csv dxf user".
+// first: "pts scs2002 sv300 cass csv dxf dxf-cad user".
 std::string FormatNames(ExchangeWay way);
 
 // Whether the edition offers the format the given way; a format the table lacks it does not.

@@ -22,6 +22,9 @@ struct ImportNotes {
   bool FirstLineLooksLikeTitles = false;  // no digit in any of its coordinate fields
   bool ReadAsUtf8 = false;                // it began with the UTF-8 byte-order mark
   std::size_t CharactersReplaced = 0;     // of a UTF-8 file: characters GBK lacks, now "?"
+  // Points of the file that became no record, named by their number in the file, a line per
+  // reason in the edition's words (UTF-8); empty where a reader has none to name.
+  std::vector<std::string> PointsWithoutRecord{};
 };
 
 // What the reduction of a file of observations made of it.

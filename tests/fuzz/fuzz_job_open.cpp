@@ -108,6 +108,41 @@ std::string ExpectedExport(ExchangeFormat format, const std::vector<Fields>& rec
   return out;
 }
 
+// The DXF for CAD: its header names the edition's code page, and the whole file is pairs of an
+// integer group code and a value, one POINT per record, whatever bytes the names hold.
+void CheckCadDxf(const EditionProfile& profile, std::size_t records, const std::string& written,
+                 const std::string& file) {
+  const std::string codePage = profile.Id == EditionId::Chinese ? "ANSI_936" : "ANSI_1252";
+  const std::string head =
+      "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1009\r\n9\r\n"
+      "$DWGCODEPAGE\r\n3\r\n" +
+      codePage + "\r\n";
+  FUZZ_CHECK(written.compare(0, head.size(), head) == 0, file, "written", written);
+  const std::string tail = "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  FUZZ_CHECK(written.size() > tail.size() &&
+                 written.compare(written.size() - tail.size(), tail.size(), tail) == 0,
+             file, "written", written);
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < written.size()) {
+    const std::size_t end = written.find("\r\n", at);
+    FUZZ_CHECK(end != std::string::npos, file, "written", written);
+    lines.push_back(written.substr(at, end - at));
+    at = end + 2;
+  }
+  FUZZ_CHECK(lines.size() % 2 == 0, file, "written", written);
+  std::size_t points = 0;
+  for (std::size_t i = 0; i < lines.size(); i += 2) {
+    const std::string& code = lines[i];
+    FUZZ_CHECK(!code.empty() && code.find_first_not_of("0123456789") == std::string::npos, file,
+               "group code", code);
+    for (char c : lines[i + 1])
+      FUZZ_CHECK(c == '\t' || static_cast<unsigned char>(c) >= 0x20, file, "value", lines[i + 1]);
+    if (code == "0" && lines[i + 1] == "POINT") ++points;
+  }
+  FUZZ_CHECK(points == records, file, "written", written);
+}
+
 bool InRange(const std::string& text, bool lastField) {
   const double value = LeadingNumber(text);
   return lastField ? value > kMinCoordinate && value < kMaxCoordinate
@@ -234,6 +269,10 @@ void CheckEdition(const EditionProfile& profile, const std::string& file, const 
   for (ExchangeFormat format : EditionFormats(profile, ExchangeWay::Export)) {
     const std::string label = std::string(profile.DirName) + " format " + format.Name();
     const std::string written = ExportJobBytes(profile, stored, format, user);
+    if (format == ExchangeFormat::CadDxf) {
+      CheckCadDxf(profile, records.size(), written, file);
+      continue;
+    }
     const std::string wanted = ExpectedExport(format, records, user);
     FUZZ_CHECK(written == wanted, label, file, "written", written, "expected", wanted);
     if (!EditionOffersImport(profile, format)) continue;

@@ -89,13 +89,13 @@ TEST_F(ExchangeUi, ExportAsksWithTheEditionsListAndWritesTheChosenFormat) {
   ASSERT_EQ(ui.Last().kind, FakeUi::Kind::Save);
   const UiServices::FileDialogRequest& r = ui.Last().request;
   EXPECT_EQ(r.Title, QStringLiteral("导出为"));
-  ASSERT_EQ(r.Filters.size(), 7u);
+  ASSERT_EQ(r.Filters.size(), 8u);
   EXPECT_EQ(Labels(r)[3], "CASS5.X文件(*.DAT)");
-  EXPECT_EQ(Labels(r)[6], "自定义数据格式(自定义) (*.dat)");
+  EXPECT_EQ(Labels(r)[7], "自定义数据格式(自定义) (*.dat)");
   EXPECT_EQ(Patterns(r), (std::vector<std::string>{"*.pts", "*.dat", "*.dat", "*.DAT", "*.TXT",
-                                                   "*.DXF", "*.dat"}));
+                                                   "*.DXF", "*.dxf", "*.dat"}));
   EXPECT_EQ(Extensions(r),
-            (std::vector<std::string>{"pts", "dat", "dat", "DAT", "TXT", "DXF", "dat"}));
+            (std::vector<std::string>{"pts", "dat", "dat", "DAT", "TXT", "DXF", "dxf", "dat"}));
   const std::vector<std::string> dxf = SplitLines(Get("测量.DXF"));
   ASSERT_EQ(dxf.size(), 32u);
   EXPECT_EQ(dxf[4 + 23], "A1");
@@ -109,7 +109,7 @@ TEST_F(ExchangeUi, ExportUsesTheStoredLayoutAndItsExtension) {
   def.FieldOrder = {2, 1, 0, 0, 4};
   ASSERT_TRUE(StoreUserDefFormat(dir_.string(), def));
   ScriptedDialogs ui;
-  ui.Choose(QPath("out"), 3);
+  ui.Choose(QPath("out"), 4);  // the user's layout: last, after the two DXFs
   ASSERT_TRUE(ExportJobToFile(English(), dir_.string(), {kSample}, ui.Seam()));
   const UiServices::FileDialogRequest r = ui.Of(FakeUi::Kind::Save).at(0).request;
   EXPECT_EQ(r.Title, QStringLiteral("Export"));

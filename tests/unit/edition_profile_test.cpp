@@ -27,7 +27,7 @@ TEST(EditionProfile, Chinese) {
   EXPECT_STREQ(p.UserFormatShortcut, "");
   EXPECT_EQ(EditionFormats(p, ExchangeWay::Export),
             (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText,
-                            F::AutocadDxf, F::UserDefined}));
+                            F::AutocadDxf, F::CadDxf, F::UserDefined}));
   EXPECT_EQ(EditionFormats(p, ExchangeWay::Import),
             (std::vector<F>{F::TopconPts, F::Scs2002, F::Sv300, F::Cass5, F::CommaText, kAuto, kGsi,
                             kSdr33, kNikonRaw, kGts7, kRw5, kListing}));
@@ -57,7 +57,7 @@ TEST(EditionProfile, English) {
   EXPECT_TRUE(p.HasUserFormat);
   EXPECT_STREQ(p.UserFormatShortcut, "Ctrl+D");
   EXPECT_EQ(EditionFormats(p, ExchangeWay::Export),
-            (std::vector<F>{F::TopconPts, F::CommaText, F::AutocadDxf, F::UserDefined}));
+            (std::vector<F>{F::TopconPts, F::CommaText, F::AutocadDxf, F::CadDxf, F::UserDefined}));
   EXPECT_EQ(EditionFormats(p, ExchangeWay::Import),
             (std::vector<F>{F::TopconPts, F::CommaText, kAuto, kGsi, kSdr33, kNikonRaw, kGts7, kRw5,
                             kListing}));

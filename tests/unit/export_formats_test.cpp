@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Export, EmptyJobGivesNoBytesOrTheBareDxf) {
   for (ExchangeFormat f : EditionFormats(Chinese(), ExchangeWay::Export)) {
-    if (f == ExchangeFormat::AutocadDxf) continue;
+    // A DXF is a drawing even without a point.
+    if (f == ExchangeFormat::AutocadDxf || f == ExchangeFormat::CadDxf) continue;
     EXPECT_EQ(Export({}, f), "") << f.Name();
   }
   EXPECT_EQ(Export({}, ExchangeFormat::AutocadDxf),

@@ -20,9 +20,10 @@ struct NamedFormat {
 };
 
 // The names the command line has always taken.
-const NamedFormat kNames[] = {
-    {"pts", F::TopconPts}, {"scs2002", F::Scs2002}, {"sv300", F::Sv300},     {"cass", F::Cass5},
-    {"csv", F::CommaText}, {"dxf", F::AutocadDxf},  {"user", F::UserDefined}};
+const NamedFormat kNames[] = {{"pts", F::TopconPts},    {"scs2002", F::Scs2002},
+                              {"sv300", F::Sv300},      {"cass", F::Cass5},
+                              {"csv", F::CommaText},    {"dxf", F::AutocadDxf},
+                              {"user", F::UserDefined}, {"dxf-cad", F::CadDxf}};
 
 // The instruments' observation files, read by reducing their observations.
 const char* const kObservationFormats[] = {"auto", "gsi", "sdr33",  "nikon-raw",
@@ -47,7 +48,7 @@ TEST(FormatTable, NamesAreExact) {
 }
 
 TEST(FormatTable, NameListsForEachWay) {
-  EXPECT_EQ(FormatNames(ExchangeWay::Export), "pts scs2002 sv300 cass csv dxf user");
+  EXPECT_EQ(FormatNames(ExchangeWay::Export), "pts scs2002 sv300 cass csv dxf dxf-cad user");
   EXPECT_EQ(FormatNames(ExchangeWay::Import),
             "pts scs2002 sv300 cass csv auto gsi sdr33 nikon-raw gts7 rw5 listing");
 }
@@ -111,8 +112,8 @@ ExchangeFormatEntry AddedLayout(const char* name) {
 TEST(FormatTable, AnAddedFormatComesBeforeTheUserLayoutAndGoesOnlyWhereItHasCode) {
   std::vector<ExchangeFormatEntry> table = BuiltInExchangeFormats();
   ASSERT_TRUE(AddExchangeFormat(&table, AddedLayout("csv2")));
-  EXPECT_EQ(NamesOf(table), "pts scs2002 sv300 cass csv dxf csv2 user");
-  const ExchangeFormatEntry& added = table[6];
+  EXPECT_EQ(NamesOf(table), "pts scs2002 sv300 cass csv dxf dxf-cad csv2 user");
+  const ExchangeFormatEntry& added = table[7];
   const EditionProfile& english = EditionProfileFor(E::English);
   EXPECT_TRUE(added.OfferedBy(english, ExchangeWay::Export));
   EXPECT_FALSE(added.OfferedBy(EditionProfileFor(E::Chinese), ExchangeWay::Export));
@@ -135,7 +136,7 @@ TEST(FormatTable, AddingRefusesANamelessTakenOrIdleFormat) {
   for (const auto& [label, entry] : refused) {
     std::vector<ExchangeFormatEntry> table = BuiltInExchangeFormats();
     EXPECT_FALSE(AddExchangeFormat(&table, entry)) << label;
-    EXPECT_EQ(NamesOf(table), "pts scs2002 sv300 cass csv dxf user") << label;
+    EXPECT_EQ(NamesOf(table), "pts scs2002 sv300 cass csv dxf dxf-cad user") << label;
   }
 }
 

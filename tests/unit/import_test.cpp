@@ -257,10 +257,13 @@ TEST(ExchangeTexts, FilterListsPerEdition) {
       "*.dat|CASS5.X文件(*.DAT)|*.DAT|文本文件(逗号分隔)(*.TXT)|*.TXT";
   const auto& english = EditionProfileFor(EditionId::English);
   EXPECT_EQ(JoinFilterList(ExportFilters(Chinese(), DialogDefaultUserDefFormat(Chinese()))),
-            Utf8ToGbk(chineseBuiltIn + "|AutoCAD DXF 文件(*.DXF)|*.DXF|自定义1(自定义)|*.dat"));
+            Utf8ToGbk(chineseBuiltIn +
+                      "|AutoCAD DXF 文件(*.DXF)|*.DXF|CAD DXF 文件(按编码分层)(*.dxf)|*.dxf|"
+                      "自定义1(自定义)|*.dat"));
   EXPECT_EQ(JoinFilterList(ExportFilters(english, ExportFallbackUserDefFormat(english))),
             "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT|"
-            "AutoCAD DXF File(*.DXF)|*.DXF|Format defined by user(User's)|*.dat");
+            "AutoCAD DXF File(*.DXF)|*.DXF|CAD DXF File(layers by code)(*.dxf)|*.dxf|"
+            "Format defined by user(User's)|*.dat");
   EXPECT_EQ(JoinFilterList(ExportFilters(EarlyEnglish(), UserFormat{})),
             "Topcon GTS-700/600/800 Coords(*.pts)|*.pts|Text File(comma delimiter)(*.TXT)|*.TXT");
   // The observation files follow the coordinate formats, the entry that recognises them first.

@@ -94,6 +94,7 @@ std::map<TextId, Feature> FeatureTexts() {
   features[T::FilterCass5] = Offers(ExchangeFormat::Cass5);
   features[T::FilterCommaText] = Offers(ExchangeFormat::CommaText);
   features[T::FilterDxf] = Offers(ExchangeFormat::AutocadDxf);
+  features[T::FilterCadDxf] = Offers(ExchangeFormat::CadDxf);
   return features;
 }
 
