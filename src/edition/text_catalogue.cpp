@@ -285,6 +285,66 @@ constexpr Row kRows[] = {
      "joining it.",
      "You must be in the group that owns the device, %1 (dialout on Debian); log in again after "
      "joining it."},
+
+    // Editing the table: undo, the clipboard, rows, marked values and jobs longer than the table.
+    {T::MenuUndo, "撤  销", "Undo", "Undo"},
+    {T::MenuRedo, "重  做", "Redo", "Redo"},
+    {T::MenuCut, "剪  切", "Cut", "Cut"},
+    {T::MenuCopy, "复  制", "Copy", "Copy"},
+    {T::MenuPaste, "粘  贴", "Paste", "Paste"},
+    {T::MenuInsertRow, "插入行", "Insert Row", "Insert Row"},
+    {T::HintUndo, "撤销|撤销上一步修改", "Undo|Undo the last change", "Undo|Undo the last change"},
+    {T::HintRedo, "重做|重做撤销的修改", "Redo|Redo the change undone",
+     "Redo|Redo the change undone"},
+    {T::MessageColumnNames, "点名|特征码|N|E|Z", "PT|ID|N|E|Z", "PT|ID|N|E|Z"},
+    {T::CellInMessage, "第%1行 %2：%3（%4）", "Row %1, %2: %3 (%4)", "Row %1, %2: %3 (%4)"},
+    {T::CellNotANumber, "不是数字", "not a number", "not a number"},
+    {T::CellOutOfRange, "超出 -1000000m~10000000m", "outside -1000000 m to 10000000 m",
+     "outside -1000000 m to 10000000 m"},
+    {T::CellBadCharacter, "含逗号或控制字符", "holds a comma or a control character",
+     "holds a comma or a control character"},
+    {T::CellOutsideTable, "超出表格", "beyond the table", "beyond the table"},
+    {T::CellMoreNotListed, "……另有 %1 个", "... and %1 more", "... and %1 more"},
+    {T::PasteRefused, "以下数据不能粘贴，表格未作任何改动：",
+     "Nothing was pasted: these values cannot go into the table.",
+     "Nothing was pasted: these values cannot go into the table."},
+    {T::MarkedCellsNote, "以下数据若手工输入将不被接受，现以红色标出；在您修改之前保持原样：",
+     "These values would not be accepted if typed. They are shown in red and stay as they are "
+     "until you edit them:",
+     "These values would not be accepted if typed. They are shown in red and stay as they are "
+     "until you edit them:"},
+    {T::MarkedCellTip, "%1：来自文件，修改前保持原样", "%1: as read, kept until you edit it",
+     "%1: as read, kept until you edit it"},
+    {T::BadCharacterMessage, "点名和特征码不能含逗号或控制字符!\n请重新输入!",
+     "A name or code cannot hold a comma or a control character.",
+     "A name or code cannot hold a comma or a control character."},
+    {T::DeleteRowsQuestion, "确定要删除从 %2 起的 %1 条记录吗?",
+     "Do you really want to delete %1 records, from %2 on?",
+     "Do you really want to delete %1 records, from %2 on?"},
+    {T::ClearAllQuestion, "确定要删除全部记录吗?", "Do you really want to delete all records?",
+     "Do you really want to delete all records?"},
+    {T::InsertRowRefused, "表格最后一行不是空的，不能插入行。",
+     "The last row of the table is not empty: no row can be inserted.",
+     "The last row of the table is not empty: no row can be inserted."},
+    {T::JobCutNote, "文件 %1 比表格多 %2 行（表格可容纳 %3 行），这些行未读入。",
+     "The file %1 has %2 lines more than the table holds (%3). They were not loaded.",
+     "The file %1 has %2 lines more than the table holds (%3). They were not loaded."},
+    {T::SaveCutJobQuestion,
+     "文件中还有 %1 行未读入表格。\n是：将这些行原样保留在文件末尾。\n否：只保存表格中的内容，"
+     "另存为新文件。",
+     "The file holds %1 lines that were not loaded into the table.\nYes: keep them at the end of "
+     "the file as they are.\nNo: save only what the table shows, as a new file.",
+     "The file holds %1 lines that were not loaded into the table.\nYes: keep them at the end of "
+     "the file as they are.\nNo: save only what the table shows, as a new file."},
+    {T::SaveAsCutJobQuestion,
+     "原文件中还有 %1 行未读入表格。\n是：将这些行原样写在新文件末尾。\n否：只保存表格中的内容。",
+     "The job's file holds %1 lines that were not loaded into the table.\nYes: write them at the "
+     "end of the new file as they are.\nNo: save only what the table shows.",
+     "The job's file holds %1 lines that were not loaded into the table.\nYes: write them at the "
+     "end of the new file as they are.\nNo: save only what the table shows."},
+    {T::UserFormatDuplicateField, "字段“%1”被选了两次，每个字段只能选一次。",
+     "The field \"%1\" is chosen twice: choose each field once.", nullptr},
+    {T::UserFormatEmptyName, "请输入格式名称。", "Please give the format a name.", nullptr},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.
