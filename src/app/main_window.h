@@ -17,6 +17,7 @@
 #include "exchange/exchange_formats.h"
 #include "job/document_types.h"
 #include "job/job_session.h"
+#include "job/table_clipboard.h"
 #include "ui_services.h"
 
 class CommandTable;
@@ -69,6 +70,13 @@ class MainWindow : public QMainWindow {
   void DefineExportFormat();
   void DownloadJob();
   void UploadJob();
+  // Editing the table: each change is one step of the session's undo history.
+  void UndoChange();
+  void RedoChange();
+  void CutCells();
+  void CopyCells();
+  void PasteCells();
+  void InsertRecordRow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -125,6 +133,13 @@ class MainWindow : public QMainWindow {
   enum class NewOutcome { Cancelled, RecordsKept, Started };
   NewOutcome StartNew(bool forDownload);
   void ClearAllRecords();
+  // Save As once the user has said whether lines the job did not load go along.
+  bool SaveJobAsKeeping(bool keepLinesPastCapacity);
+  // After a job was opened, adopted or imported: one message with the lines of its file that
+  // were not loaded and the values the table marks, when there is anything to say.
+  void ShowJobNotes(bool justRead);
+  // The selected cells, or the current one (table rows).
+  CellBlock SelectedBlock() const;
   std::string CommparaDir() const;
   TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
   void ShowError(const std::string& message);

@@ -36,15 +36,16 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
   for (const QString& a : arguments) args.push_back(ToPath(a));
   if (!IsStartupJobArgument(args)) return;
   const std::string path = ToPath(QFileInfo(arguments.first()).absoluteFilePath());
-  std::vector<std::string> lines;
+  OpenedFile file;
   std::string error;
-  if (!ReadStartupJob(path, &lines, &error)) {
+  if (!ReadStartupJob(path, profile_, &file, &error)) {
     ShowError(error);
     return;
   }
-  ChangeRecords(JobChange::Records, [&] { session_.AdoptStartupJob(path, std::move(lines)); });
+  ChangeRecords(JobChange::Records, [&] { session_.AdoptStartupJob(path, std::move(file)); });
   files_->RememberJobFolder(FromPath(path));
   files_->RememberRecentFile(path);
+  ShowJobNotes(true);
 }
 
 void MainWindow::OpenPath(const QString& chosen) {
@@ -59,6 +60,7 @@ void MainWindow::OpenPath(const QString& chosen) {
   }
   ChangeRecords(JobChange::Replaced, [&] { session_.AdoptOpenedFile(path, std::move(file)); });
   files_->RememberRecentFile(path);
+  ShowJobNotes(true);
 }
 
 void MainWindow::OpenRecentFile(const QString& path) {
