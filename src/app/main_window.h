@@ -138,6 +138,7 @@ class MainWindow : public QMainWindow {
   // After a job was opened, adopted or imported: one message with the lines of its file that
   // were not loaded and the values the table marks, when there is anything to say.
   void ShowJobNotes(bool justRead);
+  std::string JobNotes(bool justRead) const;
   // The selected cells, or the current one (table rows).
   CellBlock SelectedBlock() const;
   std::string CommparaDir() const;
@@ -150,7 +151,8 @@ class MainWindow : public QMainWindow {
   // .BDT or .TXT file dropped onto the window: both open as Open does, after its question.
   void OpenRecentFile(const QString& path);
   void OpenFile(const QString& path);
-  void ShowImportReport(const ImportReport& report);
+  // `notes`: what JobNotes says of the job imported, in the same message.
+  void ShowImportReport(const ImportReport& report, const std::string& notes);
 
   const EditionProfile& profile_;
   UiServices& ui_;

@@ -249,17 +249,22 @@ void MainWindow::InsertRecordRow() {
 }
 
 void MainWindow::ShowJobNotes(bool justRead) {
-  if (session_.IsListing()) return;
+  const std::string text = JobNotes(justRead);
+  if (text.empty()) return;
+  ui_.Message(this, Utf8(text), Utf8(Text(profile_, TextId::OutOfRangeCaption)),
+              UiServices::Icon::Information);
+}
+
+std::string MainWindow::JobNotes(bool justRead) const {
   std::string text;
+  if (session_.IsListing()) return text;
   if (justRead && session_.LinesPastCapacity() > 0)
     text =
         FillText(profile_, TextId::JobCutNote, session_.Document().JobName,
                  std::to_string(session_.LinesPastCapacity()), std::to_string(profile_.MaxRecords));
   const std::string marked = MarkedCellsMessage(profile_, session_.ProblemCells());
   if (!marked.empty()) text += (text.empty() ? "" : "\n\n") + marked;
-  if (text.empty()) return;
-  ui_.Message(this, Utf8(text), Utf8(Text(profile_, TextId::OutOfRangeCaption)),
-              UiServices::Icon::Information);
+  return text;
 }
 
 void MainWindow::ClearAllRecords() {
@@ -316,8 +321,7 @@ void MainWindow::ImportJob() {
   if (!job) return;
   ChangeRecords(JobChange::Replaced,
                 [&] { session_.AdoptImport(std::move(job->Lines), job->StatusText); });
-  ShowImportReport(job->Report);
-  ShowJobNotes(false);
+  ShowImportReport(job->Report, JobNotes(false));
 }
 
 void MainWindow::DefineExportFormat() {

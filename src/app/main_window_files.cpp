@@ -96,13 +96,14 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 // The counts go to the hint panel, which has room for them; what the user may not expect of
 // the file (cut short, titles read as a record, characters GBK lacks) is said in a message.
-void MainWindow::ShowImportReport(const ImportReport& report) {
+void MainWindow::ShowImportReport(const ImportReport& report, const std::string& notes) {
   QStringList summary;
   for (const std::string& line : report.Summary) summary << QString::fromStdString(line);
   status_->SetHint(summary.join(QStringLiteral("; ")));
-  if (report.Warnings.empty()) return;
+  if (report.Warnings.empty() && notes.empty()) return;
   QStringList warnings;
   for (const std::string& line : report.Warnings) warnings << QString::fromStdString(line);
-  ui_.Message(this, warnings.join(QLatin1Char('\n')), Utf8(Text(profile_, TextId::ImportTitle)),
-              UiServices::Icon::Information);
+  QString text = warnings.join(QLatin1Char('\n'));
+  if (!notes.empty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + Utf8(notes);
+  ui_.Message(this, text, Utf8(Text(profile_, TextId::ImportTitle)), UiServices::Icon::Information);
 }
