@@ -60,6 +60,7 @@ PasteRefusal RefusalOf(CellProblem problem) {
 std::string PasteRefusedMessage(const EditionProfile& profile,
                                 const std::vector<RefusedCell>& refused) {
   std::vector<CellNote> cells;
+  cells.reserve(refused.size());
   for (const RefusedCell& r : refused) cells.push_back({r.Col, r.Row, r.Text, r.Why});
   return CellList(profile, Text(profile, TextId::PasteRefused), cells);
 }
