@@ -19,14 +19,17 @@
 namespace {
 
 // The menu's shortcuts come before the editing keys of the search box and the cell editor (on
-// X11, Ctrl+U, Ctrl+E and others are line-edit keys), except Ctrl+X, which still cuts text there.
-// Files dragged over either go on to the window, which opens a job dropped on it, instead of
-// landing in the text as their address.
+// X11, Ctrl+U, Ctrl+E and others are line-edit keys), except the keys left to the text box: the
+// clipboard's in both (Cut, Copy and Paste work on the text being typed), and Undo and Redo in
+// the search box (in a cell, they undo the whole edit of the cell). Files dragged over either go
+// on to the window, which opens a job dropped on it, instead of landing in the text as their
+// address.
 class MenuShortcutsFirst : public QObject {
  public:
-  explicit MenuShortcutsFirst(QObject* parent) : QObject(parent) {}
+  MenuShortcutsFirst(QObject* parent, QList<QKeySequence> leftToTheBox)
+      : QObject(parent), leftToTheBox_(std::move(leftToTheBox)) {}
   void Add(const QKeySequence& sequence) {
-    if (!sequence.isEmpty() && sequence != QKeySequence(QKeySequence::Cut)) keys_.append(sequence);
+    if (!sequence.isEmpty() && !leftToTheBox_.contains(sequence)) keys_.append(sequence);
   }
 
  protected:
@@ -49,8 +52,11 @@ class MenuShortcutsFirst : public QObject {
   }
 
  private:
+  QList<QKeySequence> leftToTheBox_;
   QList<QKeySequence> keys_;
 };
+
+QList<QKeySequence> KeysOf(QKeySequence::StandardKey key) { return QKeySequence::keyBindings(key); }
 
 // Enter in the search box runs its command; the box still gets every key.
 class SearchBoxKeys : public QObject {
@@ -98,12 +104,21 @@ CommandTable::CommandTable(const EditionProfile& profile, std::vector<WindowComm
   BuildMenus(layout.Menus, menuBar);
   for (Entry& entry : entries_) Wire(entry);
 
-  auto* shortcutsFirst = new MenuShortcutsFirst(this);
+  const QList<QKeySequence> clipboard =
+      KeysOf(QKeySequence::Cut) + KeysOf(QKeySequence::Copy) + KeysOf(QKeySequence::Paste);
+  auto* cellFirst = new MenuShortcutsFirst(this, clipboard);
+  auto* searchFirst = new MenuShortcutsFirst(
+      this, clipboard + KeysOf(QKeySequence::Undo) + KeysOf(QKeySequence::Redo) +
+                QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y"))});
   for (const Entry& entry : entries_)
-    if (entry.Action) shortcutsFirst->Add(entry.Action->shortcut());
+    if (entry.Action)
+      for (const QKeySequence& key : entry.Action->shortcuts()) {
+        cellFirst->Add(key);
+        searchFirst->Add(key);
+      }
   for (const Entry& entry : entries_)
-    if (entry.SearchBox) entry.SearchBox->installEventFilter(shortcutsFirst);
-  shortcutsFirst_ = shortcutsFirst;
+    if (entry.SearchBox) entry.SearchBox->installEventFilter(searchFirst);
+  shortcutsFirst_ = cellFirst;
 }
 
 const CommandTable::Entry& CommandTable::EntryOf(CommandId id) const {
@@ -199,6 +214,12 @@ void CommandTable::AddMenuItem(Entry& entry, QMenu* menu) {
   if (!item.Shortcut.empty())
     action->setShortcut(
         QKeySequence(QString::fromStdString(item.Shortcut), QKeySequence::PortableText));
+  if (entry.Command.Keys) {
+    QList<QKeySequence> keys;
+    for (const QString& key : QString::fromLatin1(entry.Command.Keys).split(QLatin1Char(';')))
+      keys.append(QKeySequence(key, QKeySequence::PortableText));
+    action->setShortcuts(keys);
+  }
   if (std::holds_alternative<TextId>(entry.Command.Item))
     action->setStatusTip(Utf8(LongHint(ButtonHint(profile_, entry.Command))));
   action->setCheckable(entry.Command.Checkable);
@@ -263,9 +284,7 @@ bool CommandTable::IsShortcut(int key, Qt::KeyboardModifiers modifiers) const {
   const QKeySequence pressed(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
   for (const Entry& entry : entries_) {
     const QAction* action = entry.Action;
-    if (action && action->isEnabled() && !action->shortcut().isEmpty() &&
-        action->shortcut() == pressed)
-      return true;
+    if (action && action->isEnabled() && action->shortcuts().contains(pressed)) return true;
   }
   return false;
 }

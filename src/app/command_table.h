@@ -42,6 +42,13 @@ enum class CommandId {
   DefineExportFormat,
   About,
   ComputeCoordinates,
+  // Editing the table.
+  Undo,
+  Redo,
+  Cut,
+  Copy,
+  Paste,
+  InsertRow,
 };
 
 // What a command lacks: a menu item, a tool button.
@@ -62,6 +69,9 @@ struct WindowCommand {
   std::function<bool()> Enabled = nullptr;  // null: always
   // A check item: Run follows every change of its state, and its tool button shows the state.
   bool Checkable = false;
+  // The shortcuts of an item with a caption of the window's own, in Qt's portable form, ";"
+  // between several ("Ctrl+Y;Ctrl+Shift+Z"); null: none.
+  const char* Keys = nullptr;
 };
 
 // Where the commands stand. A gap is a separator; a search box in the tool bar belongs to the

@@ -81,6 +81,19 @@ std::vector<WindowCommand> MainWindow::Commands() {
       {Id::About, "about", MenuItemId::HelpAbout, kNoButton, nullptr, [this] { ShowAbout(); }},
       {Id::ComputeCoordinates, "computeCoordinates", TextId::MenuComputeCoordinates, kNoButton,
        nullptr, [this] { ComputeCoordinates(); }, [this] { return session_.IsListing(); }},
+      {Id::Undo, "undo", TextId::MenuUndo, TextId::HintUndo, "undo", [this] { UndoChange(); },
+       [this] { return !session_.IsListing() && session_.CanUndo(); }, false, "Ctrl+Z"},
+      {Id::Redo, "redo", TextId::MenuRedo, TextId::HintRedo, "redo", [this] { RedoChange(); },
+       [this] { return !session_.IsListing() && session_.CanRedo(); }, false,
+       "Ctrl+Y;Ctrl+Shift+Z"},
+      {Id::Cut, "cut", TextId::MenuCut, kNoButton, nullptr, [this] { CutCells(); }, job, false,
+       "Ctrl+X"},
+      {Id::Copy, "copy", TextId::MenuCopy, kNoButton, nullptr, [this] { CopyCells(); }, job, false,
+       "Ctrl+C"},
+      {Id::Paste, "paste", TextId::MenuPaste, kNoButton, nullptr, [this] { PasteCells(); }, job,
+       false, "Ctrl+V"},
+      {Id::InsertRow, "insertRow", TextId::MenuInsertRow, kNoButton, nullptr,
+       [this] { InsertRecordRow(); }, job, false, "Ins"},
   };
 }
 
@@ -93,13 +106,15 @@ const CommandLayout& MainWindow::Layout() {
            "jobMenu",
            {New, Open, Save, SaveAs, gap, Print, gap, Import, Export, ComputeCoordinates, gap,
             Exit}},
-          {MenuItemId::Record, "recordMenu", {Sort, Delete, Clear, gap, Plot}},
+          {MenuItemId::Record,
+           "recordMenu",
+           {Undo, Redo, gap, Cut, Copy, Paste, gap, InsertRow, Sort, Delete, Clear, gap, Plot}},
           {MenuItemId::Comm, "commMenu", {Download, Upload}},
           {MenuItemId::Tools, "toolsMenu", {DefineExportFormat}},  // none in early English
           {MenuItemId::Help, "helpMenu", {About}},
       },
-      {New, Save, Open, Print, gap, Sort, Delete, Clear, gap, SearchBoxOf{Find}, Find, gap,
-       Download, Upload, gap, Plot},
+      {New, Save, Open, Print, gap, Undo, Redo, gap, Sort, Delete, Clear, gap, SearchBoxOf{Find},
+       Find, gap, Download, Upload, gap, Plot},
   };
   return layout;
 }
@@ -139,6 +154,8 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   commands_ =
       new CommandTable(profile_, Commands(), Layout(), toolPanel, menuBar(), fonts.SearchBox, this);
   views_->Grid()->SetEditorFilter(commands_->ShortcutsFirst());
+  // A typed cell is a step of the history at once: Undo may run from the next key on.
+  connect(&views_->Model(), &QAbstractItemModel::dataChanged, commands_, &CommandTable::Update);
   status_ = std::make_unique<StatusPanels>(profile_, statusBar(), fonts.StatusBar);
 
   resize(std::max(600, views_->Grid()->width()), 700);
@@ -184,6 +201,7 @@ void MainWindow::ShowSession(JobChange change) {
   if (views_->FollowSession(change == JobChange::Replaced)) ViewShown(plotWasShown);
   setWindowTitle(Utf8(session_.Caption()));
   status_->SetCount(session_.CountText());
+  if (commands_) commands_->Update();
   const bool firstCell = change == JobChange::Renamed || change == JobChange::Cleared ||
                          (change == JobChange::Replaced && !session_.IsListing());
   if (firstCell) SelectRowThenColumn(1, 0);
@@ -241,9 +259,11 @@ bool MainWindow::CanLeaveCell() {
     ui_.Message(this, Utf8(m.Text), Utf8(m.Caption), UiServices::Icon::Information);
     return false;
   }
-  if (check == LeaveCheck::NotANumber) {
-    ui_.Message(this, Utf8(Text(profile_, TextId::NotANumberMessage)),
-                Utf8(Text(profile_, TextId::OutOfRangeCaption)), UiServices::Icon::Information);
+  if (check == LeaveCheck::NotANumber || check == LeaveCheck::BadCharacter) {
+    const TextId text =
+        check == LeaveCheck::NotANumber ? TextId::NotANumberMessage : TextId::BadCharacterMessage;
+    ui_.Message(this, Utf8(Text(profile_, text)), Utf8(Text(profile_, TextId::OutOfRangeCaption)),
+                UiServices::Icon::Information);
     return false;
   }
   return true;
@@ -261,6 +281,13 @@ bool MainWindow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     default: break;
   }
   if (commands_->IsShortcut(key, modifiers)) return false;
+  if (key == Qt::Key_Escape) {
+    // The cell as it was before this edit; the editor then closes as Escape closes it.
+    session_.RestoreCell(CurrentCol(), CurrentRow());
+    views_->Model().CellChanged(CurrentCol(), CurrentRow());
+    commands_->Update();
+    return false;
+  }
   session_.KeyInTable();
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
   for (EnterStep step : EnterSteps(CurrentCol(), CurrentRow(), session_.Table().RowCount())) {

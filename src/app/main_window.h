@@ -17,6 +17,7 @@
 #include "exchange/exchange_formats.h"
 #include "job/document_types.h"
 #include "job/job_session.h"
+#include "job/table_clipboard.h"
 #include "ui_services.h"
 
 class CommandTable;
@@ -70,6 +71,13 @@ class MainWindow : public QMainWindow {
   void DownloadJob();
   void UploadJob();
   void ComputeCoordinates();  // a listing's observations reduced to a new coordinate job
+  // Editing the table: each change is one step of the session's undo history.
+  void UndoChange();
+  void RedoChange();
+  void CutCells();
+  void CopyCells();
+  void PasteCells();
+  void InsertRecordRow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -126,6 +134,14 @@ class MainWindow : public QMainWindow {
   enum class NewOutcome { Cancelled, RecordsKept, Started };
   NewOutcome StartNew(bool forDownload);
   void ClearAllRecords();
+  // Save As once the user has said whether lines the job did not load go along.
+  bool SaveJobAsKeeping(bool keepLinesPastCapacity);
+  // After a job was opened, adopted or imported: one message with the lines of its file that
+  // were not loaded and the values the table marks, when there is anything to say.
+  void ShowJobNotes(bool justRead);
+  std::string JobNotes(bool justRead) const;
+  // The selected cells, or the current one (table rows).
+  CellBlock SelectedBlock() const;
   std::string CommparaDir() const;
   TransferRequest TransferRequestFor(JobSession::TransferJob& job, TransferDirection direction);
   void ShowError(const std::string& message);
@@ -136,7 +152,8 @@ class MainWindow : public QMainWindow {
   // .BDT or .TXT file dropped onto the window: both open as Open does, after its question.
   void OpenRecentFile(const QString& path);
   void OpenFile(const QString& path);
-  void ShowImportReport(const ImportReport& report);
+  // `notes`: what JobNotes says of the job imported, in the same message.
+  void ShowImportReport(const ImportReport& report, const std::string& notes);
 
   const EditionProfile& profile_;
   UiServices& ui_;

@@ -1,9 +1,12 @@
 // MainWindow's commands: the job's files, its records, and the work of other units (Print,
 // Export, Import, Define Export Format, Download, Upload). Each asks the user through the
 // window's UiServices and leaves the window to ShowSession what the session then holds.
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QPrinter>
 
 #include "command_table.h"
@@ -12,10 +15,13 @@
 #include "exchange_commands.h"
 #include "file_memory.h"
 #include "gbk_text.h"
+#include "job/edit_texts.h"
 #include "link/document_records.h"
 #include "main_window.h"
+#include "point_grid_view.h"
 #include "print_command.h"
 #include "rawconv/raw_records.h"
+#include "text/bytes.h"
 #include "text/ini_text.h"
 #include "transfer_dialog.h"
 #include "user_format_dialog.h"
@@ -70,6 +76,18 @@ void MainWindow::OpenJob() {
 
 bool MainWindow::SaveJob() {
   if (!CommitCellEdit()) return false;
+  // A job cut at the table's size is never shortened silently: the lines it did not load stay
+  // in its file, or what is shown goes to a new file.
+  if (session_.LinesPastCapacity() > 0 && !session_.Document().Untitled) {
+    const QString question = Utf8(FillText(profile_, TextId::SaveCutJobQuestion,
+                                           std::to_string(session_.LinesPastCapacity())));
+    switch (ui_.Ask(this, question, Utf8(Text(profile_, TextId::SaveChangesCaption)),
+                    UiServices::Icon::Question, UiServices::Buttons::YesNoCancel)) {
+      case UiServices::Answer::Yes: break;
+      case UiServices::Answer::No: return SaveJobAsKeeping(false);
+      default: return false;
+    }
+  }
   std::string error;
   switch (session_.Save(&error)) {
     case JobSession::SaveResult::Saved:
@@ -84,6 +102,22 @@ bool MainWindow::SaveJob() {
 
 bool MainWindow::SaveJobAs() {
   if (!CommitCellEdit()) return false;
+  bool keep = false;
+  if (session_.LinesPastCapacity() > 0) {
+    const QString question = Utf8(FillText(profile_, TextId::SaveAsCutJobQuestion,
+                                           std::to_string(session_.LinesPastCapacity())));
+    switch (ui_.Ask(this, question, Utf8(Text(profile_, TextId::SaveChangesCaption)),
+                    UiServices::Icon::Question, UiServices::Buttons::YesNoCancel)) {
+      case UiServices::Answer::Yes: keep = true; break;
+      case UiServices::Answer::No: break;
+      default: return false;
+    }
+  }
+  return SaveJobAsKeeping(keep);
+}
+
+bool MainWindow::SaveJobAsKeeping(bool keepLinesPastCapacity) {
+  if (!CommitCellEdit()) return false;
   session_.WriteBack();
   UiServices::FileDialogRequest request = files_->JobDialog(
       SaveDialogTitle(profile_), SaveDialogFilter(profile_, session_.IsListing()));
@@ -92,7 +126,7 @@ bool MainWindow::SaveJobAs() {
   if (!choice) return false;
   files_->RememberJobFolder(choice->Path);
   std::string error;
-  if (!session_.SaveAs(ToPath(choice->Path), &error)) {
+  if (!session_.SaveAs(ToPath(choice->Path), &error, keepLinesPastCapacity)) {
     ShowError(error);
     return false;
   }
@@ -119,22 +153,120 @@ void MainWindow::SortRecords() {
   ChangeRecords(JobChange::Records, [this] { session_.Sort(); });
 }
 
+// Delete works on every row the selection touches; a selection within one row deletes the
+// current row under the question it always had.
 void MainWindow::DeleteRecord() {
-  const BoxText q = DeleteQuestion(profile_);
+  const CellBlock block = SelectedBlock();
+  const int rows = block.LastRow - block.FirstRow + 1;
+  BoxText q = DeleteQuestion(profile_);
+  if (rows > 1) {
+    std::string first = GbkToUtf8(TrimBytes(session_.Table().Cell(kNameColumn, block.FirstRow)));
+    if (first.empty()) first = RowPrefix(profile_) + std::to_string(block.FirstRow);
+    q.Text = FillText(profile_, TextId::DeleteRowsQuestion, std::to_string(rows), first);
+  }
   if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
               UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
     return;
-  ChangeRecords(JobChange::Records, [this] { session_.DeleteRow(CurrentRow()); });
+  if (rows > 1)
+    ChangeRecords(JobChange::Records, [&] { session_.DeleteRows(block.FirstRow, block.LastRow); });
+  else
+    ChangeRecords(JobChange::Records, [this] { session_.DeleteRow(CurrentRow()); });
 }
 
+// Clear asks in every edition: it takes every record at once (Undo brings them back).
 void MainWindow::ClearRecords() {
-  if (AsksBeforeClearing(profile_)) {
-    const BoxText q = ClearQuestion(profile_);
-    if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
-                UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
-      return;
-  }
+  const BoxText q = AsksBeforeClearing(profile_) ? ClearQuestion(profile_)
+                                                 : BoxText{Text(profile_, TextId::ClearAllQuestion),
+                                                           Text(profile_, TextId::DeleteCaption)};
+  if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
+              UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
+    return;
   ClearAllRecords();
+}
+
+// ---------------------------------------------------------------- editing the table
+
+CellBlock MainWindow::SelectedBlock() const { return views_->Grid()->SelectedBlock(); }
+
+void MainWindow::UndoChange() {
+  std::optional<std::pair<int, int>> cell;
+  ChangeRecords(JobChange::Records, [&] { cell = session_.Undo(); });
+  if (cell) SelectRowThenColumn(cell->second, cell->first);
+}
+
+void MainWindow::RedoChange() {
+  std::optional<std::pair<int, int>> cell;
+  ChangeRecords(JobChange::Records, [&] { cell = session_.Redo(); });
+  if (cell) SelectRowThenColumn(cell->second, cell->first);
+}
+
+// The clipboard gets the cells as a spreadsheet takes them (a tab between fields, a line per
+// row) and as comma text; one cell alone is its text, as it always was.
+void MainWindow::CopyCells() {
+  if (!CommitCellEdit()) return;
+  const CellBlock block = SelectedBlock();
+  const PointTable& table = session_.Table();
+  auto* mime = new QMimeData;
+  if (block.FirstCol == block.LastCol && block.FirstRow == block.LastRow) {
+    mime->setText(GbkToQString(TrimBytes(table.Cell(block.FirstCol, block.FirstRow))));
+  } else {
+    mime->setText(GbkToQString(CopyCellsText(table, block, '\t')));
+    mime->setData(QStringLiteral("text/csv"),
+                  GbkToQString(CopyCellsText(table, block, ',')).toUtf8());
+  }
+  QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+void MainWindow::CutCells() {
+  if (!CommitCellEdit()) return;
+  CopyCells();
+  const CellBlock block = SelectedBlock();
+  ChangeRecords(JobChange::Records, [&] { session_.EmptyCells(block); });
+}
+
+// Lines from a spreadsheet or comma text go in at the current cell, every value checked as a
+// typed value is; when any is refused, nothing of the paste is done and the message lists them.
+void MainWindow::PasteCells() {
+  if (!CommitCellEdit()) return;
+  const QString text = QGuiApplication::clipboard()->text();
+  if (text.isEmpty()) return;
+  PastePlan plan;
+  const int col = CurrentCol();
+  const int row = CurrentRow();
+  ChangeRecords(JobChange::Records, [&] { plan = session_.Paste(col, row, QStringToGbk(text)); });
+  if (!plan.Refused.empty()) {
+    ui_.Message(this, Utf8(PasteRefusedMessage(profile_, plan.Refused)),
+                Utf8(Text(profile_, TextId::OutOfRangeCaption)), UiServices::Icon::Information);
+  }
+}
+
+void MainWindow::InsertRecordRow() {
+  if (!CommitCellEdit()) return;
+  bool inserted = false;
+  const int row = CurrentRow();
+  ChangeRecords(JobChange::Records, [&] { inserted = session_.InsertRow(row); });
+  if (!inserted)
+    ui_.Message(this, Utf8(Text(profile_, TextId::InsertRowRefused)),
+                Utf8(Text(profile_, TextId::OutOfRangeCaption)), UiServices::Icon::Information);
+}
+
+void MainWindow::ShowJobNotes(bool justRead) {
+  const std::string text = JobNotes(justRead);
+  if (text.empty()) return;
+  ui_.Message(this, Utf8(text), Utf8(Text(profile_, TextId::OutOfRangeCaption)),
+              UiServices::Icon::Information);
+}
+
+std::string MainWindow::JobNotes(bool justRead) const {
+  std::string text;
+  if (session_.IsListing()) return text;
+  if (justRead && session_.LinesPastCapacity() > 0)
+    text =
+        FillText(profile_, TextId::JobCutNote, session_.Document().JobName,
+                 std::to_string(session_.LinesPastCapacity()), std::to_string(profile_.MaxRecords));
+  const std::string marked = MarkedCellsMessage(profile_, session_.ProblemCells());
+  if (!marked.empty()) text += (text.empty() ? "" : "\n\n") + marked;
+  return text;
 }
 
 void MainWindow::ClearAllRecords() {
@@ -191,7 +323,7 @@ void MainWindow::ImportJob() {
   if (!job) return;
   ChangeRecords(JobChange::Replaced,
                 [&] { session_.AdoptImport(std::move(job->Lines), job->StatusText); });
-  ShowImportReport(job->Report);
+  ShowImportReport(job->Report, JobNotes(false));
   if (!job->ReductionReport.empty())
     ShowReductionReport(profile_, job->ReductionReport, QStringLiteral("report.TXT"), ui_, this);
 }
@@ -206,7 +338,7 @@ void MainWindow::ComputeCoordinates() {
   ChangeRecords(JobChange::Replaced, [&] {
     session_.AdoptImport(std::move(computed->Job.Lines), computed->Job.StatusText);
   });
-  ShowImportReport(computed->Job.Report);
+  ShowImportReport(computed->Job.Report, JobNotes(false));
   const QString base = listing.isEmpty() ? QString() : QFileInfo(listing).completeBaseName();
   ShowReductionReport(
       profile_, computed->Report,
@@ -241,6 +373,7 @@ void MainWindow::DownloadJob() {
   const TransferResult result = TransferDialog::RunTransfer(
       profile_, TransferRequestFor(job, TransferDirection::Download), ui_, this);
   ChangeRecords(JobChange::Replaced, [&] { session_.EndDownload(std::move(job), result.Kind); });
+  ShowJobNotes(false);
 }
 
 void MainWindow::UploadJob() {

@@ -36,15 +36,16 @@ void MainWindow::LoadStartupArguments(const QStringList& arguments) {
   for (const QString& a : arguments) args.push_back(ToPath(a));
   if (!IsStartupJobArgument(args)) return;
   const std::string path = ToPath(QFileInfo(arguments.first()).absoluteFilePath());
-  std::vector<std::string> lines;
+  OpenedFile file;
   std::string error;
-  if (!ReadStartupJob(path, &lines, &error)) {
+  if (!ReadStartupJob(path, profile_, &file, &error)) {
     ShowError(error);
     return;
   }
-  ChangeRecords(JobChange::Records, [&] { session_.AdoptStartupJob(path, std::move(lines)); });
+  ChangeRecords(JobChange::Records, [&] { session_.AdoptStartupJob(path, std::move(file)); });
   files_->RememberJobFolder(FromPath(path));
   files_->RememberRecentFile(path);
+  ShowJobNotes(true);
 }
 
 void MainWindow::OpenPath(const QString& chosen) {
@@ -59,6 +60,7 @@ void MainWindow::OpenPath(const QString& chosen) {
   }
   ChangeRecords(JobChange::Replaced, [&] { session_.AdoptOpenedFile(path, std::move(file)); });
   files_->RememberRecentFile(path);
+  ShowJobNotes(true);
 }
 
 void MainWindow::OpenRecentFile(const QString& path) {
@@ -94,13 +96,14 @@ void MainWindow::dropEvent(QDropEvent* event) {
 
 // The counts go to the hint panel, which has room for them; what the user may not expect of
 // the file (cut short, titles read as a record, characters GBK lacks) is said in a message.
-void MainWindow::ShowImportReport(const ImportReport& report) {
+void MainWindow::ShowImportReport(const ImportReport& report, const std::string& notes) {
   QStringList summary;
   for (const std::string& line : report.Summary) summary << QString::fromStdString(line);
   status_->SetHint(summary.join(QStringLiteral("; ")));
-  if (report.Warnings.empty()) return;
+  if (report.Warnings.empty() && notes.empty()) return;
   QStringList warnings;
   for (const std::string& line : report.Warnings) warnings << QString::fromStdString(line);
-  ui_.Message(this, warnings.join(QLatin1Char('\n')), Utf8(Text(profile_, TextId::ImportTitle)),
-              UiServices::Icon::Information);
+  QString text = warnings.join(QLatin1Char('\n'));
+  if (!notes.empty()) text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + Utf8(notes);
+  ui_.Message(this, text, Utf8(Text(profile_, TextId::ImportTitle)), UiServices::Icon::Information);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QColor>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QStyle>
 
 #include "gbk_text.h"
+#include "job/edit_texts.h"
 
 PointTableModel::PointTableModel(JobSession& session, QObject* parent)
     : QAbstractTableModel(parent), session_(session) {}
@@ -24,8 +26,19 @@ int PointTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant PointTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return QVariant();
-  return GbkToQString(Table().Cell(index.column(), index.row() + 1));
+  if (!index.isValid()) return QVariant();
+  const int col = index.column();
+  const int row = index.row() + 1;
+  if (role == Qt::DisplayRole || role == Qt::EditRole) return GbkToQString(Table().Cell(col, row));
+  if (role != Qt::ForegroundRole && role != Qt::ToolTipRole) return QVariant();
+  // A value the table would not take if typed, that came from a file, an import or a download:
+  // shown in red, with what is wrong in its tooltip. A cell being typed into is checked on
+  // leaving instead.
+  if (Table().Typed(col, row)) return QVariant();
+  const CellProblem problem = session_.ProblemAt(col, row);
+  if (problem == CellProblem::None) return QVariant();
+  if (role == Qt::ForegroundRole) return QColor(Qt::red);
+  return QString::fromStdString(MarkedCellTip(session_.Profile(), problem));
 }
 
 bool PointTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -122,6 +135,19 @@ int PointGridView::CurrentCol() const {
 int PointGridView::CurrentRow() const {
   const QModelIndex i = currentIndex();
   return i.isValid() ? i.row() + 1 : 1;
+}
+
+CellBlock PointGridView::SelectedBlock() const {
+  const QModelIndexList cells = selectionModel()->selectedIndexes();
+  if (cells.isEmpty()) return {CurrentCol(), CurrentRow(), CurrentCol(), CurrentRow()};
+  CellBlock block{kTableColumns, model_->rowCount() + 1, -1, 0};
+  for (const QModelIndex& cell : cells) {
+    block.FirstCol = std::min(block.FirstCol, cell.column());
+    block.LastCol = std::max(block.LastCol, cell.column());
+    block.FirstRow = std::min(block.FirstRow, cell.row() + 1);
+    block.LastRow = std::max(block.LastRow, cell.row() + 1);
+  }
+  return block;
 }
 
 bool PointGridView::MoveTo(int col, int row) {

@@ -14,6 +14,7 @@
 #include <QTableView>
 
 #include "job/job_session.h"
+#include "job/table_clipboard.h"
 
 class QLineEdit;
 
@@ -59,6 +60,8 @@ class PointGridView : public QTableView {
 
   int CurrentCol() const;
   int CurrentRow() const;
+  // The block of cells selected (table rows), or the current cell when none is.
+  CellBlock SelectedBlock() const;
   // A move asked for by a command; goes through the leave check like any other. True if moved.
   bool MoveTo(int col, int row);
   // Sets the current cell without any check (start-up).

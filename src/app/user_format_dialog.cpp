@@ -15,6 +15,7 @@
 
 #include "app/gbk_text.h"
 #include "app/ui_services.h"
+#include "edition/text_catalogue.h"
 #include "exchange/exchange_formats.h"
 #include "job/file_error_texts.h"
 #include "text/ini_text.h"
@@ -37,7 +38,7 @@ class GbkByteLimit : public QValidator {
 
 UserFormatDialog::UserFormatDialog(const EditionProfile& profile, const std::string& commparaDir,
                                    UiServices& ui, QWidget* parent)
-    : QDialog(parent), commparaDir_(commparaDir), ui_(ui) {
+    : QDialog(parent), profile_(profile), commparaDir_(commparaDir), ui_(ui) {
   const UserDefFormTexts texts = UserDefFormTextsFor(profile);
   auto text = [](const char* utf8) { return QString::fromUtf8(utf8); };
   setWindowTitle(text(texts.Caption));
@@ -126,7 +127,24 @@ UserFormat UserFormatDialog::Definition() const {
 }
 
 void UserFormatDialog::StoreAndClose() {
-  if (!StoreUserDefFormat(commparaDir_, Definition())) {
+  // A definition the export would not use is not stored: the user hears why and stays here.
+  const UserFormat def = Definition();
+  int field = 0;
+  switch (FindUserFormatFault(def, &field)) {
+    case UserFormatFault::EmptyName:
+      ui_.Message(this, QString::fromUtf8(Text(profile_, TextId::UserFormatEmptyName)),
+                  windowTitle(), UiServices::Icon::Information);
+      nameEdit_->setFocus();
+      return;
+    case UserFormatFault::DuplicateField:
+      ui_.Message(this,
+                  QString::fromStdString(FillText(profile_, TextId::UserFormatDuplicateField,
+                                                  fieldList1_->itemText(field).toStdString())),
+                  windowTitle(), UiServices::Icon::Information);
+      return;
+    case UserFormatFault::None: break;
+  }
+  if (!StoreUserDefFormat(commparaDir_, def)) {
     ui_.ReportError(this, CannotCreateFileText(CommparaPath(commparaDir_)));
     return;
   }

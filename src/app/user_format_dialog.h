@@ -42,6 +42,7 @@ class UserFormatDialog : public QDialog {
   void StoreAndClose();
   std::array<QComboBox*, 5> Lists() const;
 
+  const EditionProfile& profile_;
   std::string commparaDir_;
   UiServices& ui_;
   QGroupBox* layoutGroup_;

@@ -223,6 +223,34 @@ enum class TextId {
   FilterLandXml,                   // LandXML 1.2
   ImportPointsWithoutName,         // %1: how many, %2: their numbers in the file
   ImportPointsWithoutCoordinates,  // %1: how many, %2: their numbers (and names) in the file
+  // Editing the table: undo, the clipboard, rows, marked values and jobs longer than the table.
+  MenuUndo,
+  MenuRedo,
+  MenuCut,
+  MenuCopy,
+  MenuPaste,
+  MenuInsertRow,
+  HintUndo,
+  HintRedo,
+  MessageColumnNames,  // the five columns' names in messages, "|" between them
+  CellInMessage,       // %1: row, %2: column, %3: value, %4: what is wrong
+  CellNotANumber,
+  CellOutOfRange,  // in metres, whatever the job's unit
+  CellBadCharacter,
+  CellOutsideTable,
+  CellMoreNotListed,         // %1: how many cells more
+  PasteRefused,              // before the cells a paste refused
+  MarkedCellsNote,           // before the cells of a job opened that would not be taken if typed
+  MarkedCellTip,             // %1: what is wrong (a cell's tooltip)
+  BadCharacterMessage,       // leaving a name or code with a comma or control character
+  DeleteRowsQuestion,        // %1: how many records, %2: the first one's name
+  ClearAllQuestion,          // Clear, in every edition
+  InsertRowRefused,          // the last row of the table is not empty
+  JobCutNote,                // %1: the file, %2: lines not loaded, %3: the table's capacity
+  SaveCutJobQuestion,        // %1: lines not loaded; Yes keeps them, No saves as a new file
+  SaveAsCutJobQuestion,      // %1: lines not loaded; Yes copies them along, No leaves them out
+  UserFormatDuplicateField,  // %1: the field chosen twice
+  UserFormatEmptyName,
 
   Count  // not a text: the number of ids
 };

@@ -45,6 +45,17 @@ bool operator==(const UserFormat& a, const UserFormat& b) {
          a.AddSequenceNumber == b.AddSequenceNumber;
 }
 
+UserFormatFault FindUserFormatFault(const UserFormat& def, int* field) {
+  if (TrimBytes(def.DefName).empty()) return UserFormatFault::EmptyName;
+  for (std::size_t a = 0; a < def.FieldOrder.size(); ++a)
+    for (std::size_t b = a + 1; b < def.FieldOrder.size(); ++b)
+      if (def.FieldOrder[a] == def.FieldOrder[b]) {
+        *field = def.FieldOrder[a];
+        return UserFormatFault::DuplicateField;
+      }
+  return UserFormatFault::None;
+}
+
 UserFormat ExportFallbackUserDefFormat(const EditionProfile& profile) {
   return NaturalOrder(Utf8ToGbk(Text(profile, TextId::UserFormatFallbackName)));
 }

@@ -19,6 +19,11 @@ struct UserFormat {
 
 bool operator==(const UserFormat& a, const UserFormat& b);
 
+// What would keep a definition from being used: a name empty after trimming (the stored section
+// would be read as none), or a field chosen for two positions (*field: the field, 0-4).
+enum class UserFormatFault { None, EmptyName, DuplicateField };
+UserFormatFault FindUserFormatFault(const UserFormat& def, int* field);
+
 // What the export uses when no valid definition is stored.
 UserFormat ExportFallbackUserDefFormat(const EditionProfile& profile);
 

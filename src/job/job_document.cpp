@@ -61,17 +61,27 @@ bool StartNewJob(JobDocument& doc) {
   doc.JobName = UntitledJobName(doc.JobCounter);
   doc.Untitled = true;
   doc.Modified = false;
+  doc.LinesPastCapacity = 0;
   const bool wasListing = doc.Kind == DocumentKind::ObservationListing;
   doc.Kind = DocumentKind::CoordinateJob;
   return wasListing;
 }
 
 bool ReadJobFile(const std::string& path, const EditionProfile& profile,
-                 std::vector<std::string>* lines, std::string* error) {
-  if (!ReadFileLines(path, static_cast<std::size_t>(profile.MaxRecords), lines)) {
+                 std::vector<std::string>* lines, std::string* error, std::size_t* leftOut) {
+  const auto capacity = static_cast<std::size_t>(profile.MaxRecords);
+  if (!leftOut) {
+    if (ReadFileLines(path, capacity, lines)) return true;
     *error = CannotOpenFileText(path);
     return false;
   }
+  FileLineSummary summary;
+  if (!ReadFileLineSummary(path, capacity, &summary)) {
+    *error = CannotOpenFileText(path);
+    return false;
+  }
+  *leftOut = summary.LineCount - summary.FirstLines.size();
+  *lines = std::move(summary.FirstLines);
   return true;
 }
 
@@ -80,7 +90,7 @@ bool ReadOpenedFile(const std::string& path, const EditionProfile& profile, Open
   const DocumentKind kind =
       IsJobFileName(path) ? DocumentKind::CoordinateJob : DocumentKind::ObservationListing;
   const bool read = kind == DocumentKind::CoordinateJob
-                        ? ReadJobFile(path, profile, &file->Lines, error)
+                        ? ReadJobFile(path, profile, &file->Lines, error, &file->LinesLeftOut)
                         : ReadLines(path, &file->Lines, error);
   if (!read) return false;
   file->Kind = kind;
@@ -92,25 +102,55 @@ void AdoptOpenedFile(JobDocument& doc, const std::string& path, OpenedFile&& fil
   doc.JobName = FileNameOfPath(path);
   doc.Untitled = false;
   doc.Kind = file.Kind;
+  doc.LinesPastCapacity = file.LinesLeftOut;
+  doc.LinesBeforeTail = file.Lines.size();
   doc.Lines = std::move(file.Lines);
   doc.Modified = false;
 }
 
-bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines, std::string* error) {
-  return ReadLines(path, lines, error);
+bool ReadStartupJob(const std::string& path, const EditionProfile& profile, OpenedFile* file,
+                    std::string* error) {
+  file->Kind = DocumentKind::CoordinateJob;
+  return ReadJobFile(path, profile, &file->Lines, error, &file->LinesLeftOut);
 }
 
-void AdoptStartupJob(JobDocument& doc, const std::string& path, std::vector<std::string>&& lines) {
-  doc.Lines = std::move(lines);
+void AdoptStartupJob(JobDocument& doc, const std::string& path, OpenedFile&& file) {
+  doc.LinesPastCapacity = file.LinesLeftOut;
+  doc.LinesBeforeTail = file.Lines.size();
+  doc.Lines = std::move(file.Lines);
   doc.FilePath = path;
   doc.JobName = FileNameOfPath(path);
   doc.Untitled = false;
   doc.Kind = DocumentKind::CoordinateJob;
 }
 
+bool ReadFileTail(const std::string& path, std::size_t lines, std::string* tail,
+                  std::string* error) {
+  std::string bytes;
+  if (!ReadFileBytes(path, &bytes)) {
+    *error = CannotOpenFileText(path);
+    return false;
+  }
+  std::size_t at = 0;
+  for (std::size_t n = 0; n < lines && at < bytes.size(); ++n) {
+    const std::size_t end = bytes.find_first_of("\r\n", at);
+    if (end == std::string::npos) {
+      at = bytes.size();
+      break;
+    }
+    at = end + (bytes.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+  if (at >= bytes.size()) {
+    *error = CannotOpenFileText(path);
+    return false;
+  }
+  *tail = bytes.substr(at);
+  return true;
+}
+
 bool WriteDocumentFile(const std::string& path, const std::vector<std::string>& lines,
-                       std::string* error) {
-  if (!WriteFileAtomically(path, JoinLinesCrLf(lines))) {
+                       std::string* error, const std::string& tail) {
+  if (!WriteFileAtomically(path, JoinLinesCrLf(lines) + tail)) {
     *error = CannotCreateFileText(path);
     return false;
   }

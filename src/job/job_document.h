@@ -21,6 +21,10 @@ struct JobDocument {
   DocumentKind Kind = DocumentKind::CoordinateJob;
   TransferDirection Direction = TransferDirection::Download;
   CoordUnit Unit = CoordUnit::Metre;
+  // A job file longer than the table holds: how many of its lines were not loaded, and after how
+  // many job lines of the file they begin. Save keeps them there when the user says so.
+  std::size_t LinesPastCapacity = 0;
+  std::size_t LinesBeforeTail = 0;
 };
 
 std::string UntitledJobName(int counter);
@@ -51,13 +55,16 @@ bool StartNewJob(JobDocument& doc);
 struct OpenedFile {
   DocumentKind Kind = DocumentKind::CoordinateJob;
   std::vector<std::string> Lines;
+  std::size_t LinesLeftOut = 0;  // a job's lines past the edition's capacity, not loaded
 };
 
-// Reads a job file as Open loads it: its first lines, as many as the edition's capacity; the
-// file is read no further, so a file far larger than a job costs no more than a job. On failure
-// *lines is untouched and `error` holds "Cannot open file <path>".
+// Reads a job file as Open loads it: its first lines, as many as the edition's capacity. Without
+// `leftOut` the file is read no further, so a file far larger than a job costs no more than a
+// job; with it the rest is read to count its lines, without keeping them. On failure *lines is
+// untouched and `error` holds "Cannot open file <path>".
 [[nodiscard]] bool ReadJobFile(const std::string& path, const EditionProfile& profile,
-                               std::vector<std::string>* lines, std::string* error);
+                               std::vector<std::string>* lines, std::string* error,
+                               std::size_t* leftOut = nullptr);
 
 // Reads the file Open chose: the kind by its extension; a job as ReadJobFile reads it, a listing
 // whole. On failure the document is untouched and `error` holds "Cannot open file <path>".
@@ -67,15 +74,21 @@ struct OpenedFile {
 // Makes a file read by ReadOpenedFile the open job: lines, path, name, kind; titled, unmodified.
 void AdoptOpenedFile(JobDocument& doc, const std::string& path, OpenedFile&& file);
 
-// Reads the job named on the command line; the lines are not cut (only the table is).
-[[nodiscard]] bool ReadStartupJob(const std::string& path, std::vector<std::string>* lines,
-                                  std::string* error);
-void AdoptStartupJob(JobDocument& doc, const std::string& path, std::vector<std::string>&& lines);
+// Reads the job named on the command line as Open reads a job, counting the lines left out.
+[[nodiscard]] bool ReadStartupJob(const std::string& path, const EditionProfile& profile,
+                                  OpenedFile* file, std::string* error);
+void AdoptStartupJob(JobDocument& doc, const std::string& path, OpenedFile&& file);
+
+// The bytes of a file after its first `lines` lines (as SplitLines counts them), as they stand:
+// the lines a job left out, to be written back after the job's own. False when the file cannot
+// be read or has no more lines than that; `error` is "Cannot open file <path>".
+[[nodiscard]] bool ReadFileTail(const std::string& path, std::size_t lines, std::string* tail,
+                                std::string* error);
 
 // Writes the lines, CR LF after each, through a temporary file renamed over the target, so a
 // failed write leaves the previous file whole. `error` is "Cannot create file <path>".
 [[nodiscard]] bool WriteDocumentFile(const std::string& path, const std::vector<std::string>& lines,
-                                     std::string* error);
+                                     std::string* error, const std::string& tail = std::string());
 
 // After a successful Save As: the job carries the new file's path and name, titled, unmodified.
 void AdoptSavedPath(JobDocument& doc, const std::string& path);

@@ -16,6 +16,8 @@ struct PointRecord {
 // Accepted coordinate values, both ends included.
 constexpr double kMinCoordinate = -1000000.0;
 constexpr double kMaxCoordinate = 10000000.0;
+// The range is in metres; a job in feet (the international foot) is taken to metres first.
+constexpr double kMetresPerFoot = 0.3048;
 
 // Pads name and code to 9, N, E and Z to 12 and joins them; neither trims nor cuts.
 JobLine MakeJobLine(const std::string& name, const std::string& code, const std::string& n,

@@ -8,16 +8,24 @@
 #include "text/numbers.h"
 
 PointTable::PointTable(int rows)
-    : rows_(std::max(rows, 1)), cells_(static_cast<std::size_t>(rows_) * kTableColumns) {}
+    : rows_(std::max(rows, 1)),
+      cells_(static_cast<std::size_t>(rows_) * kTableColumns),
+      typed_(cells_.size(), 0) {}
 
-const std::string& PointTable::Cell(int col, int row) const {
-  return cells_[static_cast<std::size_t>(row) * kTableColumns + static_cast<std::size_t>(col)];
+std::size_t PointTable::At(int col, int row) const {
+  return static_cast<std::size_t>(row) * kTableColumns + static_cast<std::size_t>(col);
 }
+
+const std::string& PointTable::Cell(int col, int row) const { return cells_[At(col, row)]; }
 
 void PointTable::SetCell(int col, int row, std::string text) {
-  cells_[static_cast<std::size_t>(row) * kTableColumns + static_cast<std::size_t>(col)] =
-      std::move(text);
+  cells_[At(col, row)] = std::move(text);
+  typed_[At(col, row)] = 0;
 }
+
+bool PointTable::Typed(int col, int row) const { return typed_[At(col, row)] != 0; }
+
+void PointTable::SetTyped(int col, int row, bool typed) { typed_[At(col, row)] = typed ? 1 : 0; }
 
 namespace {
 
@@ -127,9 +135,21 @@ bool IsWholeNumber(const std::string& text) {
   return i != 0 && i == text.size();
 }
 
-LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row) {
+bool CoordinateInRange(double value, CoordUnit unit) {
+  const double metres = unit == CoordUnit::Feet ? value * kMetresPerFoot : value;
+  return metres <= kMaxCoordinate && metres >= kMinCoordinate;
+}
+
+bool HasForbiddenNameByte(const std::string& text) {
+  for (unsigned char c : text)
+    if (c == ',' || c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row, CoordUnit unit) {
   const std::string t = TrimBytes(table.Cell(col, row));
   if (col == kNameColumn || col == kCodeColumn) {
+    if (HasForbiddenNameByte(t)) return LeaveCheck::BadCharacter;
     if (t.size() > kNameWidth) table.SetCell(col, row, CutBytesKeepingCharacters(t, kNameWidth));
     return LeaveCheck::Allowed;
   }
@@ -137,9 +157,19 @@ LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row) {
   // Reading only the leading number would quietly turn "3456032,166" into 3456032.
   if (!IsWholeNumber(t)) return LeaveCheck::NotANumber;
   const double x = LeadingNumber(t);
-  if (x > kMaxCoordinate || x < kMinCoordinate) return LeaveCheck::OutOfRange;
+  if (!CoordinateInRange(x, unit)) return LeaveCheck::OutOfRange;
   table.SetCell(col, row, FloatToStr(x));
   return LeaveCheck::Allowed;
+}
+
+CellProblem ProblemOfCell(const PointTable& table, int col, int row, CoordUnit unit) {
+  const std::string t = TrimBytes(table.Cell(col, row));
+  if (t.empty()) return CellProblem::None;
+  if (col == kNameColumn || col == kCodeColumn)
+    return HasForbiddenNameByte(t) ? CellProblem::BadCharacter : CellProblem::None;
+  if (!IsWholeNumber(t)) return CellProblem::NotANumber;
+  if (!CoordinateInRange(LeadingNumber(t), unit)) return CellProblem::OutOfRange;
+  return CellProblem::None;
 }
 
 int FindPointRow(const PointTable& table, int currentRow, const std::string& name) {

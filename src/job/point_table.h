@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "edition/edition_profile.h"
+#include "job/document_types.h"
 
 constexpr int kTableColumns = 5;
 constexpr int kNameColumn = 0;
@@ -23,11 +24,19 @@ class PointTable {
 
   int RowCount() const { return rows_; }
   const std::string& Cell(int col, int row) const;
+  // Every change of a cell makes it one that was not typed; EditCell of the session marks it.
   void SetCell(int col, int row, std::string text);
+  // Typed: the user typed or edited the cell's text and it has not passed the leave check yet.
+  // Only such a cell is checked on leaving: what a file or a download put there never blocks.
+  bool Typed(int col, int row) const;
+  void SetTyped(int col, int row, bool typed);
 
  private:
+  std::size_t At(int col, int row) const;
+
   int rows_;
   std::vector<std::string> cells_;  // row-major
+  std::vector<char> typed_;         // beside cells_
 };
 
 // Fills rows 1, 2, ... from the lines (at most the edition's capacity); touches no other row and
@@ -63,10 +72,22 @@ bool KeyAllowedInColumn(int col, unsigned char key);
 bool IsWholeNumber(const std::string& text);
 
 // The check of the cell the user is leaving. Names and codes over 8 bytes (after trimming) are
-// cut; a coordinate is rewritten in the general number form, or the move is refused when it is
-// not a number as a whole or out of range (the cell keeps its text).
-enum class LeaveCheck { Allowed, OutOfRange, NotANumber };
-LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row);
+// cut, and refused when they hold a comma or a control character (a comma would split the
+// record in every comma-separated file); a coordinate is rewritten in the general number form,
+// or the move is refused when it is not a number as a whole or out of range (the cell keeps its
+// text). The range is in metres: a job in feet holds the same ground in larger numbers.
+enum class LeaveCheck { Allowed, OutOfRange, NotANumber, BadCharacter };
+LeaveCheck CheckCellOnLeave(PointTable& table, int col, int row, CoordUnit unit = CoordUnit::Metre);
+
+// Whether a coordinate (in the job's unit) lies in the accepted range once taken to metres.
+bool CoordinateInRange(double value, CoordUnit unit);
+// Whether a name or code holds a byte no field may hold: a comma or a control character.
+bool HasForbiddenNameByte(const std::string& text);
+
+// What is wrong with a cell as it stands, whoever filled it: a coordinate that is not a number
+// or out of range, a name or code with a forbidden byte. None for an empty cell.
+enum class CellProblem { None, NotANumber, OutOfRange, BadCharacter };
+CellProblem ProblemOfCell(const PointTable& table, int col, int row, CoordUnit unit);
 
 // Searches column 0 for `name` (whole text, letter case ignored), starting after `currentRow`
 // and wrapping past the last row to row 1. Returns the row, or 0 when no row matches.

@@ -80,7 +80,7 @@ MenuItemText MenuItemFor(const EditionProfile& p, MenuItemId id) {
     case MenuItemId::JobPrint: return item(TextId::MenuJobPrint, "Ctrl+P");
     case MenuItemId::JobImport: return item(TextId::MenuJobImport, "");
     case MenuItemId::JobExport: return item(TextId::MenuJobExport, "");
-    case MenuItemId::JobExit: return item(TextId::MenuJobExit, "Ctrl+X");
+    case MenuItemId::JobExit: return item(TextId::MenuJobExit, "");
     case MenuItemId::Record: return item(TextId::MenuRecord, "");
     case MenuItemId::SortRec: return item(TextId::MenuSortRecords, "Ctrl+U");
     case MenuItemId::DelRec: return item(TextId::MenuDeleteRecord, "Ctrl+E");

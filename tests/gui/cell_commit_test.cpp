@@ -241,9 +241,10 @@ TEST_P(KeysThatAreNotEdits, LeaveTheJobUnmodified) {
   ASSERT_FALSE(form->Document().Modified);
   PressAlone(k.key, k.modifiers);
   EXPECT_FALSE(form->Document().Modified);
-  // Any other key still marks it (sent to the grid itself: Alt alone may have woken the menu
-  // bar, which takes the focus).
-  QTest::keyClick(Probe().pointGrid(), Qt::Key_End);
+  // A key that changes the cell does mark it (sent to the grid itself: Alt alone may have woken
+  // the menu bar, which takes the focus).
+  Probe().pointGrid()->setFocus();
+  TypeAt(0, 1, "Q");
   EXPECT_TRUE(form->Document().Modified);
 }
 

@@ -292,4 +292,45 @@ TEST_F(UserFormatDialogTest, FailedStoreShowsTheErrorAndStaysOpen) {
   EXPECT_FALSE(fs::exists(missing));
 }
 
+// A definition the export would not use is refused on OK with a message naming what is wrong,
+// the dialog stays open and nothing is stored; once put right, OK stores it.
+TEST_F(UserFormatDialogTest, OkRefusesAnEmptyNameOrAFieldChosenTwice) {
+  struct Case {
+    const char* label;
+    const EditionProfile* profile;
+    QString name;
+    int list, field;  // list `list` set to `field`
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"empty name", &English(), QString(), 0, 0, "Please give the format a name."},
+      {"blank name", &Chinese(), QStringLiteral("   "), 0, 0, "请输入格式名称。"},
+      // The natural order with list 4 (code) set to N as well.
+      {"N twice", &English(), QStringLiteral("Mine"), 4, 1,
+       "The field \"N\" is chosen twice: choose each field once."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ui.calls.clear();
+    UserFormatDialog form(*c.profile, dir_.string(), ui);
+    form.show();
+    form.nameEdit()->setText(c.name);
+    form.fieldList(c.list)->setCurrentIndex(c.field);
+    form.okButton()->click();
+    ASSERT_EQ(ui.Count(FakeUi::Kind::Ask), 1);
+    EXPECT_EQ(ui.Last().text, QString::fromUtf8(c.message));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(fs::exists(CommparaPath(dir_.string())));
+  }
+  UserFormatDialog form(English(), dir_.string(), ui);
+  form.show();
+  form.fieldList(4)->setCurrentIndex(1);
+  form.fieldList(1)->setCurrentIndex(4);
+  form.okButton()->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  UserFormat stored;
+  ASSERT_TRUE(LoadUserDefFormat(dir_.string(), &stored));
+  EXPECT_EQ(stored.FieldOrder, (std::array<int, 5>{0, 4, 2, 3, 1}));
+}
+
 }  // namespace

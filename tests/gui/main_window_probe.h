@@ -33,6 +33,8 @@ class MainWindowProbe {
   QToolButton* sortButton() const { return Named<QToolButton>("sortButton"); }
   QToolButton* deleteButton() const { return Named<QToolButton>("deleteButton"); }
   QToolButton* clearButton() const { return Named<QToolButton>("clearButton"); }
+  QToolButton* undoButton() const { return Named<QToolButton>("undoButton"); }
+  QToolButton* redoButton() const { return Named<QToolButton>("redoButton"); }
   QToolButton* findButton() const { return Named<QToolButton>("findButton"); }
   QToolButton* downloadButton() const { return Named<QToolButton>("downloadButton"); }
   QToolButton* uploadButton() const { return Named<QToolButton>("uploadButton"); }
@@ -49,6 +51,8 @@ class MainWindowProbe {
   QAction* sortAction() const { return Named<QAction>("sortAction"); }
   QAction* deleteAction() const { return Named<QAction>("deleteAction"); }
   QAction* clearAction() const { return Named<QAction>("clearAction"); }
+  QAction* undoAction() const { return Named<QAction>("undoAction"); }
+  QAction* redoAction() const { return Named<QAction>("redoAction"); }
   QAction* downloadAction() const { return Named<QAction>("downloadAction"); }
   QAction* uploadAction() const { return Named<QAction>("uploadAction"); }
   QAction* defineFormatAction() const { return Named<QAction>("defineFormatAction"); }

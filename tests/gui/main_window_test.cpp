@@ -51,7 +51,8 @@ TEST_P(Startup, MenusFollowTheEdition) {
       {Probe().saveAsAction(), "另 存 为", "Save as...", "Save as", ""},
       {Probe().printAction(), "打    印", "Print", "Print", "Ctrl+P"},
       {Probe().importAction(), "导    入", "Import...", "Import", ""},
-      {Probe().exitAction(), "退    出", "Exit", "Exit", "Ctrl+X"},
+      // Ctrl+X cuts in the table.
+      {Probe().exitAction(), "退    出", "Exit", "Exit", ""},
       {Probe().sortAction(), "整   理", "Update", "Update", "Ctrl+U"},
       {Probe().clearAction(), "清   空", "Clear", "Clear", "Ctrl+L"},
       {Probe().downloadAction(), "接 收 ", "Download...", "Download", "F9"},
@@ -185,13 +186,20 @@ TEST_F(StartupArgument, AMissingFileIsReportedAndTheEmptyJobStarts) {
   EXPECT_EQ(form->windowTitle(), "Job1--TS Coord. data file");
 }
 
-TEST_F(StartupArgument, LinesBeyondTheCapacityReachOnlyTheDocument) {
+// The job named at start-up is read as Open reads it: what the table cannot hold is counted, said
+// once, and kept in the file by Save when the user says so.
+TEST_F(StartupArgument, LinesBeyondTheCapacityAreSaidAndKept) {
   Start(EditionId::EarlyEnglish, {WriteFile("big.BDT", NumberedJob(1500))});
-  EXPECT_EQ(form->Document().Lines.size(), 1500u);
-  EXPECT_EQ(Panel(1), "Total:1500");
+  ASSERT_EQ(Messages(), 1);
+  EXPECT_EQ(
+      ui.Last().text,
+      "The file big.BDT has 501 lines more than the table holds (999). They were not loaded.");
+  EXPECT_EQ(form->Document().Lines.size(), 999u);
+  EXPECT_EQ(Panel(1), "Total:999");
   EXPECT_EQ(Cell(0, 999), "P999");
+  ui.answers.push_back(UiServices::Answer::Yes);
   ASSERT_TRUE(form->SaveJob());
-  EXPECT_EQ(ReadFile("big.BDT"), NumberedJob(999));
+  EXPECT_EQ(ReadFile("big.BDT"), NumberedJob(1500));
 }
 
 class Views : public WindowTest {};
@@ -316,9 +324,9 @@ class Closing : public WindowTest {};
 TEST_F(Closing, CancelInTheQuestionKeepsTheWindowOpen) {
   Start(EditionId::English);
   TypeAt(0, 1, "P");
-  Key(Qt::Key_Down);  // leaves the cell editor: Ctrl+X in a text box cuts
+  Key(Qt::Key_Down);
   ui.answers.push_back(UiServices::Answer::Cancel);
-  Key(Qt::Key_X, Qt::ControlModifier);
+  Probe().exitAction()->trigger();
   EXPECT_TRUE(form->isVisible());
   ASSERT_EQ(Messages(), 1);
   EXPECT_EQ(ui.Last().caption, "Message");

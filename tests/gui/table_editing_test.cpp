@@ -32,11 +32,12 @@ TEST_F(Typing, AnInputMethodCannotSlipCharactersPast) {
   EXPECT_EQ(Cell(0, 1), "AB2");
 }
 
-TEST_F(Typing, EveryKeyMarksTheJobModified) {
+// Only a change of a cell changes the job: moving around leaves it as it was.
+TEST_F(Typing, MovingAroundLeavesTheJobUnmodified) {
   Start(EditionId::English, {WriteFile("a.BDT", NumberedJob(2))});
   EXPECT_FALSE(form->Document().Modified);
   Key(Qt::Key_Down);
-  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_FALSE(form->Document().Modified);
   EXPECT_EQ(Probe().CurrentRow(), 2);
   EXPECT_EQ(Panel(2), "Row:2");
 }
@@ -196,7 +197,7 @@ TEST_P(Records, DeleteEmptiesTheRowAndSortClosesIt) {
   EXPECT_EQ(Cell(2, 5), "");
   EXPECT_EQ(form->Document().Lines.size(), 8u);
   EXPECT_EQ(Panel(1).toStdString(), EditionText(Profile(), "总数:", "Total:") + std::string("7"));
-  EXPECT_FALSE(form->Document().Modified);
+  EXPECT_TRUE(form->Document().Modified);  // a change Undo takes back
 
   form->SortRecords();
   EXPECT_EQ(Cell(0, 5), "P6");
@@ -210,15 +211,13 @@ TEST_P(Records, DeleteEmptiesTheRowAndSortClosesIt) {
 TEST_P(Records, ClearEmptiesTableAndLines) {
   Start(GetParam(), {WriteFile("c.BDT", NumberedJob(4))});
   ASSERT_TRUE(Probe().SelectCell(3, 3));
-  const bool asks = GetParam() == EditionId::EarlyEnglish;
-  if (asks) {
-    ui.answers.push_back(Answer::No);
-    form->ClearRecords();
-    EXPECT_EQ(Cell(0, 1), "P1");
-    ui.answers.push_back(Answer::Yes);
-  }
+  // Clear asks in every edition.
+  ui.answers.push_back(Answer::No);
+  form->ClearRecords();
+  EXPECT_EQ(Cell(0, 1), "P1");
+  ui.answers.push_back(Answer::Yes);
   Probe().clearAction()->trigger();
-  EXPECT_EQ(Messages(), asks ? 2 : 0);
+  EXPECT_EQ(Messages(), 2);
   EXPECT_EQ(Cell(0, 1), "");
   EXPECT_TRUE(form->Document().Lines.empty());
   EXPECT_EQ(Panel(1).toStdString(), EditionText(Profile(), "点号总数:0", "Total:0"));

@@ -285,7 +285,13 @@ TEST_F(WindowFiles, AnImportSaysWhatBecameOfTheFile) {
   EXPECT_EQ(Panel(1), "Total:3");
   EXPECT_EQ(Panel(0), "Records: 2; Lines without name or coordinate: 1");
   ASSERT_EQ(ui.Count(FakeUi::Kind::Ask), 1);
-  EXPECT_EQ(ui.Last().text, "The first line looks like column titles; it was imported as a record");
+  // The title line's coordinates are no numbers: the table marks them, and the same message
+  // lists them.
+  EXPECT_EQ(ui.Last().text,
+            "The first line looks like column titles; it was imported as a record\n\n"
+            "These values would not be accepted if typed. They are shown in red and stay as they "
+            "are until you edit them:\n"
+            "Row 1, N: N (not a number)\nRow 1, E: E (not a number)\nRow 1, Z: Z (not a number)");
   EXPECT_EQ(ui.Last().caption, "Import");
   EXPECT_EQ(ui.Last().icon, UiServices::Icon::Information);
 

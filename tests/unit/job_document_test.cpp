@@ -173,6 +173,7 @@ TEST(JobFiles, OpenKeepsTheFirstLinesOfTheWholeFileUpToTheCapacity) {
         ASSERT_TRUE(ReadOpenedFile(dir.File(name), *p, &opened, &error));
         EXPECT_EQ(opened.Kind, DocumentKind::CoordinateJob);
         EXPECT_EQ(opened.Lines, job) << name;
+        EXPECT_EQ(opened.LinesLeftOut, c.lines.size() - kept) << name;
       }
       std::vector<std::string> lines;
       ASSERT_TRUE(ReadJobFile(dir.File("job.TXT"), *p, &lines, &error));
@@ -213,7 +214,8 @@ TEST(JobFiles, AFileThatCannotBeReadIsReportedNotAdopted) {
   EXPECT_FALSE(
       ReadJobFile(dir.File("folder.BDT"), EditionProfileFor(EditionId::English), &lines, &error));
   EXPECT_EQ(lines, std::vector<std::string>{"untouched"});
-  EXPECT_FALSE(ReadStartupJob(missing, &lines, &error));
+  OpenedFile startup;
+  EXPECT_FALSE(ReadStartupJob(missing, EditionProfileFor(EditionId::English), &startup, &error));
   EXPECT_EQ(error, "Cannot open file " + missing);
 }
 

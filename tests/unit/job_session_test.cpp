@@ -109,16 +109,17 @@ TEST_P(FlagRules, FromAJobJustOpened) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, FlagRules,
     ::testing::Values(
-        FlagCase{"KeyInTable", [](JobSession& s) { s.KeyInTable(); }, true, false},
-        // The key that typed into a cell marks the job, not the cell's new text.
-        FlagCase{"EditCellAlone", [](JobSession& s) { s.EditCell(0, 1, "X"); }, false, false},
+        // A key alone (an arrow, Ctrl+A) changes nothing; the text it types into a cell does.
+        FlagCase{"KeyInTable", [](JobSession& s) { s.KeyInTable(); }, false, false},
+        FlagCase{"EditCellAlone", [](JobSession& s) { s.EditCell(0, 1, "X"); }, true, false},
         FlagCase{"LeaveCell", [](JobSession& s) { s.LeaveCell(2, 1); }, false, false},
         FlagCase{"IdleRecount", [](JobSession& s) { s.IdleRecount(3); }, false, false},
         // Even an unchanged table counts as a change once written back.
         FlagCase{"WriteBack", [](JobSession& s) { s.WriteBack(); }, true, false},
         FlagCase{"Sort", [](JobSession& s) { s.Sort(); }, true, false},
-        // Delete empties a row of the table only; the lines change at the next write-back.
-        FlagCase{"DeleteRow", [](JobSession& s) { s.DeleteRow(2); }, false, false},
+        // Delete empties a row of the table only (the lines change at the next write-back), but
+        // that is a change of the job all the same.
+        FlagCase{"DeleteRow", [](JobSession& s) { s.DeleteRow(2); }, true, false},
         FlagCase{"ClearRecords", [](JobSession& s) { s.ClearRecords(); }, true, false},
         FlagCase{"BeginDownload", [](JobSession& s) { s.BeginDownload(); }, false, false},
         FlagCase{"BeginUpload", [](JobSession& s) { s.BeginUpload(); }, true, false},
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JobSession, NewDoesNothingOnlyOnAFreshUntouchedJob) {
   JobSession s(English());
-  s.KeyInTable();
+  s.EditCell(0, 1, "A");
   EXPECT_FALSE(s.NewWouldChangeNothing());
   EXPECT_FALSE(s.StartNewJob());
   EXPECT_EQ(s.Document().JobName, "Job2");
@@ -194,23 +195,26 @@ TEST(JobSession, OpenFillsTheTableAndTheCaptionByKind) {
   EXPECT_EQ(s.Document().Lines, (std::vector<std::string>{"HA 1", "VA 2"}));
 }
 
-// The job named at start-up counts its points under another label than Open in the Chinese edition.
-TEST(JobSession, AStartupJobKeepsEveryLineAndCountsThem) {
+// The job named at start-up counts its points under another label than Open in the Chinese
+// edition, and is read as Open reads a job: what the table cannot hold is counted, not kept.
+TEST(JobSession, AStartupJobCountsItsPointsAndWhatWasLeftOut) {
   JobSession s(Chinese());
-  std::vector<std::string> lines = Points({"P1", "P2", "P3"});
-  s.AdoptStartupJob("/jobs/a.BDT", lines);
+  s.AdoptStartupJob("/jobs/a.BDT", JobFile(Points({"P1", "P2", "P3"})));
   EXPECT_EQ(s.Caption(), "a.BDT--全站仪坐标记录文件");
   EXPECT_EQ(s.CountText(), "点号总数:3");
   EXPECT_FALSE(s.Document().Modified);
   EXPECT_FALSE(s.Document().Untitled);
+  EXPECT_EQ(s.LinesPastCapacity(), 0u);
 
   JobSession early(EarlyEnglish());
-  std::vector<std::string> many;
-  for (int i = 1; i <= 1001; ++i)
-    many.push_back(MakeJobLine("P" + std::to_string(i), "", "1", "2", "3"));
-  early.AdoptStartupJob("/jobs/big.BDT", many);
-  EXPECT_EQ(early.Document().Lines.size(), 1001u);  // beyond the 999 rows of the table
-  EXPECT_EQ(early.CountText(), "Total:1001");
+  OpenedFile big;
+  for (int i = 1; i <= 999; ++i)
+    big.Lines.push_back(MakeJobLine("P" + std::to_string(i), "", "1", "2", "3"));
+  big.LinesLeftOut = 2;
+  early.AdoptStartupJob("/jobs/big.BDT", big);
+  EXPECT_EQ(early.Document().Lines.size(), 999u);
+  EXPECT_EQ(early.LinesPastCapacity(), 2u);
+  EXPECT_EQ(early.CountText(), "Total:999");
   EXPECT_EQ(early.Table().Cell(0, 999), "P999");
 }
 
@@ -311,7 +315,7 @@ TEST(JobSession, SavingAnUntitledJobNeedsANameAndThenTakesTheFiles) {
 TEST(JobSession, AFailedWriteKeepsTheNameAndTheChanges) {
   Folder dir;
   JobSession s(English());
-  s.AdoptStartupJob(dir.File("gone/a.BDT"), Points({"P1"}));
+  s.AdoptStartupJob(dir.File("gone/a.BDT"), JobFile(Points({"P1"})));
   s.KeyInTable();
   std::string error;
   EXPECT_EQ(s.Save(&error), JobSession::SaveResult::Failed);
@@ -342,12 +346,14 @@ TEST(JobSession, ExportWritesBackFirstExceptInTheEarlyEnglishEdition) {
   for (const EditionProfile* p : {&Chinese(), &English(), &EarlyEnglish()}) {
     JobSession s(*p);
     s.AdoptOpenedFile("/jobs/a.BDT", JobFile(Points({"P1"})));
+    const bool writesBack = p != &EarlyEnglish();
+    // Even an untouched table counts as a change once written back.
+    s.WriteBackForExport();
+    EXPECT_EQ(s.Document().Modified, writesBack);
     s.EditCell(2, 1, "5.5");
     s.WriteBackForExport();
-    const bool writesBack = p != &EarlyEnglish();
     EXPECT_EQ(s.Document().Lines.at(0),
               writesBack ? MakeJobLine("P1", "", "5.5", "2.000", "3.000") : Points({"P1"}).at(0));
-    EXPECT_EQ(s.Document().Modified, writesBack);
   }
 }
 

@@ -67,7 +67,8 @@ std::map<TextId, Feature> FeatureTexts() {
         T::UserFormatFallbackName, T::UserFormatDialogDefaultName, T::UserFormatCaption,
         T::UserFormatGroup, T::UserFormatField1, T::UserFormatField2, T::UserFormatField3,
         T::UserFormatField4, T::UserFormatField5, T::UserFormatPointItem, T::UserFormatCodeItem,
-        T::UserFormatNameLabel, T::UserFormatExtensionLabel, T::UserFormatSequenceCheck})
+        T::UserFormatNameLabel, T::UserFormatExtensionLabel, T::UserFormatSequenceCheck,
+        T::UserFormatDuplicateField, T::UserFormatEmptyName})
     features[id] = userFormat;
   for (TextId id : {T::ClearQuestion, T::ClearCaption}) features[id] = confirmClear;
   for (TextId id : {T::AboutMaker, T::AboutProduct, T::AboutSeries}) features[id] = picture;

@@ -226,4 +226,32 @@ TEST(UserDefDefaults, PerEdition) {
   EXPECT_EQ(d.AddSequenceNumber, 0);
 }
 
+// What keeps the dialog from storing a definition: the export would read no name as no definition
+// at all, and a field written twice leaves another out of every line.
+TEST(UserFormatFaults, AnEmptyNameOrAFieldChosenTwice) {
+  struct Case {
+    const char* label;
+    std::string name;
+    std::array<int, 5> order;
+    UserFormatFault fault;
+    int field;
+  };
+  const std::vector<Case> cases = {
+      {"natural order", "Mine", {0, 1, 2, 3, 4}, UserFormatFault::None, -1},
+      {"any order of the five", "Mine", {4, 2, 1, 0, 3}, UserFormatFault::None, -1},
+      {"empty name", "", {0, 1, 2, 3, 4}, UserFormatFault::EmptyName, -1},
+      {"blanks only", " \t ", {0, 1, 2, 3, 4}, UserFormatFault::EmptyName, -1},
+      {"E twice", "Mine", {0, 2, 2, 3, 4}, UserFormatFault::DuplicateField, 2},
+      {"name first and last", "Mine", {0, 1, 2, 3, 0}, UserFormatFault::DuplicateField, 0},
+  };
+  for (const Case& c : cases) {
+    UserFormat def;
+    def.DefName = c.name;
+    def.FieldOrder = c.order;
+    int field = -1;
+    EXPECT_EQ(FindUserFormatFault(def, &field), c.fault) << c.label;
+    EXPECT_EQ(field, c.field) << c.label;
+  }
+}
+
 }  // namespace
