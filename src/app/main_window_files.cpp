@@ -57,6 +57,7 @@ void MainWindow::OpenPath(const QString& chosen) {
     ShowError(error);
     return;
   }
+  SetJobNote(QString());  // what the last transfer or import said is of another job
   ChangeRecords(JobChange::Replaced, [&] { session_.AdoptOpenedFile(path, std::move(file)); });
   files_->RememberRecentFile(path);
 }
@@ -97,7 +98,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::ShowImportReport(const ImportReport& report) {
   QStringList summary;
   for (const std::string& line : report.Summary) summary << QString::fromStdString(line);
-  status_->SetHint(summary.join(QStringLiteral("; ")));
+  SetJobNote(summary.join(QStringLiteral("; ")));
   if (report.Warnings.empty()) return;
   QStringList warnings;
   for (const std::string& line : report.Warnings) warnings << QString::fromStdString(line);

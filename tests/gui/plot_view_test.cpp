@@ -54,7 +54,8 @@ TEST_P(PlotWindow, MenuItemAndToolButtonSwitchBetweenTableAndPlot) {
   ASSERT_NE(action, nullptr);
   ASSERT_NE(button, nullptr);
   const bool chinese = GetParam() == EditionId::Chinese;
-  EXPECT_EQ(action->text(), chinese ? QString::fromUtf8("点 位 图") : QString("Plot"));
+  EXPECT_EQ(PlainCaption(action->text()),
+            chinese ? QString::fromUtf8("点 位 图") : QString("Plot"));
   EXPECT_TRUE(Probe().recordMenu()->actions().contains(action));
   EXPECT_EQ(button->toolTip(), chinese ? QString::fromUtf8("点位图") : QString("Plot"));
   EXPECT_EQ(button->statusTip(),
