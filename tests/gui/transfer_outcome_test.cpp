@@ -1,5 +1,6 @@
 // The window around a transfer: a Cancel in the settings dialog that leaves the port and the job
 // alone, and how the transfer ended kept in sight after its dialog has closed.
+#include <cstdlib>
 #include <functional>
 
 #include <QDeadlineTimer>
@@ -181,6 +182,10 @@ TEST_P(TransferOutcome, DownloadCancelledAtTheFifthRecordSaysSoWithTheCount) {
                                        "Download incomplete: cancelled after 4 records.",
                                        "Download incomplete: cancelled after 4 records.");
   EXPECT_EQ(Panel(0).toStdString(), said);
+  if (const char* folder = std::getenv("VELTRAN_SCREENSHOT_DIR"); folder && *folder) {
+    EXPECT_TRUE(form->grab().save(QString::fromUtf8(folder) + "/transfer-outcome-" +
+                                  QString::fromLatin1(profile.DirName) + ".png"));
+  }
 
   // A hint of a menu item passes over it and goes; the outcome stays.
   QStatusTipEvent tip(QStringLiteral("a menu item's hint"));
