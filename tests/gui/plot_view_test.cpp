@@ -193,6 +193,42 @@ TEST_P(PlotWindow, TheWheelZoomsAboutTheCursorAndDraggingMovesThePicture) {
   EXPECT_DOUBLE_EQ(Plot()->Viewport().Scale, before.Scale);
 }
 
+// Without a mouse: + and - zoom about the middle, an arrow moves the view a tenth of its size
+// that way, Home shows every point again.
+TEST_P(PlotWindow, TheKeysZoomAndMoveThePlot) {
+  Start(GetParam());
+  OpenAndPlot(Traverse());
+  Plot()->setFocus();
+  const PlotViewport before = Plot()->Viewport();
+  const double midX = Plot()->width() / 2.0;
+  const double midY = Plot()->height() / 2.0;
+  const WorldPoint middle = ToWorld(before, midX, midY);
+  QTest::keyClick(Plot(), Qt::Key_Plus);
+  QTest::keyClick(Plot(), Qt::Key_Plus);
+  EXPECT_NEAR(Plot()->Viewport().Scale, before.Scale * 1.44, 1e-9);
+  const ScreenPoint still = ToScreen(Plot()->Viewport(), middle.E, middle.N);
+  EXPECT_NEAR(still.X, midX, 1e-6);
+  EXPECT_NEAR(still.Y, midY, 1e-6);
+  QTest::keyClick(Plot(), Qt::Key_Minus);
+  EXPECT_NEAR(Plot()->Viewport().Scale, before.Scale * 1.2, 1e-9);
+
+  // The view goes right and up: what was a tenth of the width right of the middle is there now,
+  // and what was a tenth of the height above it.
+  const PlotViewport zoomed = Plot()->Viewport();
+  const WorldPoint right = ToWorld(zoomed, midX + Plot()->width() / 10.0, midY);
+  QTest::keyClick(Plot(), Qt::Key_Right);
+  const ScreenPoint movedRight = ToScreen(Plot()->Viewport(), right.E, right.N);
+  EXPECT_NEAR(movedRight.X, midX, 1e-6);
+  const WorldPoint above = ToWorld(Plot()->Viewport(), midX, midY - Plot()->height() / 10.0);
+  QTest::keyClick(Plot(), Qt::Key_Up);
+  EXPECT_NEAR(ToScreen(Plot()->Viewport(), above.E, above.N).Y, midY, 1e-6);
+
+  QTest::keyClick(Plot(), Qt::Key_Home);
+  EXPECT_DOUBLE_EQ(Plot()->Viewport().Scale, before.Scale);
+  EXPECT_DOUBLE_EQ(Plot()->Viewport().CentreE, before.CentreE);
+  EXPECT_FALSE(form->Document().Modified);
+}
+
 // Jobs at the edges: one point, all in one place, all on one line, and the farthest values the
 // 11-character columns of a job file hold. Each point is in sight, and the wheel out from there
 // loses none of them.
