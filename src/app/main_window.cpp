@@ -13,6 +13,7 @@
 #include "command_table.h"
 #include "edition/text_catalogue.h"
 #include "file_memory.h"
+#include "gbk_text.h"
 #include "menu_mnemonics.h"
 #include "plot_view.h"
 #include "point_grid_view.h"
@@ -134,6 +135,18 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
       [this](int key, Qt::KeyboardModifiers modifiers) { return GridKeyDown(key, modifiers); },
       [this](QChar ch) { return GridKeyAllowed(ch); }, [this] { GridClicked(); });
   connect(views_, &ViewStack::PlotRedrawn, this, [this] { ShowAppHint(QString()); });
+  // A point picked in the plot says what it is, in the hint panel.
+  connect(views_, &ViewStack::PointPicked, this, [this](int row) {
+    const PointTable& table = session_.Table();
+    QString text = GbkToQString(table.Cell(0, row)).trimmed();
+    const QString code = GbkToQString(table.Cell(1, row)).trimmed();
+    if (!code.isEmpty()) text += QStringLiteral("  ") + code;
+    const char* axes[] = {"N", "E", "Z"};
+    for (int col = 2; col < kTableColumns; ++col)
+      text += QStringLiteral("  %1 %2").arg(QLatin1String(axes[col - 2]),
+                                            GbkToQString(table.Cell(col, row)).trimmed());
+    ShowAppHint(text);
+  });
   column->addWidget(views_, 1);
   setCentralWidget(central);
 

@@ -58,7 +58,9 @@ ViewStack::ViewStack(const EditionProfile& profile, JobSession& session, const Q
   plot_ = new PlotView(this);
   plot_->setObjectName(QStringLiteral("plotView"));
   plot_->setFont(grid_->font());
-  plot_->SetPointClicked([this](int r) { grid_->MoveTo(grid_->CurrentCol(), r); });
+  plot_->SetPointClicked([this](int r) {
+    if (grid_->MoveTo(grid_->CurrentCol(), r)) emit PointPicked(r);
+  });
   plot_->hide();
   row->addWidget(plot_, 1);
   // Whatever changes the table (a command, a download, an import) is drawn again at once.

@@ -50,6 +50,8 @@ class ViewStack : public QWidget {
  signals:
   // The table changed under the plot shown, and the plot has been drawn again.
   void PlotRedrawn();
+  // A point was picked in the plot: its row is the table's current row now.
+  void PointPicked(int row);
 
  private:
   void ShowListing();

@@ -111,6 +111,8 @@ TEST_P(PlotWindow, AClickOnAPointSelectsItsRowAndARowMarksItsPoint) {
   EXPECT_EQ(Probe().CurrentRow(), 4);
   EXPECT_EQ(Panel(2).toStdString(), std::string(RowPrefix(Profile())) + "4");
   EXPECT_EQ(Plot()->SelectedRow(), 4);
+  // The hint panel says which point it is and where (P4 has no code).
+  EXPECT_TRUE(Panel(0).startsWith("P4  N 5010.500  E 1210.250  Z 10")) << Panel(0).toStdString();
 
   // A click away from every point changes nothing.
   QTest::mouseClick(Plot(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
