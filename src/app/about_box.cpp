@@ -8,6 +8,7 @@
 #include "bevel_panel.h"
 #include "edition/text_catalogue.h"
 #include "screen_fonts.h"
+#include "veltran_version.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ AboutBox::AboutBox(const EditionProfile& profile, QWidget* parent) : QDialog(par
     BuildPictureLayout(profile);
   else
     BuildTitleLayout(profile);
+  // The program's version beside the edition's own, as --version gives both.
+  const bool picture = profile.AboutLayout == AboutLayoutKind::Picture;
+  programVersionLabel_ =
+      MakeLabel(panel_, "veltran " VELTRAN_VERSION, ScreenFont(ScreenFace::Arial, 12),
+                QColor(64, 64, 64), picture ? QRect(166, 220, 120, 16) : QRect(10, 200, 323, 16),
+                picture ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 void AboutBox::BuildPictureLayout(const EditionProfile& profile) {

@@ -20,6 +20,7 @@ class AboutBox : public QDialog {
   QLabel* subtitleLabel() const { return subtitleLabel_; }
   QLabel* productLabel() const { return productLabel_; }  // Chinese edition only
   QLabel* versionLabel() const { return versionLabel_; }
+  QLabel* programVersionLabel() const { return programVersionLabel_; }  // as --version says
   // 1500 ms, not running until start-up starts it.
   QTimer* closeTimer() const { return closeTimer_; }
 
@@ -39,5 +40,6 @@ class AboutBox : public QDialog {
   QLabel* seriesLabel_ = nullptr;  // Chinese edition only
   QLabel* productLabel_ = nullptr;
   QLabel* versionLabel_ = nullptr;
+  QLabel* programVersionLabel_ = nullptr;
   QTimer* closeTimer_ = nullptr;
 };

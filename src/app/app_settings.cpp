@@ -85,3 +85,9 @@ std::optional<ExchangeFormat> AppSettings::Format(Dialog dialog) const {
 void AppSettings::SetFormat(Dialog dialog, ExchangeFormat format) {
   SetValue(FormatKey(dialog), QString::fromLatin1(ExchangeFormatRow(format).Name));
 }
+
+QByteArray AppSettings::WindowGeometry() const { return Value("WindowGeometry").toByteArray(); }
+
+void AppSettings::SetWindowGeometry(const QByteArray& geometry) {
+  SetValue("WindowGeometry", geometry);
+}

@@ -1,6 +1,6 @@
 // The window's own settings that last from run to run: the recent-files list, the folder each
-// file dialog last used and the format Import and Export last used. They live in
-// veltran/veltran.ini in the user's configuration folder, one section per edition, never in
+// file dialog last used, the format Import and Export last used and the window's place. They live
+// in veltran/veltran.ini in the user's configuration folder, one section per edition, never in
 // Commpara (which belongs to the port and the export layout).
 #pragma once
 
@@ -36,6 +36,10 @@ class AppSettings {
 
   std::optional<ExchangeFormat> Format(Dialog dialog) const;
   void SetFormat(Dialog dialog, ExchangeFormat format);
+
+  // The main window's size and position (QWidget::saveGeometry); empty when none was kept.
+  QByteArray WindowGeometry() const;
+  void SetWindowGeometry(const QByteArray& geometry);
 
  private:
   QString Key(const char* name) const;

@@ -274,6 +274,13 @@ void CommandTable::SetChecked(CommandId id, bool checked) {
   if (QAction* action = Action(id)) action->setChecked(checked);
 }
 
+void CommandTable::AddShortcut(CommandId id, const QKeySequence& keys) {
+  QAction* action = Action(id);
+  if (!action || !action->shortcut().isEmpty()) return;
+  action->setShortcut(keys);
+  static_cast<MenuShortcutsFirst*>(shortcutsFirst_)->Add(keys);
+}
+
 QString CommandTable::SearchText() const {
   for (const Entry& entry : entries_)
     if (entry.SearchBox) return entry.SearchBox->text();

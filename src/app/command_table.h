@@ -17,6 +17,7 @@
 
 class QAction;
 class QFont;
+class QKeySequence;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -107,6 +108,9 @@ class CommandTable : public QObject {
   QAction* Action(CommandId id) const;  // null: no menu item in this edition
   QMenu* MenuOf(CommandId id) const;    // the menu that holds the command's item
   void SetChecked(CommandId id, bool checked);
+  // A shortcut of the window's own for a menu item the edition gives none; it comes before the
+  // text boxes' editing keys as the edition's shortcuts do.
+  void AddShortcut(CommandId id, const QKeySequence& keys);
   QString SearchText() const;
   // Whether the key is the shortcut of a command that is enabled now.
   bool IsShortcut(int key, Qt::KeyboardModifiers modifiers) const;

@@ -105,3 +105,9 @@ void FileMemory::ShowRecentFiles() {
   }
   separator_->setVisible(!recent_.empty());
 }
+
+QByteArray FileMemory::WindowPlacement() const { return settings_->WindowGeometry(); }
+
+void FileMemory::KeepWindowPlacement(const QByteArray& geometry) {
+  settings_->SetWindowGeometry(geometry);
+}

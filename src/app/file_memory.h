@@ -41,6 +41,10 @@ class FileMemory {
   void RememberRecentFile(const std::string& path);  // opened or saved
   void ForgetRecentFile(const QString& path);        // gone
 
+  // The main window's size and position when it last closed; empty: none kept.
+  QByteArray WindowPlacement() const;
+  void KeepWindowPlacement(const QByteArray& geometry);
+
  private:
   void ShowRecentFiles();
 

@@ -51,7 +51,8 @@ class VeltranApplication : public QApplication {
 int main(int argc, char** argv) {
   // Answered before Qt starts, so it needs no display.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-    std::cout << VeltranVersionLine("veltran", CurrentEdition().DirName);
+    std::cout << VeltranVersionLine("veltran", CurrentEdition().DirName,
+                                    CurrentEdition().VersionText);
     return 0;
   }
 #ifdef VELTRAN_HAVE_GEO

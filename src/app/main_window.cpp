@@ -4,6 +4,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QVBoxLayout>
@@ -12,12 +13,15 @@
 #include "command_table.h"
 #include "edition/text_catalogue.h"
 #include "file_memory.h"
+#include "gbk_text.h"
+#include "menu_mnemonics.h"
 #include "plot_view.h"
 #include "point_grid_view.h"
 #include "rawconv/raw_records.h"
 #include "screen_fonts.h"
 #include "status_panels.h"
 #include "view_stack.h"
+#include "window_placement.h"
 #include "window_text.h"
 
 namespace {
@@ -35,7 +39,8 @@ QFont FontOf(const WindowFont& font) { return ScreenFont(font.Face, font.PixelSi
 WindowFonts FontsFor(const EditionProfile& profile) {
   WindowFonts fonts;
   fonts.Table = FontOf(profile.TableFont);
-  fonts.Listing = FontOf(profile.ListingFont);
+  fonts.Listing =
+      ListingScreenFont(profile.ListingFont.PixelSize, profile.Id == EditionId::Chinese);
   fonts.SearchBox = FontOf(profile.SearchBoxFont);
   fonts.StatusBar = FontOf(profile.StatusBarFont);
   return fonts;
@@ -148,19 +153,35 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
       [this](int key, Qt::KeyboardModifiers modifiers) { return GridKeyDown(key, modifiers); },
       [this](QChar ch) { return GridKeyAllowed(ch); }, [this] { GridClicked(); });
   connect(views_, &ViewStack::PlotRedrawn, this, [this] { ShowAppHint(QString()); });
+  // A point picked in the plot says what it is, in the hint panel.
+  connect(views_, &ViewStack::PointPicked, this, [this](int row) {
+    const PointTable& table = session_.Table();
+    QString text = GbkToQString(table.Cell(0, row)).trimmed();
+    const QString code = GbkToQString(table.Cell(1, row)).trimmed();
+    if (!code.isEmpty()) text += QStringLiteral("  ") + code;
+    const char* axes[] = {"N", "E", "Z"};
+    for (int col = 2; col < kTableColumns; ++col)
+      text += QStringLiteral("  %1 %2").arg(QLatin1String(axes[col - 2]),
+                                            GbkToQString(table.Cell(col, row)).trimmed());
+    ShowAppHint(text);
+  });
   column->addWidget(views_, 1);
   setCentralWidget(central);
 
-  commands_ =
-      new CommandTable(profile_, Commands(), Layout(), toolPanel, menuBar(), fonts.SearchBox, this);
+  std::vector<WindowCommand> commands = Commands();
+  // A command makes what the last transfer or import said stale; switching the view does not.
+  for (WindowCommand& c : commands)
+    if (c.Id != CommandId::Plot)
+      c.Run = [this, run = std::move(c.Run)] {
+        SetJobNote(QString());
+        run();
+      };
+  commands_ = new CommandTable(profile_, std::move(commands), Layout(), toolPanel, menuBar(),
+                               fonts.SearchBox, this);
   views_->Grid()->SetEditorFilter(commands_->ShortcutsFirst());
   // A typed cell is a step of the history at once: Undo may run from the next key on.
   connect(&views_->Model(), &QAbstractItemModel::dataChanged, commands_, &CommandTable::Update);
   status_ = std::make_unique<StatusPanels>(profile_, statusBar(), fonts.StatusBar);
-
-  resize(std::max(600, views_->Grid()->width()), 700);
-  if (QScreen* screen = this->screen())
-    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 
   ui_.ShowAboutBox(this, profile_, true);
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance())
@@ -175,7 +196,42 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   files_ = std::make_unique<FileMemory>(profile_, commands_->MenuOf(CommandId::Exit),
                                         commands_->Action(CommandId::Exit),
                                         [this](const QString& path) { OpenRecentFile(path); });
+  GiveMnemonics(menuBar());
+  AddKeyboardCommands();
+  // Where the window stood when it last closed in this edition, or in the middle of the screen;
+  // either way all of it on the screen.
+  if (!RestorePlacement(this, files_->WindowPlacement()))
+    PlaceOnScreen(this, QSize(std::max(600, views_->Grid()->WidthForColumns()), 700));
   setAcceptDrops(true);
+}
+
+// Shortcuts of the window's own, for commands the editions' menus give none; none of them is a
+// key an edition's menu or the table's editing uses.
+void MainWindow::AddKeyboardCommands() {
+  commands_->AddShortcut(CommandId::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  commands_->AddShortcut(CommandId::Import, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  commands_->AddShortcut(CommandId::Export, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+  commands_->AddShortcut(CommandId::Plot, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  // Ctrl+F: to the search box, its text selected for the next name; F3: the next match of it.
+  auto* findBox = new QAction(this);
+  findBox->setObjectName(QStringLiteral("findBoxAction"));
+  findBox->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+  connect(findBox, &QAction::triggered, this, [this] {
+    auto* box = findChild<QLineEdit*>(QStringLiteral("searchBox"));
+    if (!box || !box->isEnabled()) return;
+    box->setFocus(Qt::ShortcutFocusReason);
+    box->selectAll();
+  });
+  auto* findNext = new QAction(this);
+  findNext->setObjectName(QStringLiteral("findNextAction"));
+  findNext->setShortcut(QKeySequence(Qt::Key_F3));
+  connect(findNext, &QAction::triggered, this, [this] {
+    if (session_.IsListing()) return;
+    SetJobNote(QString());
+    FindPoint();
+  });
+  addAction(findBox);
+  addAction(findNext);
 }
 
 // The views and the model go before the session they show: a window still open (a close that
@@ -234,9 +290,22 @@ void MainWindow::ShowPlotView(bool shown) {
   ShowAppHint(QString());
 }
 
-// In the plot view the hint panel tells, while no hint is shown, how many records are left out.
+// While no hint is shown, the hint panel keeps what the last transfer or import said, and in the
+// plot view otherwise tells how many records are left out.
 void MainWindow::ShowAppHint(const QString& hint) {
-  status_->SetHint(hint.isEmpty() && InPlotView() ? views_->PlotNote() : hint);
+  if (!hint.isEmpty()) {
+    status_->SetHint(hint);
+  } else if (!jobNote_.isEmpty()) {
+    status_->SetHint(jobNote_);
+  } else {
+    status_->SetHint(InPlotView() ? views_->PlotNote() : QString());
+  }
+}
+
+void MainWindow::SetJobNote(const QString& note) {
+  if (note == jobNote_) return;
+  jobNote_ = note;
+  ShowAppHint(QString());
 }
 
 bool MainWindow::event(QEvent* event) {

@@ -89,6 +89,7 @@ class MainWindow : public QMainWindow {
   // ---- the parts (main_window.cpp) ----
   std::vector<WindowCommand> Commands();
   static const CommandLayout& Layout();
+  void AddKeyboardCommands();
 
   // What a change of the session touched, for ShowSession.
   enum class JobChange {
@@ -110,6 +111,9 @@ class MainWindow : public QMainWindow {
   // refusal keeps the table.
   void ShowPlotView(bool shown);
   void ShowAppHint(const QString& hint);
+  // What the last transfer or import left to say (UTF-8): in the hint panel whenever no other
+  // hint is shown, until the next command or another file; empty: nothing.
+  void SetJobNote(const QString& note);
 
   // ---- the table's events ----
   bool CanLeaveCell();
@@ -130,9 +134,13 @@ class MainWindow : public QMainWindow {
   // ---- commands' steps (main_window_commands.cpp) ----
   bool AskSaveChanges();
   // New, and the New a download begins with. Cancelled: stopped in the save-changes question.
-  // RecordsKept: the early English edition's clear question was answered No.
-  enum class NewOutcome { Cancelled, RecordsKept, Started };
+  // RecordsKept: the early English edition's clear question was answered No. Unchanged: a fresh
+  // job nobody touched, which New leaves as it is.
+  enum class NewOutcome { Cancelled, RecordsKept, Started, Unchanged };
   NewOutcome StartNew(bool forDownload);
+  // New in two steps: its questions (nothing of the job changes), then what they decided.
+  NewOutcome AskBeforeNew();
+  void ApplyNew(NewOutcome asked);
   void ClearAllRecords();
   // Save As once the user has said whether lines the job did not load go along.
   bool SaveJobAsKeeping(bool keepLinesPastCapacity);
@@ -166,4 +174,5 @@ class MainWindow : public QMainWindow {
   CommandTable* commands_ = nullptr;
   std::unique_ptr<StatusPanels> status_;
   std::unique_ptr<FileMemory> files_;
+  QString jobNote_;
 };

@@ -48,21 +48,32 @@ bool MainWindow::AskSaveChanges() {
 bool MainWindow::NewJob() { return StartNew(false) != NewOutcome::Cancelled; }
 
 MainWindow::NewOutcome MainWindow::StartNew(bool forDownload) {
-  if (session_.NewWouldChangeNothing()) return NewOutcome::Started;
-  if (!AskSaveChanges()) return NewOutcome::Cancelled;
-  bool recordsKept = false;
-  if (AsksBeforeClearing(profile_)) {
-    const BoxText q = ClearQuestion(profile_);
-    recordsKept = ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
-                          UiServices::Buttons::YesNo) != UiServices::Answer::Yes;
-  }
+  const NewOutcome asked = AskBeforeNew();
+  if (asked == NewOutcome::Cancelled) return asked;
   // A download appends to the job's lines: keeping the old records there would mix the two
   // jobs, so a No stops the download before anything of the job changes.
-  if (recordsKept && forDownload) return NewOutcome::RecordsKept;
-  if (!recordsKept) ClearAllRecords();
+  if (asked == NewOutcome::RecordsKept && forDownload) return asked;
+  ApplyNew(asked);
+  return asked == NewOutcome::Unchanged ? NewOutcome::Started : asked;
+}
+
+MainWindow::NewOutcome MainWindow::AskBeforeNew() {
+  if (session_.NewWouldChangeNothing()) return NewOutcome::Unchanged;
+  if (!AskSaveChanges()) return NewOutcome::Cancelled;
+  if (AsksBeforeClearing(profile_)) {
+    const BoxText q = ClearQuestion(profile_);
+    if (ui_.Ask(this, Utf8(q.Text), Utf8(q.Caption), UiServices::Icon::Question,
+                UiServices::Buttons::YesNo) != UiServices::Answer::Yes)
+      return NewOutcome::RecordsKept;
+  }
+  return NewOutcome::Started;
+}
+
+void MainWindow::ApplyNew(NewOutcome asked) {
+  if (asked == NewOutcome::Unchanged || asked == NewOutcome::Cancelled) return;
+  if (asked != NewOutcome::RecordsKept) ClearAllRecords();
   session_.StartNewJob();
   ShowSession(JobChange::Renamed);
-  return recordsKept ? NewOutcome::RecordsKept : NewOutcome::Started;
 }
 
 void MainWindow::OpenJob() {
@@ -138,10 +149,12 @@ bool MainWindow::SaveJobAsKeeping(bool keepLinesPastCapacity) {
 void MainWindow::ExitProgram() { close(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (AskSaveChanges())
-    event->accept();
-  else
+  if (!AskSaveChanges()) {
     event->ignore();
+    return;
+  }
+  files_->KeepWindowPlacement(saveGeometry());
+  event->accept();
 }
 
 void MainWindow::ShowError(const std::string& message) { ui_.ReportError(this, message); }
@@ -368,11 +381,29 @@ TransferRequest MainWindow::TransferRequestFor(JobSession::TransferJob& job,
 }
 
 void MainWindow::DownloadJob() {
-  if (StartNew(true) != NewOutcome::Started) return;
-  JobSession::TransferJob job = session_.BeginDownload();
-  const TransferResult result = TransferDialog::RunTransfer(
-      profile_, TransferRequestFor(job, TransferDirection::Download), ui_, this);
-  ChangeRecords(JobChange::Replaced, [&] { session_.EndDownload(std::move(job), result.Kind); });
+  const NewOutcome asked = AskBeforeNew();
+  if (asked == NewOutcome::Cancelled || asked == NewOutcome::RecordsKept) return;
+  // The early English edition sets its port up after New, as it always did; the other editions
+  // clear the job only once their settings are confirmed, so that a Cancel there leaves it whole.
+  const bool newFirst = profile_.SettingsDialog == SettingsDialogKind::PortComponentSetup;
+  if (newFirst) ApplyNew(asked);
+  // What BeginDownload hands back after New: a coordinate job without lines, in the job's unit.
+  JobSession::TransferJob job{DocumentKind::CoordinateJob, session_.Document().Unit, {}};
+  if (newFirst) job = session_.BeginDownload();
+  TransferRequest request = TransferRequestFor(job, TransferDirection::Download);
+  if (!newFirst)
+    request.SettingsConfirmed = [this, asked, &job] {
+      const CoordUnit chosen = job.Unit;  // the English settings dialog's choice
+      ApplyNew(asked);
+      job = session_.BeginDownload();
+      job.Unit = chosen;
+    };
+  const std::optional<TransferOutcome> outcome =
+      TransferDialog::RunTransfer(profile_, request, ui_, this);
+  if (!outcome) return;
+  ChangeRecords(JobChange::Replaced,
+                [&] { session_.EndDownload(std::move(job), outcome->Result.Kind); });
+  SetJobNote(Utf8(outcome->Summary));
   ShowJobNotes(false);
 }
 
@@ -387,7 +418,8 @@ void MainWindow::UploadJob() {
     ui_.ErrorBox(this, QString::fromStdString(error));  // the message has its full stop
     return;
   }
-  TransferDialog::RunTransfer(profile_, TransferRequestFor(*job, TransferDirection::Upload), ui_,
-                              this);
+  const std::optional<TransferOutcome> outcome = TransferDialog::RunTransfer(
+      profile_, TransferRequestFor(*job, TransferDirection::Upload), ui_, this);
   session_.EndUpload(*job);
+  if (outcome) SetJobNote(Utf8(outcome->Summary));
 }

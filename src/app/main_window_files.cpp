@@ -58,6 +58,7 @@ void MainWindow::OpenPath(const QString& chosen) {
     ShowError(error);
     return;
   }
+  SetJobNote(QString());  // what the last transfer or import said is of another job
   ChangeRecords(JobChange::Replaced, [&] { session_.AdoptOpenedFile(path, std::move(file)); });
   files_->RememberRecentFile(path);
   ShowJobNotes(true);
@@ -99,7 +100,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
 void MainWindow::ShowImportReport(const ImportReport& report, const std::string& notes) {
   QStringList summary;
   for (const std::string& line : report.Summary) summary << QString::fromStdString(line);
-  status_->SetHint(summary.join(QStringLiteral("; ")));
+  SetJobNote(summary.join(QStringLiteral("; ")));
   if (report.Warnings.empty() && notes.empty()) return;
   QStringList warnings;
   for (const std::string& line : report.Warnings) warnings << QString::fromStdString(line);

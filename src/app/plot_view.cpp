@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -233,6 +234,26 @@ void PlotView::wheelEvent(QWheelEvent* event) {
   // One notch (120) zooms by a fifth.
   view_ =
       ZoomAbout(view_, std::pow(1.2, steps / 120.0), event->position().x(), event->position().y());
+  followsPoints_ = false;
+  update();
+  event->accept();
+}
+
+void PlotView::keyPressEvent(QKeyEvent* event) {
+  const double stepX = width() / 10.0;
+  const double stepY = height() / 10.0;
+  switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: view_ = ZoomAbout(view_, 1.2, width() / 2.0, height() / 2.0); break;
+    case Qt::Key_Minus: view_ = ZoomAbout(view_, 1 / 1.2, width() / 2.0, height() / 2.0); break;
+    // An arrow moves the view that way, so the picture goes the other.
+    case Qt::Key_Left: view_ = PanBy(view_, stepX, 0); break;
+    case Qt::Key_Right: view_ = PanBy(view_, -stepX, 0); break;
+    case Qt::Key_Up: view_ = PanBy(view_, 0, stepY); break;
+    case Qt::Key_Down: view_ = PanBy(view_, 0, -stepY); break;
+    case Qt::Key_Home: FitToPoints(); return;
+    default: QWidget::keyPressEvent(event); return;
+  }
   followsPoints_ = false;
   update();
   event->accept();

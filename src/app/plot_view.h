@@ -1,6 +1,8 @@
 // The plot view: the job's points on a plan, E to the right and N up on one scale, each named
 // beside its point where the name overlaps no other. The wheel zooms about the cursor, dragging
 // moves the picture, a double click shows every point again; a click on a point selects its row.
+// The keys do the same without a mouse: + and - zoom about the middle, the arrows move the view
+// by a tenth of its size, Home shows every point again.
 // The arithmetic is the core's (job/plot_geometry.h); this widget only draws and takes the mouse.
 #pragma once
 
@@ -54,6 +56,7 @@ class PlotView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void MeasureNames();

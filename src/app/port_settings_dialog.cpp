@@ -57,39 +57,55 @@ void PreparePortList(QComboBox* list) {
   list->setInsertPolicy(QComboBox::NoInsert);
 }
 
-// Asks `source` for the ports every kPortListPollMs while `list` lives, and fills the list anew
-// when they changed; the choice (a selected or a typed port) stays, and no change is signalled.
+// Which of the list's device paths (pseudo-terminals, which the system never lists) are there
+// now: one shown as missing that has appeared since, or one that has gone, is shown anew.
+QVector<bool> PathsPresent(const QComboBox* list) {
+  QVector<bool> present;
+  for (int i = 0; i < list->count(); ++i) {
+    const QString port = list->itemData(i).toString();
+    present.push_back(port.startsWith('/') && QFileInfo::exists(port));
+  }
+  return present;
+}
+
+// Asks `source` for the ports every kPortListPollMs while `list` lives, and looks again at the
+// device paths in it; fills the list anew when either changed. The choice (a selected or a
+// typed port) stays, and no change is signalled.
 void WatchPorts(QComboBox* list, PortSource& source, const EditionProfile& profile,
                 QVector<SystemPort> shown) {
   auto* poll = new QTimer(list);
   poll->setObjectName("portPoll");
-  QObject::connect(poll, &QTimer::timeout, list, [list, &source, &profile, shown]() mutable {
-    QVector<SystemPort> now = source.Ports();
-    if (now == shown) return;
-    shown = now;
-    const int index = list->currentIndex();
-    const bool typed = index < 0 || list->itemText(index) != list->currentText();
-    const QSignalBlocker quiet(list);
-    if (!typed) {
-      FillPortList(list, SelectedPort(list), profile, source);
-      return;
-    }
-    // The user may be typing a path: what is typed so far is no port to add to the list, and
-    // the text, the cursor and the selection stay where the next key expects them.
-    QLineEdit* edit = list->lineEdit();
-    const QString text = edit->text();
-    const int cursor = edit->cursorPosition();
-    const int selectionStart = edit->selectionStart();
-    const int selectionLength = int(edit->selectedText().size());
-    FillPortList(list, std::string(), profile, source);
-    list->setEditText(text);
-    if (selectionLength > 0 && cursor == selectionStart)
-      edit->setSelection(selectionStart + selectionLength, -selectionLength);
-    else if (selectionLength > 0)
-      edit->setSelection(selectionStart, selectionLength);
-    else
-      edit->setCursorPosition(cursor);
-  });
+  QObject::connect(poll, &QTimer::timeout, list,
+                   [list, &source, &profile, shown, present = PathsPresent(list)]() mutable {
+                     QVector<SystemPort> now = source.Ports();
+                     if (now == shown && PathsPresent(list) == present) return;
+                     shown = now;
+                     const int index = list->currentIndex();
+                     const bool typed = index < 0 || list->itemText(index) != list->currentText();
+                     const QSignalBlocker quiet(list);
+                     if (!typed) {
+                       FillPortList(list, SelectedPort(list), profile, source);
+                       present = PathsPresent(list);
+                       return;
+                     }
+                     // The user may be typing a path: what is typed so far is no port to add to the
+                     // list, and the text, the cursor and the selection stay where the next key
+                     // expects them.
+                     QLineEdit* edit = list->lineEdit();
+                     const QString text = edit->text();
+                     const int cursor = edit->cursorPosition();
+                     const int selectionStart = edit->selectionStart();
+                     const int selectionLength = int(edit->selectedText().size());
+                     FillPortList(list, std::string(), profile, source);
+                     present = PathsPresent(list);
+                     list->setEditText(text);
+                     if (selectionLength > 0 && cursor == selectionStart)
+                       edit->setSelection(selectionStart + selectionLength, -selectionLength);
+                     else if (selectionLength > 0)
+                       edit->setSelection(selectionStart, selectionLength);
+                     else
+                       edit->setCursorPosition(cursor);
+                   });
   poll->start(kPortListPollMs);
 }
 
@@ -187,9 +203,14 @@ PortSettingsDialog::PortSettingsDialog(const EditionProfile& profile, PortSettin
     storeButton_->setDefault(true);
     connect(storeButton_, &QPushButton::clicked, this, &PortSettingsDialog::StoreAndClose);
   }
+  // Cancel (and Escape, and the close box) ends the command before the port is touched.
+  cancelButton_ = new QPushButton(Utf8(Text(profile, TextId::TransferCancel)), this);
+  cancelButton_->setObjectName("cancelButton");
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(english ? okButton_ : storeButton_);
+  buttons->addWidget(cancelButton_);
   buttons->addStretch();
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -309,13 +330,14 @@ void PortSetupDialog::Apply() {
   if (ok && baud > 0) comPort_->BaudRate = baud;
 }
 
-void RunPortSetup(const EditionProfile& profile, PortSettings* comPort,
+bool RunPortSetup(const EditionProfile& profile, PortSettings* comPort,
                   const std::string& commparaDir, UiServices& ui, QWidget* parent,
                   PortSource* ports) {
   if (!LoadPortSettingsFile(commparaDir, comPort)) ReportLoadFailure(ui, parent, commparaDir);
   if (!SessionPort().empty()) comPort->Port = SessionPort();
   PortSetupDialog dialog(profile, comPort, parent, ports);
-  ui.ExecDialog(dialog);
+  const bool confirmed = ui.ExecDialog(dialog) == QDialog::Accepted;
   if (SessionPort().empty() && !StorePortSettingsFile(commparaDir, *comPort))
     ReportStoreFailure(ui, parent, commparaDir);
+  return confirmed;
 }

@@ -52,8 +52,9 @@ class PortSettingsDialog : public QDialog {
   QGroupBox* unitGroup() const { return unitGroup_; }
   QRadioButton* metreButton() const { return metreButton_; }
   QRadioButton* feetButton() const { return feetButton_; }
-  QPushButton* storeButton() const { return storeButton_; }  // Chinese edition: store and close
-  QPushButton* okButton() const { return okButton_; }        // English edition: OK
+  QPushButton* storeButton() const { return storeButton_; }    // Chinese edition: store and close
+  QPushButton* okButton() const { return okButton_; }          // English edition: OK
+  QPushButton* cancelButton() const { return cancelButton_; }  // no transfer, nothing stored
 
  private:
   void LoadSettings();
@@ -70,6 +71,7 @@ class PortSettingsDialog : public QDialog {
   QRadioButton* feetButton_ = nullptr;
   QPushButton* storeButton_ = nullptr;
   QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 
   const EditionProfile& profile_;
   PortSettings* comPort_;
@@ -111,7 +113,8 @@ class PortSetupDialog : public QDialog {
 };
 
 // What the early English edition does when its transfer dialog is created: load Commpara if it
-// exists, show the setup dialog, store the settings whichever button was pressed.
-void RunPortSetup(const EditionProfile& profile, PortSettings* comPort,
-                  const std::string& commparaDir, UiServices& ui, QWidget* parent,
-                  PortSource* ports = nullptr);
+// exists, show the setup dialog, store the settings whichever button was pressed. True when the
+// user confirmed them with OK: Cancel, Escape and the close box start no transfer.
+[[nodiscard]] bool RunPortSetup(const EditionProfile& profile, PortSettings* comPort,
+                                const std::string& commparaDir, UiServices& ui, QWidget* parent,
+                                PortSource* ports = nullptr);

@@ -29,3 +29,16 @@ QFont ScreenFont(ScreenFace face, int pixelSize, bool bold) {
   font.setWeight(weight);
   return font;
 }
+
+QFont ListingScreenFont(int pixelSize, bool cjk) {
+  const QString cjkMono = QStringLiteral("WenQuanYi Zen Hei Mono");
+  QStringList families = {QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                          QStringLiteral("Nimbus Mono PS"), cjkMono};
+  if (cjk) families.prepend(cjkMono);
+  QFont font;
+  font.setFamilies(families);
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPixelSize(pixelSize);
+  return font;
+}

@@ -8,3 +8,8 @@
 #include "edition/edition_profile.h"
 
 QFont ScreenFont(ScreenFace face, int pixelSize, bool bold = false);
+
+// The listings' font: fixed pitch, so that the columns of a listing line up. With `cjk` (the
+// Chinese edition) a face whose ideographs are exactly two Latin signs wide, as their GBK bytes
+// count, comes first.
+QFont ListingScreenFont(int pixelSize, bool cjk);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kHintWidth = 360;
+constexpr int kHintLeast = 120;  // on a small screen
 
 }  // namespace
 
@@ -27,7 +27,7 @@ StatusPanels::StatusPanels(const EditionProfile& profile, QStatusBar* bar, const
       {PointCountPrefix(profile), CountPrefix(profile)},
       {RowPrefix(profile)},
   };
-  const int widths[3] = {kHintWidth, 100, 120};
+  const int widths[3] = {kHintLeast, 100, 120};
   for (int i = 0; i < 3; ++i) {
     auto* panel = new QLabel(bar);
     panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
@@ -40,9 +40,13 @@ StatusPanels::StatusPanels(const EditionProfile& profile, QStatusBar* bar, const
         width = std::max(width, panel->sizeHint().width());
       }
     panel->clear();
-    panel->setFixedWidth(width);
+    // The hints take what the window's width leaves; the count and the row keep theirs.
+    if (i == 0)
+      panel->setMinimumWidth(kHintLeast);
+    else
+      panel->setFixedWidth(width);
     panels_[static_cast<std::size_t>(i)] = panel;
-    bar->addWidget(panel, 0);
+    bar->addWidget(panel, i == 0 ? 1 : 0);
   }
 }
 
@@ -51,18 +55,7 @@ void StatusPanels::SetCount(const std::string& text) { panels_[1]->setText(Utf8(
 void StatusPanels::SetRow(const std::string& text) { panels_[2]->setText(Utf8(text)); }
 
 void StatusPanels::SetSingle(bool single) {
-  // Panel 0 takes the whole bar in the listing view; the status bar only stretches a widget by
-  // the stretch it was added with, so it is added again.
-  QLabel* hints = panels_[0];
-  bar_->removeWidget(hints);
-  if (single) {
-    hints->setMinimumWidth(0);
-    hints->setMaximumWidth(QWIDGETSIZE_MAX);
-  } else {
-    hints->setFixedWidth(kHintWidth);
-  }
-  bar_->insertWidget(0, hints, single ? 1 : 0);
-  hints->show();
+  // The hint panel stretches either way: alone it takes the whole bar.
   panels_[1]->setVisible(!single);
   panels_[2]->setVisible(!single);
 }

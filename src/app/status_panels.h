@@ -1,5 +1,6 @@
 // The main window's status bar: three sunken panels for the hints, the record count and the
-// current row, the last two wide enough for a full job's count and last row in the bar's font.
+// current row, the last two wide enough for a full job's count and last row in the bar's font,
+// the first taking the rest of the window's width.
 // A listing shows the hint panel alone, across the whole bar.
 #pragma once
 

@@ -1,10 +1,13 @@
 #include "transfer_dialog.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +19,7 @@
 #include "link/document_records.h"
 #include "link/port_open_failure.h"
 #include "link/transfer_log.h"
+#include "link/transfer_outcome.h"
 #include "link/transfer_texts.h"
 #include "port_settings_dialog.h"
 #include "qtlink/port_list.h"
@@ -62,6 +66,14 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
   counterLabel_ = new QLabel(QStringLiteral("0"), this);
   counterLabel_->setObjectName("counterLabel");
   counterLabel_->setMinimumWidth(60);
+  // Until the first record: the transfer waits for the surveyor at the instrument.
+  promptLabel_ = new QLabel(Utf8(Text(profile, request_.Direction == TransferDirection::Download
+                                                   ? TextId::TransferStartOnInstrument
+                                                   : TextId::TransferReadyInstrument)),
+                            this);
+  promptLabel_->setObjectName("promptLabel");
+  promptLabel_->setAlignment(Qt::AlignCenter);
+  promptLabel_->setVisible(false);
   cancelButton_ = new QPushButton(Utf8(t.CancelButton), this);
   cancelButton_->setObjectName("cancelButton");
   connect(cancelButton_, &QPushButton::clicked, this, [this] {
@@ -89,6 +101,7 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
   connect(detailsButton_, &QPushButton::toggled, this, [this](bool shown) {
     logView_->setVisible(shown);
     saveLogButton_->setVisible(shown);
+    KeepOnScreen();
   });
   logClock_ = std::make_unique<SteadyLinkClock>();
   log_ = std::make_unique<TransferLog>(*logClock_);
@@ -109,6 +122,7 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
   layout->setContentsMargins(24, 18, 24, 14);
   layout->setSpacing(12);
   layout->addWidget(statusLabel_);
+  layout->addWidget(promptLabel_);
   layout->addLayout(counter);
   layout->addLayout(buttons);
   layout->addWidget(logView_);
@@ -116,19 +130,31 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
 
   if (profile_.SettingsDialog == SettingsDialogKind::PortComponentSetup) {
     // The early English edition sets its port up when the dialog is created, not when shown.
-    RunPortSetup(profile_, &comPort_, request_.CommparaDir, ui_, parent, request_.Ports);
-    OpenPort();
+    if (RunPortSetup(profile_, &comPort_, request_.CommparaDir, ui_, parent, request_.Ports)) {
+      if (request_.SettingsConfirmed) request_.SettingsConfirmed();
+      OpenPort();
+    } else {
+      settingsCancelled_ = true;
+    }
   }
 }
 
 TransferDialog::~TransferDialog() = default;
 
-TransferResult TransferDialog::RunTransfer(const EditionProfile& profile,
-                                           const TransferRequest& request, UiServices& ui,
-                                           QWidget* parent) {
+std::optional<TransferOutcome> TransferDialog::RunTransfer(const EditionProfile& profile,
+                                                           const TransferRequest& request,
+                                                           UiServices& ui, QWidget* parent) {
   TransferDialog dialog(profile, request, ui, parent);
-  ui.ExecProgressDialog(dialog);
-  return dialog.Result();
+  if (!dialog.SettingsCancelled()) ui.ExecProgressDialog(dialog);
+  if (dialog.SettingsCancelled()) return std::nullopt;
+  return TransferOutcome{dialog.Result(), dialog.OutcomeText()};
+}
+
+std::string TransferDialog::OutcomeText() const {
+  TransferRetries retries;
+  retries.Resent = log_->EventCount(TransferEvent::Kind::Resent);
+  retries.Refused = log_->EventCount(TransferEvent::Kind::Refused);
+  return TransferOutcomeText(profile_, request_.Direction, result_, retries);
 }
 
 void TransferDialog::showEvent(QShowEvent* event) {
@@ -136,6 +162,7 @@ void TransferDialog::showEvent(QShowEvent* event) {
   if (shown_) return;
   shown_ = true;
   if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+  KeepOnScreen();
   // After the dialog is on the screen, so that the settings dialog opens over it.
   QTimer::singleShot(0, this, &TransferDialog::StartWhenShown);
 }
@@ -145,9 +172,18 @@ void TransferDialog::StartWhenShown() {
     CoordUnit* unit = request_.Unit ? request_.Unit : &unit_;
     PortSettingsDialog settings(profile_, &comPort_, request_.Direction, unit, request_.CommparaDir,
                                 ui_, this, request_.Ports);
-    ui_.ExecDialog(settings);
-    unit_ = *unit;
-    OpenPort();
+    if (ui_.ExecDialog(settings) != QDialog::Accepted) settingsCancelled_ = true;
+    if (!settingsCancelled_) {
+      unit_ = *unit;
+      if (request_.SettingsConfirmed) request_.SettingsConfirmed();
+      OpenPort();
+    }
+  }
+  if (settingsCancelled_) {
+    // Nothing was opened and nothing is to be said: the dialog goes at once.
+    done_ = true;
+    done(QDialog::Rejected);
+    return;
   }
   StartDialogue();
 }
@@ -167,8 +203,10 @@ void TransferDialog::OpenPort() {
       ", port " + comPort_.Port + ", " + std::to_string(comPort_.BaudRate) + " baud");
   connect(driver_.get(), &TransferDriver::statusChanged, this,
           [this](const QString& text) { statusLabel_->setText(text); });
-  connect(driver_.get(), &TransferDriver::countChanged, this,
-          [this](int count) { counterLabel_->setText(QString::number(count)); });
+  connect(driver_.get(), &TransferDriver::countChanged, this, [this](int count) {
+    counterLabel_->setText(QString::number(count));
+    if (count > 0) promptLabel_->setVisible(false);
+  });
   connect(driver_.get(), &TransferDriver::finished, this, &TransferDialog::Finished);
   PortOpenFailure failure;
   portOpened_ = driver_->OpenPort(comPort_, &failure);
@@ -198,6 +236,7 @@ void TransferDialog::ReportOpenFailure(const PortOpenFailure& failure) {
 
 void TransferDialog::StartDialogue() {
   if (portOpened_) {
+    promptLabel_->setVisible(true);
     driver_->Start();
   } else {
     driver_->StartFailed();
@@ -207,6 +246,7 @@ void TransferDialog::StartDialogue() {
 void TransferDialog::Finished(const TransferResult& result) {
   result_ = result;
   done_ = true;
+  promptLabel_->setVisible(false);
   if (!detailsButton_->isChecked()) {
     done(QDialog::Accepted);
     return;
@@ -214,6 +254,24 @@ void TransferDialog::Finished(const TransferResult& result) {
   // The log is being read: it stays on the screen until the user closes the dialog.
   cancelButton_->setText(Utf8(Text(profile_, TextId::TransferClose)));
   saveLogButton_->setEnabled(true);
+}
+
+void TransferDialog::KeepOnScreen() {
+  QScreen* s = screen();
+  if (!s) return;
+  const QRect room = s->availableGeometry();
+  // The log is as wide as the screen allows, up to its own width.
+  const int frame = frameGeometry().width() - width();
+  logView_->setMinimumSize(std::min(800, room.width() - frame - 48),
+                           std::min(260, room.height() / 3));
+  layout()->activate();
+  adjustSize();
+  QRect shown = frameGeometry();
+  if (shown.right() > room.right()) shown.moveRight(room.right());
+  if (shown.bottom() > room.bottom()) shown.moveBottom(room.bottom());
+  if (shown.left() < room.left()) shown.moveLeft(room.left());
+  if (shown.top() < room.top()) shown.moveTop(room.top());
+  move(shown.topLeft());
 }
 
 void TransferDialog::SaveLog() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 
@@ -30,11 +31,20 @@ ViewStack::ViewStack(const EditionProfile& profile, JobSession& session, const Q
   // The table's own widths, wider where the edition's font needs more to show a whole name or
   // coordinate; the table is 600 pixels wide unless its columns need more.
   grid_->FitColumnsToTexts({93, 93, 117, 128, 128});
-  grid_->setFixedWidth(std::max(600, grid_->WidthForColumns()));
+  for (int col = 0; col < kTableColumns; ++col) columnWidths_[col] = grid_->columnWidth(col);
+  // The table is as wide as the window: wider than its columns need, they share what is left
+  // over; on a small screen it scrolls sideways.
+  grid_->setMinimumWidth(200);
+  grid_->viewport()->installEventFilter(this);
+  // A column the user widens or narrows keeps that width as its own.
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this,
+          [this](int col, int, int width) {
+            if (!spreading_ && col >= 0 && col < kTableColumns) columnWidths_[col] = width;
+          });
   grid_->verticalHeader()->setMinimumSectionSize(10);
   grid_->verticalHeader()->setDefaultSectionSize(22);
   grid_->horizontalHeader()->setFixedHeight(22);
-  row->addWidget(grid_, 0, Qt::AlignLeft);
+  row->addWidget(grid_, 1);
 
   listing_ = new ListingView(this);
   listing_->setObjectName(QStringLiteral("listingView"));
@@ -48,7 +58,9 @@ ViewStack::ViewStack(const EditionProfile& profile, JobSession& session, const Q
   plot_ = new PlotView(this);
   plot_->setObjectName(QStringLiteral("plotView"));
   plot_->setFont(grid_->font());
-  plot_->SetPointClicked([this](int r) { grid_->MoveTo(grid_->CurrentCol(), r); });
+  plot_->SetPointClicked([this](int r) {
+    if (grid_->MoveTo(grid_->CurrentCol(), r)) emit PointPicked(r);
+  });
   plot_->hide();
   row->addWidget(plot_, 1);
   // Whatever changes the table (a command, a download, an import) is drawn again at once.
@@ -57,6 +69,31 @@ ViewStack::ViewStack(const EditionProfile& profile, JobSession& session, const Q
     RefreshPlot();
     emit PlotRedrawn();
   });
+}
+
+bool ViewStack::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_->viewport() && event->type() == QEvent::Resize) SpreadColumns();
+  return QWidget::eventFilter(watched, event);
+}
+
+// The columns at their own widths, or wider in the same proportions when the table has more
+// room than they need.
+void ViewStack::SpreadColumns() {
+  int own = 0;
+  for (int width : columnWidths_) own += width;
+  const int room = grid_->viewport()->width();
+  spreading_ = true;
+  int given = 0;
+  for (int col = 0; col < kTableColumns; ++col) {
+    int width = columnWidths_[col];
+    if (room > own) {
+      width = col + 1 < kTableColumns ? columnWidths_[col] * room / own : room - given;
+      width = std::max(width, columnWidths_[col]);
+    }
+    given += width;
+    grid_->setColumnWidth(col, width);
+  }
+  spreading_ = false;
 }
 
 // The table goes before the model it shows.

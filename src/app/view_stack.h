@@ -3,11 +3,13 @@
 // the job view; in the job view the user chooses the table or the plot.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <QWidget>
 
 #include "edition/edition_profile.h"
+#include "job/point_table.h"
 
 class JobSession;
 class ListingView;
@@ -42,14 +44,20 @@ class ViewStack : public QWidget {
   // The records the plot leaves out, for the status bar; empty when it shows them all.
   QString PlotNote() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  signals:
   // The table changed under the plot shown, and the plot has been drawn again.
   void PlotRedrawn();
+  // A point was picked in the plot: its row is the table's current row now.
+  void PointPicked(int row);
 
  private:
   void ShowListing();
   void RefreshPlot();
   void Switch(QWidget* shown);
+  void SpreadColumns();
 
   const EditionProfile& profile_;
   JobSession& session_;
@@ -58,4 +66,6 @@ class ViewStack : public QWidget {
   ListingView* listing_ = nullptr;
   PlotView* plot_ = nullptr;
   bool plotChosen_ = false;
+  std::array<int, kTableColumns> columnWidths_{};  // what the edition's font or the user chose
+  bool spreading_ = false;
 };

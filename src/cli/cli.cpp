@@ -50,7 +50,7 @@ int RunCli(const std::vector<std::string>& args, const EditionProfile& profile, 
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "--version") {
-    out << VeltranVersionLine("veltran-cli", profile.DirName);
+    out << VeltranVersionLine("veltran-cli", profile.DirName, profile.VersionText);
     return 0;
   }
   for (const CommandEntry& c : kCommands) {

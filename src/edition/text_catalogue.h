@@ -251,6 +251,24 @@ enum class TextId {
   SaveAsCutJobQuestion,      // %1: lines not loaded; Yes copies them along, No leaves them out
   UserFormatDuplicateField,  // %1: the field chosen twice
   UserFormatEmptyName,
+  // The settings before a transfer, how a transfer ended, and the window's keyboard.
+  // How a transfer ended, kept in the status bar: %1 the records, %2 "s" where English needs a
+  // plural, %3 the number of a refused record that did not come again.
+  OutcomeReceived,
+  OutcomeSent,
+  OutcomeDownloadCancelled,
+  OutcomeUploadCancelled,
+  OutcomeDownloadLineError,
+  OutcomeUploadLineError,
+  OutcomePortNotOpened,
+  OutcomeNotSendable,
+  OutcomeRefusedMissing,
+  OutcomeNoAnswer,
+  OutcomeResent,   // %1: records sent again
+  OutcomeRefused,  // %1: records refused
+  OutcomeFullStop,
+  TransferStartOnInstrument,  // before the first record of a download
+  TransferReadyInstrument,    // before the first record of an upload
 
   Count  // not a text: the number of ids
 };

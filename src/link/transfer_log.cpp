@@ -105,7 +105,14 @@ const char* RecordTypeLogName(RecordType type) {
 
 TransferLog::TransferLog(LinkClock& clock) : clock_(clock), startMs_(clock.NowMs()) {}
 
-void TransferLog::OnTransferEvent(const TransferEvent& event) { Add(' ', EventText(event)); }
+void TransferLog::OnTransferEvent(const TransferEvent& event) {
+  ++counts_[static_cast<std::size_t>(event.What)];
+  Add(' ', EventText(event));
+}
+
+int TransferLog::EventCount(TransferEvent::Kind kind) const {
+  return counts_[static_cast<std::size_t>(kind)];
+}
 
 void TransferLog::Note(const std::string& utf8Text) { Add(' ', utf8Text); }
 

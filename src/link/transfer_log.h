@@ -4,6 +4,8 @@
 // the one that writes them down, for the transfer dialog's Details and for veltran-cli --log.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,6 +64,8 @@ class TransferLog : public TransferObserver {
   // UTF-8 lines without their ends; Text() joins them, each ending in '\n'.
   const std::vector<std::string>& Lines() const { return lines_; }
   std::string Text() const;
+  // How many events of a kind the dialogue has reported so far.
+  int EventCount(TransferEvent::Kind kind) const;
 
  private:
   void Add(char tag, const std::string& text);
@@ -69,6 +73,7 @@ class TransferLog : public TransferObserver {
   LinkClock& clock_;
   std::int64_t startMs_;
   std::vector<std::string> lines_;
+  std::array<int, static_cast<std::size_t>(TransferEvent::Kind::Ended) + 1> counts_{};
   std::function<void(const std::string&)> sink_;
 };
 

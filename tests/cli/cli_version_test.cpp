@@ -10,9 +10,10 @@ namespace {
 
 TEST(CliVersion, NamesTheEditionBuilt) {
   const std::pair<EditionId, const char*> cases[] = {
-      {EditionId::Chinese, "veltran-cli " VELTRAN_VERSION " (Chinese edition)\n"},
-      {EditionId::English, "veltran-cli " VELTRAN_VERSION " (English edition)\n"},
-      {EditionId::EarlyEnglish, "veltran-cli " VELTRAN_VERSION " (early English edition)\n"},
+      {EditionId::Chinese, "veltran-cli " VELTRAN_VERSION " (Chinese edition, V 2.45)\n"},
+      {EditionId::English, "veltran-cli " VELTRAN_VERSION " (English edition, Version 1.9)\n"},
+      {EditionId::EarlyEnglish,
+       "veltran-cli " VELTRAN_VERSION " (early English edition, Version 1.2)\n"},
   };
   for (const auto& [id, expected] : cases) {
     std::ostringstream out, err;

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/about_box.h"
+#include "veltran_version.h"
 #include "window_fixture.h"
 
 namespace {
@@ -16,6 +17,12 @@ TEST_P(AboutBoxEdition, ShowsTheEditionsVersionAndLayout) {
   const EditionProfile& p = EditionProfileFor(GetParam());
   AboutBox box(p);
   EXPECT_EQ(box.versionLabel()->text().toStdString(), p.VersionText);
+  // The program's version as --version says it, in the box.
+  const std::string line = VeltranVersionLine("veltran", p.DirName, p.VersionText);
+  EXPECT_EQ(box.programVersionLabel()->text().toStdString(), "veltran " VELTRAN_VERSION);
+  EXPECT_EQ(line.rfind(box.programVersionLabel()->text().toStdString() + " (", 0), 0u) << line;
+  EXPECT_NE(line.find(std::string(", ") + p.VersionText + ")"), std::string::npos) << line;
+  EXPECT_TRUE(box.rect().contains(box.programVersionLabel()->geometry()));
   EXPECT_FALSE(box.closeTimer()->isActive());
   EXPECT_EQ(box.closeTimer()->interval(), 1500);
   if (GetParam() == EditionId::Chinese) {

@@ -114,7 +114,8 @@ TEST_P(ObservationWindow, ComputeCoordinatesOfAListingOpensANewUntitledJob) {
   ASSERT_NE(compute, nullptr);
   EXPECT_FALSE(compute->isEnabled());  // a coordinate job has nothing to compute
   EXPECT_TRUE(Probe().jobMenu()->actions().contains(compute));
-  EXPECT_EQ(compute->text().toStdString(), Text(Profile(), TextId::MenuComputeCoordinates));
+  EXPECT_EQ(PlainCaption(compute->text()).toStdString(),
+            Text(Profile(), TextId::MenuComputeCoordinates));
 
   std::string listing;
   ASSERT_TRUE(ReadFileBytes(Fixture("site-listing.txt").toStdString(), &listing));

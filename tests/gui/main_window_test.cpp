@@ -48,9 +48,9 @@ TEST_P(Startup, MenusFollowTheEdition) {
   };
   const Item items[] = {
       {Probe().newAction(), "新    建 ", "New", "New", "Ctrl+N"},
-      {Probe().saveAsAction(), "另 存 为", "Save as...", "Save as", ""},
+      {Probe().saveAsAction(), "另 存 为", "Save as...", "Save as", "Ctrl+Shift+S"},
       {Probe().printAction(), "打    印", "Print", "Print", "Ctrl+P"},
-      {Probe().importAction(), "导    入", "Import...", "Import", ""},
+      {Probe().importAction(), "导    入", "Import...", "Import", "Ctrl+Shift+I"},
       // Ctrl+X cuts in the table.
       {Probe().exitAction(), "退    出", "Exit", "Exit", ""},
       {Probe().sortAction(), "整   理", "Update", "Update", "Ctrl+U"},
@@ -61,17 +61,18 @@ TEST_P(Startup, MenusFollowTheEdition) {
   };
   for (const Item& item : items) {
     ASSERT_NE(item.action, nullptr);
-    EXPECT_EQ(item.action->text().toStdString(),
+    EXPECT_EQ(PlainCaption(item.action->text()).toStdString(),
               EditionText(Profile(), item.zh, item.en, item.early));
     EXPECT_EQ(item.action->shortcut().toString(QKeySequence::PortableText).toStdString(), item.key);
   }
   QStringList menus;
-  for (QAction* a : form->menuBar()->actions()) menus << a->text();
+  for (QAction* a : form->menuBar()->actions()) menus << PlainCaption(a->text());
   switch (GetParam()) {
     case EditionId::Chinese:
       EXPECT_EQ(menus, QString::fromUtf8("文  件|记  录|通  讯|工  具|帮  助").split('|'));
       ASSERT_NE(Probe().defineFormatAction(), nullptr);
-      EXPECT_EQ(Probe().defineFormatAction()->text(), QString::fromUtf8("自定义导出数据格式"));
+      EXPECT_EQ(PlainCaption(Probe().defineFormatAction()->text()),
+                QString::fromUtf8("自定义导出数据格式"));
       EXPECT_TRUE(Probe().defineFormatAction()->shortcut().isEmpty());
       break;
     case EditionId::English:

@@ -54,7 +54,8 @@ TEST_P(PlotWindow, MenuItemAndToolButtonSwitchBetweenTableAndPlot) {
   ASSERT_NE(action, nullptr);
   ASSERT_NE(button, nullptr);
   const bool chinese = GetParam() == EditionId::Chinese;
-  EXPECT_EQ(action->text(), chinese ? QString::fromUtf8("点 位 图") : QString("Plot"));
+  EXPECT_EQ(PlainCaption(action->text()),
+            chinese ? QString::fromUtf8("点 位 图") : QString("Plot"));
   EXPECT_TRUE(Probe().recordMenu()->actions().contains(action));
   EXPECT_EQ(button->toolTip(), chinese ? QString::fromUtf8("点位图") : QString("Plot"));
   EXPECT_EQ(button->statusTip(),
@@ -110,6 +111,8 @@ TEST_P(PlotWindow, AClickOnAPointSelectsItsRowAndARowMarksItsPoint) {
   EXPECT_EQ(Probe().CurrentRow(), 4);
   EXPECT_EQ(Panel(2).toStdString(), std::string(RowPrefix(Profile())) + "4");
   EXPECT_EQ(Plot()->SelectedRow(), 4);
+  // The hint panel says which point it is and where (P4 has no code).
+  EXPECT_TRUE(Panel(0).startsWith("P4  N 5010.500  E 1210.250  Z 10")) << Panel(0).toStdString();
 
   // A click away from every point changes nothing.
   QTest::mouseClick(Plot(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -190,6 +193,42 @@ TEST_P(PlotWindow, TheWheelZoomsAboutTheCursorAndDraggingMovesThePicture) {
   // A double click off the points shows them all again.
   QTest::mouseDClick(Plot(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
   EXPECT_DOUBLE_EQ(Plot()->Viewport().Scale, before.Scale);
+}
+
+// Without a mouse: + and - zoom about the middle, an arrow moves the view a tenth of its size
+// that way, Home shows every point again.
+TEST_P(PlotWindow, TheKeysZoomAndMoveThePlot) {
+  Start(GetParam());
+  OpenAndPlot(Traverse());
+  Plot()->setFocus();
+  const PlotViewport before = Plot()->Viewport();
+  const double midX = Plot()->width() / 2.0;
+  const double midY = Plot()->height() / 2.0;
+  const WorldPoint middle = ToWorld(before, midX, midY);
+  QTest::keyClick(Plot(), Qt::Key_Plus);
+  QTest::keyClick(Plot(), Qt::Key_Plus);
+  EXPECT_NEAR(Plot()->Viewport().Scale, before.Scale * 1.44, 1e-9);
+  const ScreenPoint still = ToScreen(Plot()->Viewport(), middle.E, middle.N);
+  EXPECT_NEAR(still.X, midX, 1e-6);
+  EXPECT_NEAR(still.Y, midY, 1e-6);
+  QTest::keyClick(Plot(), Qt::Key_Minus);
+  EXPECT_NEAR(Plot()->Viewport().Scale, before.Scale * 1.2, 1e-9);
+
+  // The view goes right and up: what was a tenth of the width right of the middle is there now,
+  // and what was a tenth of the height above it.
+  const PlotViewport zoomed = Plot()->Viewport();
+  const WorldPoint right = ToWorld(zoomed, midX + Plot()->width() / 10.0, midY);
+  QTest::keyClick(Plot(), Qt::Key_Right);
+  const ScreenPoint movedRight = ToScreen(Plot()->Viewport(), right.E, right.N);
+  EXPECT_NEAR(movedRight.X, midX, 1e-6);
+  const WorldPoint above = ToWorld(Plot()->Viewport(), midX, midY - Plot()->height() / 10.0);
+  QTest::keyClick(Plot(), Qt::Key_Up);
+  EXPECT_NEAR(ToScreen(Plot()->Viewport(), above.E, above.N).Y, midY, 1e-6);
+
+  QTest::keyClick(Plot(), Qt::Key_Home);
+  EXPECT_DOUBLE_EQ(Plot()->Viewport().Scale, before.Scale);
+  EXPECT_DOUBLE_EQ(Plot()->Viewport().CentreE, before.CentreE);
+  EXPECT_FALSE(form->Document().Modified);
 }
 
 // Jobs at the edges: one point, all in one place, all on one line, and the farthest values the

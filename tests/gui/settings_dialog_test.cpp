@@ -6,6 +6,7 @@
 #include <memory>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,7 +125,9 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.cancelButton()->click();  // the choice is dropped, the settings stored
     return 0;
   });
-  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
+  // Cancel starts no transfer.
+  EXPECT_FALSE(
+      RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr));
   EXPECT_EQ(port.BaudRate, 1200);
   EXPECT_NE(dir.Commpara().find("BaudRate=1200"), std::string::npos);
   ui.dialogs.push_back([](QDialog& d) {
@@ -133,7 +136,8 @@ TEST(PortSetup, EarlyEnglishStoresWhicheverButtonIsPressed) {
     setup.okButton()->click();
     return 1;
   });
-  RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr);
+  EXPECT_TRUE(
+      RunPortSetup(EditionProfileFor(EditionId::EarlyEnglish), &port, dir.path, ui, nullptr));
   EXPECT_EQ(port.BaudRate, 2400);
   EXPECT_NE(dir.Commpara().find("BaudRate=2400"), std::string::npos);
   EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 2);
@@ -247,6 +251,26 @@ TEST(PortList, StoredPortThatIsMissingIsKeptAndMarked) {
               QStringList({"ttyS0 - Built-in serial port", QString::fromUtf8(c.entry)}));
     EXPECT_EQ(SelectedPort(form.portList()), "ttyUSB3");
   }
+}
+
+// A device path shown as missing (a simulator not started yet) is looked at again: once it is
+// there, it is shown as the port it is, still chosen.
+TEST(PortList, DevicePathShownAsMissingIsShownOnceItAppears) {
+  PortListRig rig(English());
+  const std::string later = rig.dir.path + "/pty-later";
+  ASSERT_TRUE(
+      WriteFileAtomically(rig.dir.path + "/Commpara", "[ComPort1]\r\nPort=" + later + "\r\n"));
+  PortSettingsDialog form = rig.Settings();
+  QComboBox* list = form.portList();
+  EXPECT_EQ(Entries(list), QStringList({"ttyS0 - Built-in serial port",
+                                        QString::fromStdString(later + " (missing)")}));
+  ASSERT_TRUE(WriteFileAtomically(later, ""));
+  ASSERT_TRUE(WaitFor([&] { return list->itemText(1) == QString::fromStdString(later); }));
+  EXPECT_EQ(list->count(), 2);
+  EXPECT_EQ(SelectedPort(list), later);
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(later)));
+  ASSERT_TRUE(WaitFor([&] { return list->itemText(1).endsWith(" (missing)"); }));
+  EXPECT_EQ(SelectedPort(list), later);
 }
 
 // A device path typed into the list is the port: at once in the Chinese edition, by OK in the

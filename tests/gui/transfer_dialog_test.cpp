@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -158,9 +160,12 @@ TEST(TransferDialogRun, UploadsTheJobInFeetAsTheEnglishDialogChose) {
     static_cast<PortSettingsDialog&>(d).feetButton()->setChecked(true);
     return ConfirmSettings(d);
   });
-  TransferResult result =
+  const std::optional<TransferOutcome> run =
       TransferDialog::RunTransfer(EditionProfileFor(EditionId::English), request, ui, nullptr);
   EXPECT_EQ(sim.Wait(), 0) << sim.Errors();
+  ASSERT_TRUE(run);
+  const TransferResult& result = run->Result;
+  EXPECT_EQ(run->Summary, "Upload complete: 2 records sent.");
   EXPECT_EQ(unit, CoordUnit::Feet);
   EXPECT_EQ(result.End, TransferEnd::AllSent);
   EXPECT_EQ(result.RecordCount, 2);
@@ -184,8 +189,14 @@ TEST(TransferDialogRun, PortThatCannotBeOpenedEndsAsEachEditionSays) {
     FakeUi ui;
     ui.dialogs.push_back(ConfirmSettings);
     TransferRequest request = Request(TransferDirection::Download, dir, &lines, &raw);
-    TransferResult result = TransferDialog::RunTransfer(*p, request, ui, nullptr);
+    const std::optional<TransferOutcome> run =
+        TransferDialog::RunTransfer(*p, request, ui, nullptr);
+    ASSERT_TRUE(run);
+    const TransferResult& result = run->Result;
     EXPECT_EQ(result.End, TransferEnd::PortNotOpened);
+    EXPECT_EQ(run->Summary, p->Id == EditionId::Chinese
+                                ? "未传输：串口无法打开。"
+                                : "Nothing transferred: the port did not open.");
     EXPECT_EQ(result.Kind, DocumentKind::CoordinateJob);
     EXPECT_TRUE(lines.empty());
     // Every edition names the port and the system's reason; the Chinese edition below its own
@@ -527,3 +538,38 @@ TEST(TransferDialogLog, Screenshots) {
 }
 
 }  // namespace
+
+// Details open on a dialog that stands at the right edge of the screen: the dialog with its log
+// stays whole on the screen, however small the screen.
+TEST(TransferDialogLog, DetailsOpenKeepTheDialogOnTheScreen) {
+  PtyRig rig;
+  TransferDialog dialog(EditionProfileFor(EditionId::Chinese),
+                        rig.RequestFor(TransferDirection::Download), rig.ui);
+  QRect room;
+  QRect shown;
+  WhenReady(
+      dialog, [&] { return DialogueBegun(dialog); },
+      [&] {
+        room = dialog.screen()->availableGeometry();
+        dialog.move(room.right() - dialog.frameGeometry().width() + 1, room.top() + 40);
+        dialog.detailsButton()->click();
+        QApplication::processEvents();
+        shown = dialog.frameGeometry();
+        dialog.cancelButton()->click();
+        // With the log shown the dialog stays after the end, until Close.
+        WhenReady(
+            dialog,
+            [&] {
+              return dialog.Result().End == TransferEnd::Cancelled &&
+                     dialog.saveLogButton()->isEnabled();
+            },
+            [&] { dialog.cancelButton()->click(); });
+      });
+  dialog.exec();
+  ASSERT_FALSE(room.isEmpty());
+  EXPECT_TRUE(dialog.logView()->isVisible() || dialog.detailsButton()->isChecked());
+  EXPECT_TRUE(room.contains(shown))
+      << "screen " << room.width() << "x" << room.height() << ", dialog at " << shown.x() << ","
+      << shown.y() << " " << shown.width() << "x" << shown.height();
+  EXPECT_GT(shown.width(), 400);  // the log has room to be read
+}

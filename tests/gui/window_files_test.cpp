@@ -32,7 +32,10 @@ class WindowFiles : public WindowTest {
     for (QAction* a : Probe().jobMenu()->actions()) {
       afterExport = afterExport || a == Probe().exportAction();
       if (!afterExport || !a->isVisible()) continue;
-      items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+      const bool recent = a->objectName() == QLatin1String("recentFile");
+      items << (a->isSeparator() ? QStringLiteral("-")
+                : recent         ? a->text()
+                                 : PlainCaption(a->text()));
     }
     return items;
   }

@@ -42,6 +42,17 @@ inline void QuietOffscreenSizeHints() {
       });
 }
 
+// A menu caption as the edition writes it, without the Alt+letter the window gives it: "&New",
+// "Save &as...", "新    建(&N) ".
+inline QString PlainCaption(QString text) {
+  const qsizetype bracket = text.indexOf(QLatin1String("(&"));
+  if (bracket >= 0 && bracket + 3 < text.size() && text[bracket + 3] == QLatin1Char(')'))
+    return text.remove(bracket, 4);
+  const qsizetype at = text.indexOf(QLatin1Char('&'));
+  if (at >= 0) text.remove(at, 1);
+  return text;
+}
+
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override { QuietOffscreenSizeHints(); }
