@@ -61,6 +61,19 @@ std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobL
                            ExchangeFormat format, const UserFormat& userFormat,
                            const std::string& coordinateSystem);
 
+// Writes the export of the job's lines to `path`: the format's bytes, whole or not at all, or
+// the file (and the files beside it) the format's library writes. False, with one line of UTF-8
+// in *reason, when nothing (or not all) could be written; a format that needs a coordinate
+// system (NeedsCoordinateSystem) is refused without writing when `coordinateSystem` is empty.
+// Throws std::invalid_argument for a format the edition does not offer.
+[[nodiscard]] bool ExportJobToPath(const EditionProfile& profile, const std::vector<JobLine>& lines,
+                                   ExchangeFormat format, const UserFormat& userFormat,
+                                   const std::string& coordinateSystem, const std::string& path,
+                                   std::string* reason);
+
+// "The format 'kml' needs the job's coordinate system" (one line, UTF-8).
+std::string NeedsCoordinateSystemText(ExchangeFormat format);
+
 // ---- Import.
 
 // Checks an SCS2002 file's lines and turns them into job lines (at most maxRecords). False when
@@ -74,7 +87,9 @@ std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobL
 ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format,
                             const std::string& fileBytes, const ImportOptions& options = {});
 
-// The same for a file on disk; an unreadable file is Failed with "Cannot open file <path>".
+// The same for a file on disk; an unreadable file is Failed with "Cannot open file <path>". A
+// format its library reads (FileReader) is read from the path by that library; ImportJobLines
+// fails such a format, which has no bytes to read.
 ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
                            const std::string& path, const ImportOptions& options = {});
 

@@ -4,7 +4,10 @@
 
 #include <stdexcept>
 
+#include "job/file_error_texts.h"
 #include "text/bytes.h"
+#include "text/failure.h"
+#include "text/files.h"
 
 namespace {
 
@@ -105,6 +108,30 @@ std::string ExportJobBytes(const EditionProfile& profile, const std::vector<JobL
                            const std::string& coordinateSystem) {
   if (!EditionOffersExport(profile, format))
     throw std::invalid_argument("export format not offered by this edition");
-  return ExchangeFormatRow(format).Writer(lines,
-                                          ExportContext{userFormat, &profile, coordinateSystem});
+  const ExchangeFormatEntry& row = ExchangeFormatRow(format);
+  if (!row.Writer) throw std::invalid_argument("export format written by its library only");
+  return row.Writer(lines, ExportContext{userFormat, &profile, coordinateSystem});
+}
+
+std::string NeedsCoordinateSystemText(ExchangeFormat format) {
+  return std::string("The format '") + format.Name() +
+         "' writes longitude and latitude: choose the job's coordinate system first";
+}
+
+bool ExportJobToPath(const EditionProfile& profile, const std::vector<JobLine>& lines,
+                     ExchangeFormat format, const UserFormat& userFormat,
+                     const std::string& coordinateSystem, const std::string& path,
+                     std::string* reason) {
+  if (!EditionOffersExport(profile, format))
+    throw std::invalid_argument("export format not offered by this edition");
+  const ExchangeFormatEntry& row = ExchangeFormatRow(format);
+  if (row.NeedsCoordinateSystem && coordinateSystem.empty())
+    return FailWith(reason, NeedsCoordinateSystemText(format));
+  if (row.FileWriter)
+    return row.FileWriter(lines, ExportContext{userFormat, &profile, coordinateSystem}, path,
+                          reason);
+  if (!WriteFileAtomically(path,
+                           ExportJobBytes(profile, lines, format, userFormat, coordinateSystem)))
+    return FailWith(reason, CannotCreateFileText(path));
+  return true;
 }

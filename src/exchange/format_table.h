@@ -88,7 +88,28 @@ using ImportReader =
 // read, so their unit is the caller's choice.
 struct ImportOptions {
   bool Feet = false;  // coordinates in international feet (the English edition's feet unit)
+  // For files whose points carry a coordinate reference system (GIS files): the job's system, the
+  // points are transformed into ("EPSG:4547"); empty keeps them as the file has them.
+  std::string CoordinateSystem{};
+  // The file's own system, where the file does not say it (or says it wrongly); empty: as the
+  // file says.
+  std::string FromCoordinateSystem{};
+  // The fields a point's name and code are read from; empty: the field called "name" ("code"),
+  // in any letter case.
+  std::string NameField{};
+  std::string CodeField{};
 };
+
+// Writes a format whose file a library writes itself (a GeoPackage; a Shapefile and the files
+// beside it) at `path`. False, with one line of UTF-8 in *reason, when it cannot.
+using ExportFileWriter =
+    std::function<bool(const std::vector<JobLine>& lines, const ExportContext& context,
+                       const std::string& path, std::string* reason)>;
+
+// Reads a format whose file a library reads itself, from `path`, at most as many points as the
+// edition's job takes.
+using ImportFileReader = std::function<ImportResult(
+    const EditionProfile& profile, const std::string& path, const ImportOptions& options)>;
 
 // Reads a file of observations into job lines reduced from them, with the reduction's report
 // (ImportResult::Observations), at most as many as the edition's job takes.
@@ -112,10 +133,18 @@ struct ExchangeFormatEntry {
   ReducingReader Reducer{};
   // The file says which coordinate reference system its coordinates are in, where one is chosen.
   bool CarriesCoordinateSystem = false;
+  // Its coordinates must be in a known system (longitude and latitude are written): a job
+  // without one is refused.
+  bool NeedsCoordinateSystem = false;
+  // A format a library writes or reads at a path itself, in place of Writer and Reader.
+  ExportFileWriter FileWriter{};
+  ImportFileReader FileReader{};
 
   ExchangeFormat Format() const { return ExchangeFormat(Name); }
-  bool Exports() const { return static_cast<bool>(Writer); }
-  bool Imports() const { return static_cast<bool>(Reader) || static_cast<bool>(Reducer); }
+  bool Exports() const { return static_cast<bool>(Writer) || static_cast<bool>(FileWriter); }
+  bool Imports() const {
+    return static_cast<bool>(Reader) || static_cast<bool>(Reducer) || static_cast<bool>(FileReader);
+  }
   bool Goes(ExchangeWay way) const { return way == ExchangeWay::Export ? Exports() : Imports(); }
   // Whether the edition's export (import) offers it: it goes that way and the edition is listed.
   bool OfferedBy(const EditionProfile& profile, ExchangeWay way) const;

@@ -232,7 +232,11 @@ ImportResult ImportFrom(const EditionProfile& profile, ExchangeFormat format,
   if (!EditionOffersImport(profile, format))
     throw std::invalid_argument("import format not offered by this edition");
   const ExchangeFormatEntry& row = ExchangeFormatRow(format);
-  return row.Reducer ? row.Reducer(profile, file, options) : row.Reader(profile, file);
+  if (row.Reducer) return row.Reducer(profile, file, options);
+  if (row.Reader) return row.Reader(profile, file);
+  ImportResult result;
+  result.Detail = std::string("The format '") + format.Name() + "' is read from a file only";
+  return result;
 }
 
 }  // namespace
@@ -290,5 +294,9 @@ ImportResult ImportJobLines(const EditionProfile& profile, ExchangeFormat format
 
 ImportResult ImportJobFile(const EditionProfile& profile, ExchangeFormat format,
                            const std::string& path, const ImportOptions& options) {
+  if (!EditionOffersImport(profile, format))
+    throw std::invalid_argument("import format not offered by this edition");
+  const ExchangeFormatEntry& row = ExchangeFormatRow(format);
+  if (row.FileReader) return row.FileReader(profile, path, options);
   return ImportFrom(profile, format, FileSource(path), options);
 }
