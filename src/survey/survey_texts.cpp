@@ -66,7 +66,7 @@ const TextRow kTexts[] = {
     {SurveyText::MoreSkippedRecords, "  另有 %1 条未计算的记录未列出",
      "  %1 more skipped records not listed"},
     {SurveyText::Summary, "测站 %1 个，计算点 %2 个，已知点 %3 个，未计算记录 %4 条",
-     "%1 stations, %2 points computed, %3 taken as given, %4 records skipped"},
+     "stations: %1, points computed: %2, taken as given: %3, records skipped: %4"},
     {SurveyText::NotANumber, "不是数字：%1", "not a number: %1"},
     {SurveyText::FieldMissing, "缺少%1", "%1 missing"},
     {SurveyText::NotARecord, "不是本格式的记录", "not a record of this format"},

@@ -119,7 +119,7 @@ TEST_F(CliObservations, EveryReaderAndTheDetectionInEveryEdition) {
         const std::string counts =
             edition->Id == EditionId::Chinese
                 ? "测站 1 个，计算点 4 个，已知点 2 个，未计算记录 0 条"
-                : "1 stations, 4 points computed, 2 taken as given, 0 records skipped";
+                : "stations: 1, points computed: 4, taken as given: 2, records skipped: 0";
         EXPECT_EQ(run.Err, "veltran-cli: " + std::string(f.format) + ": " + counts + "\n") << label;
         EXPECT_EQ(run.Out, edition->Id == EditionId::Chinese ? "点号总数:6\n点号记录 6 个\n"
                                                              : "Total:6\nRecords: 6\n")
@@ -149,8 +149,8 @@ TEST_F(CliObservations, AJobCutAtTheEditionsCapacityIsSaidSo) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Out, "Total:999\nRecords: 999\n");
   EXPECT_EQ(run.Err,
-            "veltran-cli: listing: 1 stations, 1000 points computed, 1 taken as given, 0 records "
-            "skipped\n"
+            "veltran-cli: listing: stations: 1, points computed: 1000, taken as given: 1, records "
+            "skipped: 0\n"
             "veltran-cli: warning: The file was cut: a job holds at most 999 records\n");
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(Path("out.BDT"), &bytes));
@@ -202,8 +202,8 @@ TEST_F(CliObservations, TheReportFileSaysHowEachPointWasComputed) {
                                                  Path("site.gsi"), Path("out.BDT")});
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_EQ(run.Err,
-            "veltran-cli: gsi: 1 stations, 4 points computed, 2 taken as given, 1 records "
-            "skipped\n");
+            "veltran-cli: gsi: stations: 1, points computed: 4, taken as given: 2, records "
+            "skipped: 1\n");
   ExpectWorked(Job("out.BDT"), 1.0, "with a skipped shot");
   std::string report;
   ASSERT_TRUE(ReadFileBytes(Path("report.txt"), &report));
@@ -224,7 +224,7 @@ TEST_F(CliObservations, TheReportFileSaysHowEachPointWasComputed) {
            "  line 9: observation of P5 has no distance",
        })
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << report;
-  EXPECT_EQ(lines.back(), "1 stations, 4 points computed, 2 taken as given, 1 records skipped");
+  EXPECT_EQ(lines.back(), "stations: 1, points computed: 4, taken as given: 2, records skipped: 1");
 
   // The Chinese report is in the program's code page, as every file it writes.
   ASSERT_EQ(Import(EditionId::Chinese, {"--format", "auto", "--report", Path("report.txt"),

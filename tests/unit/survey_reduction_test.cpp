@@ -232,7 +232,7 @@ TEST(SurveyReduction, SkippedRecordsAreReportedByLineAndTheRestGoesOn) {
         "  line 3: station NOWHERE has no coordinates",
         "  line 5: observation of NODIST has no distance", "  line 6: not a number: 1O0.000",
         "  line 7: no point name", "  line 8: coordinates of FAR out of range",
-        "1 stations, 1 points computed, 1 taken as given, 7 records skipped"})
+        "stations: 1, points computed: 1, taken as given: 1, records skipped: 7"})
     EXPECT_NE(r.Report.find(text), std::string::npos) << text << "\n" << r.Report;
   EXPECT_EQ(r.Summary.Skipped, 7);
   ASSERT_EQ(r.Skipped.size(), 7u);
