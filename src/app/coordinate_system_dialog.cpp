@@ -1,12 +1,14 @@
 // CoordinateSystemDialog: a search box over one list model; the search itself is the core's.
 #include "app/coordinate_system_dialog.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -141,8 +143,13 @@ CoordinateSystemDialog::CoordinateSystemDialog(const EditionProfile& profile,
   systemList_->setModel(model_);
   systemList_->header()->setStretchLastSection(true);
   systemList_->header()->setSectionsMovable(false);
-  systemList_->header()->resizeSection(
-      0, systemList_->fontMetrics().horizontalAdvance(QStringLiteral("EPSG:000000")) + 24);
+  // The code column as wide as the longest code, up to a third of the list's width.
+  const QFontMetrics metrics = systemList_->fontMetrics();
+  int codeWidth = metrics.horizontalAdvance(QStringLiteral("EPSG:000000"));
+  for (int row = 0; row < model_->rowCount({}); ++row)
+    codeWidth =
+        std::max(codeWidth, metrics.horizontalAdvance(model_->index(row, 0).data().toString()));
+  systemList_->header()->resizeSection(0, std::min(codeWidth + 24, 220));
   connect(systemList_, &QTreeView::doubleClicked, this, [this] {
     if (Chosen()) accept();
   });

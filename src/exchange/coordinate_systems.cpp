@@ -84,11 +84,19 @@ bool IsCodeTyped(const CoordinateSystemInfo& system, const std::vector<std::stri
   return colon != std::string::npos && words[0] == code.substr(colon + 1);
 }
 
+// A word is found in a code at its start or at the start of its number ("45" in "EPSG:4547"), so
+// that a code is narrowed down as it is typed; digits inside a number ("50" in "EPSG:32502") are
+// no match, or "UTM 50" would list every zone. In a name a word is found anywhere.
 bool MatchesWords(const CoordinateSystemInfo& system, const std::vector<std::string>& words) {
   const std::string code = LowerAscii(system.Code);
+  const std::size_t colon = code.find(':');
+  const std::string_view number = colon == std::string::npos
+                                      ? std::string_view(code)
+                                      : std::string_view(code).substr(colon + 1);
   const std::string name = LowerAscii(system.Name);
   return std::all_of(words.begin(), words.end(), [&](const std::string& word) {
-    return code.find(word) != std::string::npos || name.find(word) != std::string::npos;
+    return code.starts_with(word) || number.starts_with(word) ||
+           name.find(word) != std::string::npos;
   });
 }
 

@@ -49,8 +49,8 @@ std::vector<CoordinateSystemInfo> OrderCoordinateSystems(const EditionProfile& p
                                                          std::vector<CoordinateSystemInfo> systems);
 
 // Whether a system answers what was typed in the chooser's search box: every word of `query`
-// (blank-separated, letter case aside) is found in its code or its name. An empty query answers
-// every system.
+// (blank-separated, letter case aside) begins its code or the code's number ("epsg:45", "45" for
+// "EPSG:4547"), or is found anywhere in its name. An empty query answers every system.
 bool CoordinateSystemMatches(const CoordinateSystemInfo& system, std::string_view query);
 
 // The positions in `systems` of those that match `query`, in their order, except that a system

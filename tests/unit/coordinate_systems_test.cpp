@@ -93,6 +93,10 @@ TEST(CoordinateSystemSearch, EveryWordInCodeOrNameAnyLetterCase) {
       {"gauss kruger 114e", true},  // words in any order, apart in the name
       {"114e  cgcs2000", true},
       {"epsg 114E", true},  // one word in the code, one in the name
+      {"45", true},         // a code as it is being typed
+      {"epsg:454", true},
+      {"547", false},  // digits inside the code's number are no match
+      {"psg", false},
       {"4548", false},
       {"gauss 117e", false},  // every word must be found
       {"6-degree", false},
@@ -124,6 +128,16 @@ TEST(CoordinateSystemSearch, ATypedCodeComesFirstThenTheOthersInListOrder) {
   EXPECT_EQ(MatchingCoordinateSystems(systems, "zone 13"), (std::vector<std::size_t>{1}));
   EXPECT_EQ(MatchingCoordinateSystems(systems, ""), (std::vector<std::size_t>{0, 1, 2, 3}));
   EXPECT_TRUE(MatchingCoordinateSystems(systems, "mercator").empty());
+}
+
+TEST(CoordinateSystemSearch, NumbersInANameDoNotMatchInsideCodes) {
+  const std::vector<CoordinateSystemInfo> systems{
+      {"EPSG:32502", "WGS 72BE / UTM zone 2S"},
+      {"EPSG:32650", "WGS 84 / UTM zone 50N"},
+      {"EPSG:5071", "NAD83(HARN) / Conus Albers"},
+  };
+  EXPECT_EQ(MatchingCoordinateSystems(systems, "utm 50"), (std::vector<std::size_t>{1}));
+  EXPECT_EQ(MatchingCoordinateSystems(systems, "50"), (std::vector<std::size_t>{1, 2}));
 }
 
 }  // namespace
