@@ -501,7 +501,7 @@ std::vector<CoordinateSystemInfo> ListedSystems() {
     if (blank == std::string::npos || line.size() < blank + 3 || line.back() != '"') continue;
     systems.push_back({line.substr(0, blank), line.substr(blank + 2, line.size() - blank - 3)});
   }
-  return systems;
+  return systems.empty() ? fake_gis::HandMadeSystems() : systems;
 }
 
 TEST_F(SystemChooser, Screenshots) {
