@@ -127,6 +127,7 @@ CoordinateSystemDialog::CoordinateSystemDialog(const EditionProfile& profile,
   searchBox_->setClearButtonEnabled(true);
   searchBox_->installEventFilter(this);
 
+  for (CoordinateSystemInfo& system : systems) system.Name = ChooserName(profile, system);
   model_ = new SystemListModel(
       std::move(systems), question.OffersNone,
       text(question.Asked == Way::Export ? TextId::SystemChooserUnknown
@@ -177,7 +178,7 @@ CoordinateSystemDialog::CoordinateSystemDialog(const EditionProfile& profile,
   layout->addWidget(searchBox_);
   layout->addWidget(systemList_, 1);
   layout->addLayout(buttons);
-  resize(680, 480);
+  resize(820, 500);  // room for a name with its Chinese description
 
   connect(searchBox_, &QLineEdit::textChanged, this, &CoordinateSystemDialog::Search);
   // The list's selection model lasts through the model's resets: connected once.

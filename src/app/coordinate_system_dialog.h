@@ -33,7 +33,8 @@ class CoordinateSystemDialog : public QDialog {
     std::optional<std::string> Preselected;
   };
 
-  // `systems` in the order they are listed (OrderCoordinateSystems).
+  // `systems` in the order they are listed (OrderCoordinateSystems), each shown and searched by
+  // its name in the edition (ChooserName).
   CoordinateSystemDialog(const EditionProfile& profile, std::vector<CoordinateSystemInfo> systems,
                          const Question& question, QWidget* parent = nullptr);
   ~CoordinateSystemDialog() override;

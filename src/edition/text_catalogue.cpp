@@ -426,7 +426,7 @@ constexpr Row kRows[] = {
      "The coordinate system of the job's coordinates, written into %1:", nullptr},
     {T::SystemChooserImportPrompt, "将 %1 中的点转换到作业的坐标系：",
      "Transform the points of %1 into the job's coordinate system:", nullptr},
-    {T::SystemChooserSearch, "输入代码或名称中的词查找，如 4547 或 3-degree 114E",
+    {T::SystemChooserSearch, "输入代码或名称中的词查找，如 4547 或 3度带 114",
      "Type a code or words of the name, e.g. 4547 or UTM 50N", nullptr},
     {T::SystemChooserCodeHeader, "代码", "Code", nullptr},
     {T::SystemChooserNameHeader, "名称", "Name", nullptr},

@@ -126,6 +126,31 @@ std::vector<CoordinateSystemInfo> OrderCoordinateSystems(
   return systems;
 }
 
+std::string ChooserName(const EditionProfile& profile, const CoordinateSystemInfo& system) {
+  if (profile.Id != EditionId::Chinese || !IsCgcs2000GaussKruger(system.Code)) return system.Name;
+  const unsigned long long epsg = *EpsgNumber(system.Code);
+  // Each of the four runs of codes goes east from 75°E; a zone's eastings begin with its number.
+  struct Run {
+    unsigned long long First;
+    int Width;           // degrees
+    bool ZoneInEasting;  // the zone number before the easting's six digits
+    int FirstZone;
+  };
+  static constexpr Run kRuns[] = {
+      {4534, 3, false, 25}, {4513, 3, true, 25}, {4502, 6, false, 13}, {4491, 6, true, 13}};
+  for (const Run& run : kRuns) {
+    if (epsg < run.First) continue;
+    const int zone = run.FirstZone + static_cast<int>(epsg - run.First);
+    const int meridian = run.Width == 3 ? 3 * zone : 6 * zone - 3;
+    std::string name = system.Name + "（" + std::to_string(run.Width) + "度带";
+    if (run.ZoneInEasting) name += "第" + std::to_string(zone) + "带";
+    name += "，中央经线" + std::to_string(meridian) + "°E，东坐标" +
+            (run.ZoneInEasting ? "含带号）" : "不含带号）");
+    return name;
+  }
+  return system.Name;
+}
+
 bool CoordinateSystemMatches(const CoordinateSystemInfo& system, std::string_view query) {
   return MatchesWords(system, Words(query));
 }

@@ -48,6 +48,12 @@ bool IsCgcs2000GaussKruger(const std::string& code);
 std::vector<CoordinateSystemInfo> OrderCoordinateSystems(const EditionProfile& profile,
                                                          std::vector<CoordinateSystemInfo> systems);
 
+// The name the edition's chooser shows: in the Chinese edition a CGCS2000 Gauss-Kruger system's
+// name is followed by what a Chinese surveyor calls it, its zone width, zone, central meridian
+// and whether its eastings carry the zone number ("...（3度带，中央经线114°E，东坐标不含带号）");
+// every other name is the catalogue's.
+std::string ChooserName(const EditionProfile& profile, const CoordinateSystemInfo& system);
+
 // Whether a system answers what was typed in the chooser's search box: every word of `query`
 // (blank-separated, letter case aside) begins its code or the code's number ("epsg:45", "45" for
 // "EPSG:4547"), or is found anywhere in its name. An empty query answers every system.

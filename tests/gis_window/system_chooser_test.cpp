@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,6 +43,7 @@ const std::vector<JobLine> kJob{MakeJobLine("A1", "ROAD", "3380000.000", "385000
 struct Shown {
   QString title;
   std::vector<std::string> codes;  // the rows top down, "" for the entry for no system
+  QStringList names;               // the same rows' names
   QString noneEntry;               // that entry's text, where there is one
   std::optional<std::string> preselected;
   bool okEnabled = false;
@@ -54,6 +56,7 @@ Shown Look(CoordinateSystemDialog& dialog) {
   const QAbstractItemModel* model = dialog.systemList()->model();
   for (int row = 0; row < model->rowCount(); ++row) {
     shown.codes.push_back(model->index(row, 0).data().toString().toStdString());
+    shown.names << model->index(row, 1).data().toString();
     if (shown.codes.back().empty()) shown.noneEntry = model->index(row, 1).data().toString();
   }
   shown.preselected = dialog.Chosen();
@@ -77,10 +80,25 @@ std::function<int(QDialog&)> Play(Shown* shown, std::function<int(CoordinateSyst
   };
 }
 
-// Types into the search box as a user does and presses OK.
+// Types as a user does, Chinese characters as an input method gives them (a key event with text
+// and no key).
+void TypeInto(QWidget* widget, const QString& typed) {
+  for (QChar ch : typed) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClicks(widget, QString(ch));
+      continue;
+    }
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+}
+
+// Types into the search box and presses OK.
 std::function<int(CoordinateSystemDialog&)> TypeAndOk(const QString& typed) {
   return [typed](CoordinateSystemDialog& dialog) {
-    QTest::keyClicks(dialog.searchBox(), typed);
+    TypeInto(dialog.searchBox(), typed);
     dialog.okButton()->click();
     return dialog.result();
   };
@@ -163,7 +181,8 @@ TEST_F(GisExchange, ExportAsksTheSystemAfterTheFileAndWritesTheChosenCode) {
   Seam ui;
   ui.ChooseFile(QPath("测量.gpkg"), ExportEntry(Chinese(), fake_gis::kCarrying));
   Shown shown;
-  ui.dialogs.push_back(Play(&shown, TypeAndOk(QStringLiteral("4547"))));
+  // Found by the Chinese words for it.
+  ui.dialogs.push_back(Play(&shown, TypeAndOk(QStringLiteral("3度带 114"))));
   ASSERT_TRUE(Export(Chinese(), ui));
 
   EXPECT_EQ(ui.Kinds(), (std::vector<FakeUi::Kind>{FakeUi::Kind::Save, FakeUi::Kind::Dialog}));
@@ -175,6 +194,9 @@ TEST_F(GisExchange, ExportAsksTheSystemAfterTheFileAndWritesTheChosenCode) {
             (std::vector<std::string>{"", "EPSG:4513", "EPSG:4547", "EPSG:4548", "EPSG:4491",
                                       "EPSG:2000", "EPSG:27700", "EPSG:32650"}));
   EXPECT_EQ(shown.noneEntry, QStringLiteral("（未知坐标系）"));
+  EXPECT_EQ(shown.names[2], QStringLiteral("CGCS2000 / 3-degree Gauss-Kruger CM 114E"
+                                           "（3度带，中央经线114°E，东坐标不含带号）"));
+  EXPECT_EQ(shown.names.back(), QStringLiteral("WGS 84 / UTM zone 50N"));
   // Nothing chosen before: nothing selected, and OK waits for a choice.
   EXPECT_EQ(shown.preselected, std::nullopt);
   EXPECT_FALSE(shown.okEnabled);
@@ -200,6 +222,7 @@ TEST_F(GisExchange, ExportMayWriteAnUnknownSystemWhereTheFormatAllowsIt) {
             (std::vector<std::string>{"", "EPSG:2000", "EPSG:4491", "EPSG:4513", "EPSG:4547",
                                       "EPSG:4548", "EPSG:27700", "EPSG:32650"}));
   EXPECT_EQ(shown.noneEntry, QStringLiteral("(unknown system)"));
+  EXPECT_EQ(shown.names[4], QStringLiteral("CGCS2000 / 3-degree Gauss-Kruger CM 114E"));
   EXPECT_EQ(shown.preselected, std::optional<std::string>("EPSG:4548"));
   EXPECT_TRUE(shown.okEnabled);
   EXPECT_EQ(fake_gis::Record().WrittenSystem, "");

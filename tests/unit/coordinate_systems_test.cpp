@@ -77,6 +77,38 @@ TEST(CoordinateSystemOrder, TheCgcs2000GaussKrugerRange) {
   for (const Case& c : cases) EXPECT_EQ(IsCgcs2000GaussKruger(c.code), c.inside) << c.code;
 }
 
+TEST(CoordinateSystemNames, TheChineseEditionNamesTheCgcs2000ZonesAsSurveyorsDo) {
+  // Zones and central meridians worked out by hand: 3-degree zone n lies on 3n degrees east,
+  // 6-degree zone n on 6n-3; the runs of codes start at zone 25 (75°E) and zone 13 (75°E).
+  struct Case {
+    const char* code;
+    const char* expected;  // after the catalogue's name
+  };
+  const Case cases[] = {
+      {"EPSG:4491", "（6度带第13带，中央经线75°E，东坐标含带号）"},
+      {"EPSG:4501", "（6度带第23带，中央经线135°E，东坐标含带号）"},
+      {"EPSG:4502", "（6度带，中央经线75°E，东坐标不含带号）"},
+      {"EPSG:4512", "（6度带，中央经线135°E，东坐标不含带号）"},
+      {"EPSG:4513", "（3度带第25带，中央经线75°E，东坐标含带号）"},
+      {"EPSG:4526", "（3度带第38带，中央经线114°E，东坐标含带号）"},
+      {"EPSG:4533", "（3度带第45带，中央经线135°E，东坐标含带号）"},
+      {"EPSG:4534", "（3度带，中央经线75°E，东坐标不含带号）"},
+      {"EPSG:4547", "（3度带，中央经线114°E，东坐标不含带号）"},
+      {"EPSG:4554", "（3度带，中央经线135°E，东坐标不含带号）"},
+      {"EPSG:4490", ""},
+      {"EPSG:4555", ""},
+      {"EPSG:32650", ""},
+  };
+  for (const Case& c : cases) {
+    const CoordinateSystemInfo system{c.code, "the catalogue's name"};
+    EXPECT_EQ(ChooserName(EditionProfileFor(EditionId::Chinese), system),
+              std::string("the catalogue's name") + c.expected)
+        << c.code;
+    for (EditionId edition : {EditionId::English, EditionId::EarlyEnglish})
+      EXPECT_EQ(ChooserName(EditionProfileFor(edition), system), "the catalogue's name") << c.code;
+  }
+}
+
 TEST(CoordinateSystemSearch, EveryWordInCodeOrNameAnyLetterCase) {
   const CoordinateSystemInfo system{"EPSG:4547", "CGCS2000 / 3-degree Gauss-Kruger CM 114E"};
   struct Case {
