@@ -21,6 +21,11 @@ const char* FormatKey(AppSettings::Dialog dialog) {
   return dialog == AppSettings::Dialog::Import ? "ImportFormat" : "ExportFormat";
 }
 
+const char* SystemKey(AppSettings::Dialog dialog) {
+  return dialog == AppSettings::Dialog::Import ? "ImportCoordinateSystem"
+                                               : "ExportCoordinateSystem";
+}
+
 }  // namespace
 
 AppSettings::AppSettings(const QString& iniPath, const EditionProfile& profile)
@@ -84,6 +89,17 @@ std::optional<ExchangeFormat> AppSettings::Format(Dialog dialog) const {
 
 void AppSettings::SetFormat(Dialog dialog, ExchangeFormat format) {
   SetValue(FormatKey(dialog), QString::fromLatin1(ExchangeFormatRow(format).Name));
+}
+
+std::optional<std::string> AppSettings::CoordinateSystem(Dialog dialog) const {
+  const QVariant value = Value(SystemKey(dialog));
+  if (!value.isValid()) return std::nullopt;
+  return value.toString().toStdString();
+}
+
+void AppSettings::SetCoordinateSystem(Dialog dialog, const std::string& code) {
+  if (CoordinateSystem(dialog) == code) return;
+  SetValue(SystemKey(dialog), QString::fromStdString(code));
 }
 
 QByteArray AppSettings::WindowGeometry() const { return Value("WindowGeometry").toByteArray(); }

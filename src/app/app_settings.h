@@ -1,5 +1,6 @@
 // The window's own settings that last from run to run: the recent-files list, the folder each
-// file dialog last used, the format Import and Export last used and the window's place. They live
+// file dialog last used, the format and coordinate system Import and Export last used and the
+// window's place. They live
 // in veltran/veltran.ini in the user's configuration folder, one section per edition, never in
 // Commpara (which belongs to the port and the export layout).
 #pragma once
@@ -36,6 +37,11 @@ class AppSettings {
 
   std::optional<ExchangeFormat> Format(Dialog dialog) const;
   void SetFormat(Dialog dialog, ExchangeFormat format);
+
+  // The coordinate system Import or Export last chose ("EPSG:4547"; "" for none); empty when
+  // none was kept.
+  std::optional<std::string> CoordinateSystem(Dialog dialog) const;
+  void SetCoordinateSystem(Dialog dialog, const std::string& code);
 
   // The main window's size and position (QWidget::saveGeometry); empty when none was kept.
   QByteArray WindowGeometry() const;

@@ -1,11 +1,15 @@
 // Export and Import for the main window: dialogs in, core calls, results out.
 #include "app/exchange_commands.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/coordinate_system_dialog.h"
 #include "app/gbk_text.h"
 #include "app/ui_services.h"
+#include "edition/text_catalogue.h"
+#include "exchange/coordinate_systems.h"
 #include "job/file_error_texts.h"
 #include "text/files.h"
 #include "text/ini_text.h"
@@ -48,6 +52,71 @@ std::optional<ChosenFile> AskForFile(const ExchangeDialogs& dialogs, bool save, 
   return ChosenFile{choice->Path, format};
 }
 
+// Whether the program has coordinate systems at all: the GIS adapter lent its catalogue.
+bool SystemsLent() {
+  const CoordinateSystemCatalog* catalog = CoordinateSystems();
+  return catalog && catalog->ProjectedSystems;
+}
+
+// The catalogue's projected systems; false, with why, where none can be listed.
+bool ListSystems(const EditionProfile& profile, std::vector<CoordinateSystemInfo>* systems,
+                 std::string* reason) {
+  const CoordinateSystemCatalog* catalog = CoordinateSystems();
+  if (!SystemsLent()) {
+    *reason = Text(profile, TextId::SystemsNotBuilt);
+    return false;
+  }
+  // The first call loads the projection library and reads its database.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool listed = catalog->ProjectedSystems(systems, reason);
+  QApplication::restoreOverrideCursor();
+  return listed;
+}
+
+// The job's coordinate system for a file of `format` at `path`: exported in it (Export) or
+// transformed into (Import), "" for none (unknown, or as the file has it). Nothing when the user
+// cancelled, or when the format needs a system and none can be listed (that has been said).
+std::optional<std::string> AskForSystem(const EditionProfile& profile,
+                                        const ExchangeDialogs& dialogs,
+                                        CoordinateSystemDialog::Way way, const QString& path,
+                                        const ExchangeFormatEntry& format) {
+  const bool offersNone =
+      !(way == CoordinateSystemDialog::Way::Export && format.NeedsCoordinateSystem);
+  std::vector<CoordinateSystemInfo> systems;
+  std::string reason;
+  if (!ListSystems(profile, &systems, &reason)) {
+    if (!offersNone) {
+      dialogs.Ui.ReportError(dialogs.Parent,
+                             FillText(profile, TextId::SystemsNeededText, format.Name, reason));
+      return std::nullopt;
+    }
+    // A program built without systems says nothing: it never offered one.
+    if (SystemsLent())
+      dialogs.Ui.Message(dialogs.Parent,
+                         QString::fromStdString(FillText(profile,
+                                                         way == CoordinateSystemDialog::Way::Export
+                                                             ? TextId::SystemsUnlistedExport
+                                                             : TextId::SystemsUnlistedImport,
+                                                         reason)),
+                         QString::fromUtf8(Text(profile, TextId::WarningCaption)),
+                         UiServices::Icon::Warning);
+    return std::string();
+  }
+  CoordinateSystemDialog::Question question;
+  question.Asked = way;
+  question.FileName = QFileInfo(path).fileName();
+  question.OffersNone = offersNone;
+  if (dialogs.LastSystem) question.Preselected = *dialogs.LastSystem;
+  CoordinateSystemDialog dialog(profile, OrderCoordinateSystems(profile, std::move(systems)),
+                                question, dialogs.Parent);
+  if (dialogs.Ui.ExecDialog(dialog) != QDialog::Accepted) return std::nullopt;
+  const std::optional<std::string> chosen = dialog.Chosen();
+  if (chosen && dialogs.LastSystem) *dialogs.LastSystem = *chosen;
+  // Accepted without a choice only where no system is a choice; a format that needs one then
+  // refuses it.
+  return chosen.value_or(std::string());
+}
+
 }  // namespace
 
 std::vector<DialogFilter> ExchangeDialogFilters(const std::vector<FileFilter>& filters,
@@ -73,9 +142,18 @@ bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaD
       AskForFile(dialogs, true, ExchangeTextsFor(profile).ExportTitle, filters,
                  ExportAddsDefaultExtension(profile, userFormat));
   if (!file) return false;
-  if (!WriteFileAtomically(SystemPath(file->Path),
-                           ExportJobBytes(profile, lines, file->Format, userFormat))) {
-    dialogs.Ui.ReportError(dialogs.Parent, CannotCreateFileText(file->Path.toStdString()));
+  const ExchangeFormatEntry& format = ExchangeFormatRow(file->Format);
+  std::string system;
+  if (format.CarriesCoordinateSystem || format.NeedsCoordinateSystem) {
+    const std::optional<std::string> chosen =
+        AskForSystem(profile, dialogs, CoordinateSystemDialog::Way::Export, file->Path, format);
+    if (!chosen) return false;
+    system = *chosen;
+  }
+  std::string reason;
+  if (!ExportJobToPath(profile, lines, file->Format, userFormat, system, SystemPath(file->Path),
+                       &reason)) {
+    dialogs.Ui.ReportError(dialogs.Parent, reason);
     return false;
   }
   return true;
@@ -87,7 +165,17 @@ std::optional<ImportedJob> ImportJobFromFile(const EditionProfile& profile,
   const std::optional<ChosenFile> file =
       AskForFile(dialogs, false, texts.ImportTitle, ImportFilters(profile), true);
   if (!file) return std::nullopt;
-  ImportResult result = ImportJobFile(profile, file->Format, SystemPath(file->Path));
+  // A file its library reads carries its own system: the points can be transformed into the
+  // job's.
+  const ExchangeFormatEntry& format = ExchangeFormatRow(file->Format);
+  ImportOptions options;
+  if (format.FileReader) {
+    const std::optional<std::string> chosen =
+        AskForSystem(profile, dialogs, CoordinateSystemDialog::Way::Import, file->Path, format);
+    if (!chosen) return std::nullopt;
+    options.CoordinateSystem = *chosen;
+  }
+  ImportResult result = ImportJobFile(profile, file->Format, SystemPath(file->Path), options);
   switch (result.Status) {
     case ImportStatus::NotScs2002:
       dialogs.Ui.Message(dialogs.Parent, QString::fromUtf8(texts.Scs2002RefusedText),

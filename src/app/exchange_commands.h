@@ -17,13 +17,16 @@ class UiServices;
 // What Export and Import ask through: the dialog seam and the window its dialogs belong to. The
 // file dialog opens on the file last chosen in it during the run, kept in `LastPath`, or else
 // in `StartDirectory`; with `LastFormat` it preselects the entry of the format last chosen (when
-// the edition still lists it) and keeps the one chosen now.
+// the edition still lists it) and keeps the one chosen now. With `LastSystem` the coordinate
+// system chooser preselects the system last chosen in it ("" for none) and keeps the one chosen
+// now.
 struct ExchangeDialogs {
   UiServices& Ui;
   QWidget* Parent;
   QString& LastPath;
   QString StartDirectory;
   std::optional<ExchangeFormat>* LastFormat = nullptr;
+  std::optional<std::string>* LastSystem = nullptr;
 };
 
 // The exchange formats' file types as the file dialog takes them; without `addExtension` a name
@@ -32,9 +35,11 @@ std::vector<DialogFilter> ExchangeDialogFilters(const std::vector<FileFilter>& f
                                                 bool addExtension);
 
 // Export (after the window's write-back where the edition does it): reads the user-defined
-// layout from Commpara in `commparaDir`, asks for the format and file, and writes the file
-// whole through a temporary file. True when the file was written; on a write failure the error
-// box says "Cannot create file <name>" and any old file of that name is left as it was.
+// layout from Commpara in `commparaDir`, asks for the format and file and, for a format whose
+// file records the job's coordinate system, for that system; then writes the file whole (through
+// a temporary file, or by the format's library). True when the file was written; on a failure the
+// error box says why ("Cannot create file <name>") and any old file of that name is left as it
+// was. Cancelled in either dialog, it writes nothing.
 bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaDir,
                      const std::vector<JobLine>& lines, const ExchangeDialogs& dialogs);
 
@@ -45,8 +50,10 @@ struct ImportedJob {
   std::string ReductionReport;  // of a file of observations: how they were reduced (GBK)
 };
 
-// Import (after the window's save-changes prompt): asks for the format and file and reads it
-// whole. Empty when cancelled or when the file was refused or failed (the warning and the error
-// box have then been shown); the caller's job is untouched in every such case.
+// Import (after the window's save-changes prompt): asks for the format and file and, for a
+// format its library reads (GIS files), the job's coordinate system to transform the points
+// into; then reads it whole. Empty when cancelled or when the file was refused or failed (the
+// warning and the error box have then been shown); the caller's job is untouched in every such
+// case.
 std::optional<ImportedJob> ImportJobFromFile(const EditionProfile& profile,
                                              const ExchangeDialogs& dialogs);

@@ -28,6 +28,8 @@ FileMemory::FileMemory(const EditionProfile& profile, QMenu* fileMenu, QAction* 
   if (!jobFolder.isEmpty() && QFileInfo(jobFolder).isDir()) jobFolder_ = jobFolder;
   importFormat_ = settings_->Format(AppSettings::Dialog::Import);
   exportFormat_ = settings_->Format(AppSettings::Dialog::Export);
+  importSystem_ = settings_->CoordinateSystem(AppSettings::Dialog::Import);
+  exportSystem_ = settings_->CoordinateSystem(AppSettings::Dialog::Export);
   separator_ = menu_->insertSeparator(exit);
   ShowRecentFiles();
 }
@@ -54,8 +56,12 @@ ExchangeDialogs FileMemory::ExchangeDialogsFor(bool import, UiServices& ui, QWid
   const QString kept =
       settings_->Folder(import ? AppSettings::Dialog::Import : AppSettings::Dialog::Export);
   const QString start = !kept.isEmpty() && QFileInfo(kept).isDir() ? kept : jobFolder_;
-  return ExchangeDialogs{ui, parent, import ? importPath_ : exportPath_, start,
-                         import ? &importFormat_ : &exportFormat_};
+  return ExchangeDialogs{ui,
+                         parent,
+                         import ? importPath_ : exportPath_,
+                         start,
+                         import ? &importFormat_ : &exportFormat_,
+                         import ? &importSystem_ : &exportSystem_};
 }
 
 void FileMemory::KeepExchangeChoice(bool import) {
@@ -65,6 +71,8 @@ void FileMemory::KeepExchangeChoice(bool import) {
   if (!path.isEmpty()) settings_->SetFolder(dialog, QFileInfo(path).absolutePath());
   if (const std::optional<ExchangeFormat>& format = import ? importFormat_ : exportFormat_)
     settings_->SetFormat(dialog, *format);
+  if (const std::optional<std::string>& system = import ? importSystem_ : exportSystem_)
+    settings_->SetCoordinateSystem(dialog, *system);
 }
 
 void FileMemory::RememberRecentFile(const std::string& path) {

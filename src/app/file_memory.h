@@ -1,6 +1,6 @@
 // What the main window's file dialogs and File menu keep from run to run, in AppSettings: the
-// folder Open and Save As start in, the file, folder and format Import and Export last chose, and
-// the File menu's numbered recent files.
+// folder Open and Save As start in, the file, folder, format and coordinate system Import and
+// Export last chose, and the File menu's numbered recent files.
 #pragma once
 
 #include <functional>
@@ -54,6 +54,8 @@ class FileMemory {
   QString importPath_;                          // and in the import dialog
   std::optional<ExchangeFormat> exportFormat_;  // the format last chosen in the export dialog
   std::optional<ExchangeFormat> importFormat_;  // and in the import dialog
+  std::optional<std::string> exportSystem_;     // the system last chosen for an export
+  std::optional<std::string> importSystem_;     // and for an import
   QMenu* menu_;
   QAction* separator_;            // between the recent files and Exit
   std::vector<QAction*> recent_;  // the numbered entries, newest first

@@ -269,6 +269,20 @@ enum class TextId {
   OutcomeFullStop,
   TransferStartOnInstrument,  // before the first record of a download
   TransferReadyInstrument,    // before the first record of an upload
+  // The coordinate-system chooser of Export and Import, and what they say without systems.
+  SystemChooserTitle,
+  SystemChooserExportPrompt,  // %1: the file's name
+  SystemChooserImportPrompt,  // %1: the file's name
+  SystemChooserSearch,        // the search box's hint
+  SystemChooserCodeHeader,
+  SystemChooserNameHeader,
+  SystemChooserUnknown,   // the entry for a job whose system is not known
+  SystemChooserAsInFile,  // the import's entry that transforms nothing
+  SystemChooserCount,     // %1: systems shown, %2: systems listed
+  SystemsNotBuilt,        // why no system can be chosen in a program without them
+  SystemsNeededText,      // %1: the format, %2: why no system can be chosen
+  SystemsUnlistedExport,  // %1: why; the file is written without a system
+  SystemsUnlistedImport,  // %1: why; the points are read as the file has them
 
   Count  // not a text: the number of ids
 };

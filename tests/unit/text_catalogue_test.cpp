@@ -96,6 +96,15 @@ std::map<TextId, Feature> FeatureTexts() {
   features[T::FilterCommaText] = Offers(ExchangeFormat::CommaText);
   features[T::FilterDxf] = Offers(ExchangeFormat::AutocadDxf);
   features[T::FilterCadDxf] = Offers(ExchangeFormat::CadDxf);
+  // The formats that carry a coordinate system are offered by the editions that exchange files
+  // with GIS and design programs: all but the early English edition.
+  const Feature systems = [](const EditionProfile& p) { return p.Id != EditionId::EarlyEnglish; };
+  for (TextId id : {T::SystemChooserTitle, T::SystemChooserExportPrompt,
+                    T::SystemChooserImportPrompt, T::SystemChooserSearch,
+                    T::SystemChooserCodeHeader, T::SystemChooserNameHeader, T::SystemChooserUnknown,
+                    T::SystemChooserAsInFile, T::SystemChooserCount, T::SystemsNotBuilt,
+                    T::SystemsNeededText, T::SystemsUnlistedExport, T::SystemsUnlistedImport})
+    features[id] = systems;
   return features;
 }
 
