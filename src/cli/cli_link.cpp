@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "cli/cli_adapter.h"
+#include "modules/module_loader.h"
 #include "cli/cli_options.h"
 #include "cli/link_adapter.h"
 #include "job/file_error_texts.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "cli/cli_adapter.h"
+#include "modules/module_loader.h"
 #include "cli/cli_options.h"
 #include "cli/print_adapter.h"
 #include "job/job_document.h"
