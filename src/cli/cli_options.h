@@ -51,3 +51,8 @@ bool SameFile(const std::string& a, const std::string& b);
 [[nodiscard]] bool OutputIsAnotherFile(const std::string& prefix, const std::string& in,
                                        const std::string& out, std::ostream& err);
 
+// A coordinate system given as "EPSG:" and its code, which the program's catalogue knows (where
+// the program has one: a build without the GIS adapter checks the form alone). False, with a
+// one-line message on `err` naming `option` and the system, for anything else.
+[[nodiscard]] bool CoordinateSystemOption(const std::string& option, const std::string& system,
+                                          std::ostream& err);

@@ -269,6 +269,13 @@ enum class TextId {
   OutcomeFullStop,
   TransferStartOnInstrument,  // before the first record of a download
   TransferReadyInstrument,    // before the first record of an upload
+  // GIS files through the GIS adapter: their file dialog entries and what their import reports.
+  FilterGeoPackage,
+  FilterShapefile,
+  FilterKml,
+  FilterGeoJson,
+  ImportPointsNotTransformed,  // %1: how many, %2: their numbers (and names) in the file
+  ImportFeaturesNotPoints,     // %1: how many, %2: their numbers in the file
 
   Count  // not a text: the number of ids
 };
