@@ -388,8 +388,11 @@ bool WriteFile(const GisWriteRequest& request, std::string* reason) {
   return true;
 }
 
-// The field called `wanted` in any letter case; -1 where the layer has none.
+// The field called `wanted`, else one so called in another letter case; -1 where the layer has
+// none.
 int FieldIndex(OGRFeatureDefn* definition, const std::string& wanted) {
+  for (int i = 0; i < definition->GetFieldCount(); ++i)
+    if (wanted == definition->GetFieldDefn(i)->GetNameRef()) return i;
   for (int i = 0; i < definition->GetFieldCount(); ++i)
     if (SameNoCase(definition->GetFieldDefn(i)->GetNameRef(), wanted)) return i;
   return -1;
@@ -520,11 +523,15 @@ bool ReadFile(const GisReadRequest& request, GisReadResult* result, std::string*
       } else {
         const OGRPoint* point = geometry->toPoint();
         double x = point->getX(), y = point->getY();
-        if (point->Is3D()) {
-          out.HasZ = std::isfinite(point->getZ());
-          out.Z = point->getZ();
-        } else {
-          out.HasZ = FieldNumber(*feature, zIndex, &out.Z);
+        // The height of a 3D point, else of the field z. A 3D point at height 0 beside a field z
+        // that holds a height is a 2D point of a layer that holds 3D points too (GDAL gives every
+        // point of such a layer a height), or of a file that keeps heights in a field alone.
+        out.HasZ = point->Is3D() && std::isfinite(point->getZ());
+        out.Z = out.HasZ ? point->getZ() : 0.0;
+        double field = 0;
+        if ((!out.HasZ || out.Z == 0.0) && FieldNumber(*feature, zIndex, &field)) {
+          out.HasZ = true;
+          out.Z = field;
         }
         if (!std::isfinite(x) || !std::isfinite(y))
           out.Kind = GisFeature::Shape::NoPlace;
