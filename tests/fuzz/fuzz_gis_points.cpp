@@ -2,7 +2,8 @@
 // GIS writers hand to GDAL (GisPointsOfJob), in the Chinese and the early English edition. GDAL
 // itself is not fuzzed here: it is not built with the sanitizers, and the fuzz build links no
 // outside library; the bytes stand for any features GDAL could give, names and codes of any bytes
-// and coordinates of any value (NaN, infinities and all).
+// and coordinates of any value (NaN, infinities and all). (The cut at the job size is the unit
+// tests' to check: a run long enough to reach it would slow every run down.)
 //
 // Every feature that is a point becomes a job line in its columns, up to the job size, with a
 // name and code of at most eight bytes and three coordinates in range or none; every feature
@@ -104,8 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Bytes bytes(data, size);
   GisReadResult read;
   read.MorePoints = bytes.Byte() % 2;
-  // A run of the same feature now and then, so that the job size is reached.
-  const std::size_t repeat = bytes.Byte() % 8 == 0 ? 2100 : 1;
   for (std::size_t number = 1; !bytes.Empty() && read.Features.size() < 5000; ++number) {
     GisFeature feature;
     feature.Number = number;
@@ -116,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     feature.E = bytes.Number();
     feature.HasZ = bytes.Byte() % 2;
     feature.Z = bytes.Number();
-    for (std::size_t i = 0; i < (number == 1 ? repeat : 1); ++i) read.Features.push_back(feature);
+    read.Features.push_back(feature);
   }
   const std::string input(reinterpret_cast<const char*>(data), size);
   Check(EditionProfileFor(EditionId::Chinese), read, input);
