@@ -463,6 +463,10 @@ bool ReadFile(const GisReadRequest& request, GisReadResult* result, std::string*
   std::error_code ec;
   if (request.Path.rfind("/vsi", 0) == 0 || !fs::is_regular_file(request.Path, ec))
     return Fail(reason, "Cannot open file " + request.Path);
+  if (request.CoordinateSystem.empty() && !request.FromCoordinateSystem.empty())
+    return Fail(reason,
+                "the file's coordinate system is given, but not the job's to transform into "
+                "(--crs)");
   for (const std::string* system : {&request.CoordinateSystem, &request.FromCoordinateSystem}) {
     CoordinateSystemInfo info;
     if (!system->empty() && !DescribeSystem(*system, &info, reason)) return false;

@@ -208,6 +208,11 @@ def main() -> int:
             # To the tenth of a millimetre where the file has it: 31.2346, 114.1235.
             check(got[0][2:4] == ("31.2346", "114.1235"), f"--from-crs: {got[0]}")
 
+        # The file's system alone transforms nothing: refused rather than ignored.
+        done = run(cli, "import", "--format", "gpkg", "--from-crs", "EPSG:4547", gpkg, back)
+        check(done.returncode != 0 and len(done.stderr.strip().splitlines()) == 1,
+              f"--from-crs without --crs: {done.stderr!r}")
+
         # Fields chosen by name, a feature that is no point, a point without a name.
         geojson = os.path.join(tmp, "mixed.geojson")
         with open(geojson, "w", encoding="utf-8") as f:
