@@ -16,8 +16,8 @@
 namespace {
 
 const char kUsage[] =
-    "usage: veltran-cli import --format FMT [--report FILE] [--feet] [--crs EPSG:N]\n"
-    "         [--from-crs EPSG:N] [--name-field F] [--code-field F] IN OUT.BDT";
+    "usage: veltran-cli import --format FMT [--report FILE] [--feet] [--crs EPSG:N] "
+    "[--from-crs EPSG:N] [--name-field F] [--code-field F] IN OUT.BDT";
 
 // The options of a GIS file's import: the systems and the fields. False, with a one-line message
 // on `err`, where one is given for a format whose library does not read it or a system is not
