@@ -15,6 +15,9 @@
 #ifdef VELTRAN_HAVE_GEO
 #include "geo/geo_formats.h"
 #endif
+#ifdef VELTRAN_HAVE_GIS
+#include "gis/gis_formats.h"
+#endif
 
 namespace {
 
@@ -57,6 +60,9 @@ int main(int argc, char** argv) {
   }
 #ifdef VELTRAN_HAVE_GEO
   RegisterGeoFormats();
+#endif
+#ifdef VELTRAN_HAVE_GIS
+  RegisterGisFormats();
 #endif
   VeltranApplication app(argc, argv);
   QtUiServices ui;

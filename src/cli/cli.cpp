@@ -7,6 +7,9 @@
 #ifdef VELTRAN_HAVE_GEO
 #include "geo/geo_formats.h"
 #endif
+#ifdef VELTRAN_HAVE_GIS
+#include "gis/gis_formats.h"
+#endif
 
 namespace {
 
@@ -21,7 +24,9 @@ struct CommandEntry {
 
 const CommandEntry kCommands[] = {
     {"export", CliExport, "export --format FMT [--settings DIR] [--crs EPSG:N] JOB.BDT OUT"},
-    {"import", CliImport, "import --format FMT [--report FILE] [--feet] IN OUT.BDT"},
+    {"import", CliImport,
+     "import --format FMT [--report FILE] [--feet] [--crs EPSG:N] [--from-crs EPSG:N]\n"
+     "                     [--name-field F] [--code-field F] IN OUT.BDT"},
     {"download", CliDownload,
      "download [--port DEV] [--baud N] [--settings DIR] [--log FILE [--log-bytes]] [--feet]\n"
      "                       [--idle S] OUT"},
@@ -44,6 +49,9 @@ int RunCli(const std::vector<std::string>& args, const EditionProfile& profile, 
            std::ostream& err) {
 #ifdef VELTRAN_HAVE_GEO
   RegisterGeoFormats();
+#endif
+#ifdef VELTRAN_HAVE_GIS
+  RegisterGisFormats();
 #endif
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     Usage(profile, args.empty() ? err : out);

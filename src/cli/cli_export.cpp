@@ -30,23 +30,16 @@ std::string SettingsFolderProblem(const std::string& path) {
   return "the settings folder " + path + " is not a folder";
 }
 
-// A system given as "EPSG:" and its code, for a format whose file says which system it is in.
+// A system given for a format whose file says which system it is in, and one the program knows.
 // False, with a one-line message on `err`, for anything else.
-bool CoordinateSystemOption(const std::string& system, const ExchangeFormatEntry& format,
-                            std::ostream& err) {
+bool ExportSystemOption(const std::string& system, const ExchangeFormatEntry& format,
+                        std::ostream& err) {
   if (!format.CarriesCoordinateSystem) {
     err << "veltran-cli: the format '" << format.Name << "' does not say which coordinate system "
         << "its coordinates are in; --crs is for those that do\n";
     return false;
   }
-  const std::string digits =
-      system.size() > 5 && system.compare(0, 5, "EPSG:") == 0 ? system.substr(5) : std::string();
-  if (digits.empty() || digits.size() > 9 ||
-      digits.find_first_not_of("0123456789") != std::string::npos) {
-    err << "veltran-cli: --crs takes a system as EPSG:NNNN (EPSG:4547), not '" << system << "'\n";
-    return false;
-  }
-  return true;
+  return CoordinateSystemOption("--crs", system, err);
 }
 
 }  // namespace
@@ -66,7 +59,7 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
       FormatOption(*options.Find("--format"), ExchangeWay::Export, profile, err);
   if (!format) return 2;
   const std::string* system = options.Find("--crs");
-  if (system && !CoordinateSystemOption(*system, *format, err)) return 2;
+  if (system && !ExportSystemOption(*system, *format, err)) return 2;
   const std::string& jobPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
   // Only a file that opens as a coordinate job can be exported: a listing has no records.
@@ -104,9 +97,10 @@ int CliExport(const std::vector<std::string>& args, const EditionProfile& profil
     }
   }
 
-  if (!WriteFileAtomically(outPath, ExportJobBytes(profile, lines, format->Format(), userFormat,
-                                                   system ? *system : std::string()))) {
-    err << "veltran-cli: " << CannotCreateFileText(outPath) << "\n";
+  std::string failure;
+  if (!ExportJobToPath(profile, lines, format->Format(), userFormat,
+                       system ? *system : std::string(), outPath, &failure)) {
+    err << "veltran-cli: " << failure << "\n";
     return 1;
   }
   return 0;

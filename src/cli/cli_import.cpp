@@ -15,7 +15,41 @@
 
 namespace {
 
-const char kUsage[] = "usage: veltran-cli import --format FMT [--report FILE] [--feet] IN OUT.BDT";
+const char kUsage[] =
+    "usage: veltran-cli import --format FMT [--report FILE] [--feet] [--crs EPSG:N] "
+    "[--from-crs EPSG:N] [--name-field F] [--code-field F] IN OUT.BDT";
+
+// The options of a GIS file's import: the systems and the fields. False, with a one-line message
+// on `err`, where one is given for a format whose library does not read it or a system is not
+// known.
+bool GisImportOptions(const CliOptions& options, const ExchangeFormatEntry& format,
+                      ImportOptions* out, std::ostream& err) {
+  struct Option {
+    const char* Name;
+    std::string* Value;
+    bool System;
+  };
+  const Option gis[] = {{"--crs", &out->CoordinateSystem, true},
+                        {"--from-crs", &out->FromCoordinateSystem, true},
+                        {"--name-field", &out->NameField, false},
+                        {"--code-field", &out->CodeField, false}};
+  for (const Option& option : gis) {
+    const std::string* value = options.Find(option.Name);
+    if (!value) continue;
+    if (!format.FileReader) {
+      err << "veltran-cli: import: " << option.Name << " is for GIS files, not for the format '"
+          << format.Name << "'\n";
+      return false;
+    }
+    if (value->empty()) {
+      err << "veltran-cli: import: " << option.Name << " needs a value\n";
+      return false;
+    }
+    if (option.System && !CoordinateSystemOption(option.Name, *value, err)) return false;
+    *option.Value = *value;
+  }
+  return true;
+}
 
 // "gsi: 1 stations, 4 points computed, 1 taken as given, 0 records skipped" in the edition's
 // words.
@@ -33,7 +67,9 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
               std::ostream& out, std::ostream& err) {
   CliOptions options;
   std::string reason;
-  if (!ParseCliOptions(args, {"--format", "--report"}, {"--feet"}, &options, &reason) ||
+  if (!ParseCliOptions(
+          args, {"--format", "--report", "--crs", "--from-crs", "--name-field", "--code-field"},
+          {"--feet"}, &options, &reason) ||
       options.Positional.size() != 2 || !options.Find("--format")) {
     err << "veltran-cli: "
         << (reason.empty() ? UsageWithFormats(kUsage, profile, ExchangeWay::Import) : reason)
@@ -51,6 +87,8 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
     return 2;
   }
   if (!FeetOptionAllowed("import", profile, feet, err)) return 2;
+  ImportOptions importOptions{.Feet = feet};
+  if (!GisImportOptions(options, *format, &importOptions, err)) return 2;
   const std::string& inPath = options.Positional[0];
   const std::string& outPath = options.Positional[1];
   if (!OutputIsAnotherFile("veltran-cli: ", inPath, outPath, err)) return 2;
@@ -61,8 +99,7 @@ int CliImport(const std::vector<std::string>& args, const EditionProfile& profil
   }
 
   const ExchangeTexts texts = ExchangeTextsFor(profile);
-  const ImportResult result =
-      ImportJobFile(profile, format->Format(), inPath, ImportOptions{.Feet = feet});
+  const ImportResult result = ImportJobFile(profile, format->Format(), inPath, importOptions);
   switch (result.Status) {
     case ImportStatus::NotScs2002:
       err << "veltran-cli: " << texts.Scs2002RefusedText << " (" << inPath << ")\n";

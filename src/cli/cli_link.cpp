@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include "cli/cli_adapter.h"
 #include "cli/cli_options.h"
 #include "cli/link_adapter.h"
 #include "job/file_error_texts.h"
+#include "modules/module_loader.h"
 #include "text/file_system.h"
 #include "text/ini_text.h"
 

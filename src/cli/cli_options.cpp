@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "exchange/coordinate_systems.h"
+
 namespace {
 
 bool Contains(const std::vector<std::string>& names, const std::string& name) {
@@ -112,5 +114,24 @@ bool OutputIsAnotherFile(const std::string& prefix, const std::string& in, const
                          std::ostream& err) {
   if (!SameFile(in, out)) return true;
   err << prefix << out << " is the file read; the output needs a file of its own\n";
+  return false;
+}
+
+bool CoordinateSystemOption(const std::string& option, const std::string& system,
+                            std::ostream& err) {
+  const std::string digits =
+      system.size() > 5 && system.compare(0, 5, "EPSG:") == 0 ? system.substr(5) : std::string();
+  if (digits.empty() || digits.size() > 9 ||
+      digits.find_first_not_of("0123456789") != std::string::npos) {
+    err << "veltran-cli: " << option << " takes a system as EPSG:NNNN (EPSG:4547), not '" << system
+        << "'\n";
+    return false;
+  }
+  const CoordinateSystemCatalog* catalog = CoordinateSystems();
+  if (!catalog || !catalog->Describe) return true;
+  CoordinateSystemInfo info;
+  std::string reason;
+  if (catalog->Describe(system, &info, &reason)) return true;
+  err << "veltran-cli: " << option << " " << system << ": " << reason << "\n";
   return false;
 }

@@ -9,6 +9,7 @@
 
 #include "edition/edition_profile.h"
 #include "exchange/format_table.h"
+#include "modules/program_folder.h"
 
 // Options are "--name VALUE" or "--name=VALUE" for those in `valued`, "--name" for those in
 // `flags`; any other argument that starts with '-' (a lone "-" excepted) is refused, as is an
@@ -50,5 +51,8 @@ bool SameFile(const std::string& a, const std::string& b);
 [[nodiscard]] bool OutputIsAnotherFile(const std::string& prefix, const std::string& in,
                                        const std::string& out, std::ostream& err);
 
-// The folder of the running executable (empty when it cannot be found).
-std::string ProgramDirectory();
+// A coordinate system given as "EPSG:" and its code, which the program's catalogue knows (where
+// the program has one: a build without the GIS adapter checks the form alone). False, with a
+// one-line message on `err` naming `option` and the system, for anything else.
+[[nodiscard]] bool CoordinateSystemOption(const std::string& option, const std::string& system,
+                                          std::ostream& err);

@@ -3,12 +3,12 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "cli/cli_adapter.h"
 #include "cli/cli_options.h"
 #include "cli/print_adapter.h"
 #include "job/job_document.h"
 #include "job/print_layout.h"
 #include "job/window_texts.h"
+#include "modules/module_loader.h"
 
 namespace {
 

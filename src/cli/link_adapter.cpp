@@ -1,6 +1,6 @@
 // The module veltran-link: veltran-cli download's and upload's transfer on an event loop of its
 // own, with Ctrl+C and the termination signals as Cancel. Loaded by those commands alone
-// (cli/cli_adapter.h).
+// (modules/module_loader.h).
 #include "cli/link_adapter.h"
 
 #include <memory>

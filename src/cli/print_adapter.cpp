@@ -1,5 +1,5 @@
 // The module veltran-print: veltran-cli print's printout on a PDF file or a printer queue, over
-// the window's printer canvas. Loaded by that command alone (cli/cli_adapter.h).
+// the window's printer canvas. Loaded by that command alone (modules/module_loader.h).
 #include "cli/print_adapter.h"
 
 #include <cstdio>

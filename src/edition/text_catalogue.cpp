@@ -443,6 +443,21 @@ constexpr Row kRows[] = {
     {T::SystemsUnlistedImport, "无法列出坐标系（%1），点将按文件中的坐标读入，不作转换。",
      "Coordinate systems cannot be listed (%1): the points are read as the file has them.",
      nullptr},
+    // GIS files through the GIS adapter: their file dialog entries and what their import reports.
+    {T::FilterGeoPackage, "GeoPackage 文件(*.gpkg)", "GeoPackage File(*.gpkg)",
+     "GeoPackage File(*.gpkg)"},
+    {T::FilterShapefile, "Shapefile 文件(*.shp)", "Shapefile(*.shp)", "Shapefile(*.shp)"},
+    {T::FilterKml, "KML 文件(*.kml)", "KML File(*.kml)", "KML File(*.kml)"},
+    {T::FilterGeoJson, "GeoJSON 文件(*.geojson)", "GeoJSON File(*.geojson)",
+     "GeoJSON File(*.geojson)"},
+    {T::ImportPointsNotTransformed, "无法转换到作业坐标系的点 %1 个, 在文件中的序号: %2",
+     "Points that cannot be transformed into the job's coordinate system (%1), their numbers in "
+     "the file: %2",
+     "Points that cannot be transformed into the job's coordinate system (%1), their numbers in "
+     "the file: %2"},
+    {T::ImportFeaturesNotPoints, "不是点而被跳过的要素 %1 个, 在文件中的序号: %2",
+     "Features that are not points, skipped (%1), their numbers in the file: %2",
+     "Features that are not points, skipped (%1), their numbers in the file: %2"},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

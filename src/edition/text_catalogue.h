@@ -283,6 +283,13 @@ enum class TextId {
   SystemsNeededText,      // %1: the format, %2: why no system can be chosen
   SystemsUnlistedExport,  // %1: why; the file is written without a system
   SystemsUnlistedImport,  // %1: why; the points are read as the file has them
+  // GIS files through the GIS adapter: their file dialog entries and what their import reports.
+  FilterGeoPackage,
+  FilterShapefile,
+  FilterKml,
+  FilterGeoJson,
+  ImportPointsNotTransformed,  // %1: how many, %2: their numbers (and names) in the file
+  ImportFeaturesNotPoints,     // %1: how many, %2: their numbers in the file
 
   Count  // not a text: the number of ids
 };

@@ -14,14 +14,13 @@
 #include <pugixml.hpp>
 
 #include "edition/text_catalogue.h"
+#include "exchange/imported_points.h"
 #include "text/bytes.h"
 #include "text/numbers.h"
 
 namespace {
 
 constexpr char kNamespace[] = "http://www.landxml.org/schema/LandXML-1.2";
-constexpr std::size_t kNameWidth = 8;
-constexpr std::size_t kCoordinateWidth = 11;
 
 // A coordinate as the job holds it where the whole text is a number; else the number it begins
 // with, so that the point text stays a list of numbers.
@@ -80,28 +79,6 @@ std::string Attribute(const pugi::xml_node& node, const char* name) {
   return node.attribute(name).as_string();
 }
 
-// A coordinate of the file as the job's 11 columns hold it: the file's own text where it fits,
-// else the value with as many decimals as fit. False for a text that is not a number as a
-// whole, or a value outside the accepted range.
-bool JobCoordinate(const std::string& token, std::string* out) {
-  std::size_t consumed = 0;
-  const double value = LeadingNumber(token, &consumed);
-  if (consumed == 0 || consumed != token.size()) return false;
-  if (!(value >= kMinCoordinate && value <= kMaxCoordinate)) return false;
-  if (token.size() <= kCoordinateWidth) {
-    *out = token;
-    return true;
-  }
-  for (int decimals = 3; decimals >= 0; --decimals) {
-    std::string text = FormatFixed(value, decimals);
-    if (text.size() <= kCoordinateWidth) {
-      *out = std::move(text);
-      return true;
-    }
-  }
-  return false;
-}
-
 // "northing easting [elevation]": false unless two or three numbers. A point without an
 // elevation gets 0, as the other readers give a missing coordinate.
 bool PointText(const std::string& text, std::string* n, std::string* e, std::string* z) {
@@ -110,50 +87,9 @@ bool PointText(const std::string& text, std::string* n, std::string* e, std::str
   for (std::string word; words >> word && tokens.size() < 4;) tokens.push_back(word);
   if (tokens.size() < 2 || tokens.size() > 3) return false;
   if (tokens.size() == 2) tokens.push_back("0");
-  return JobCoordinate(tokens[0], n) && JobCoordinate(tokens[1], e) && JobCoordinate(tokens[2], z);
+  return JobCoordinateFromText(tokens[0], n) && JobCoordinateFromText(tokens[1], e) &&
+         JobCoordinateFromText(tokens[2], z);
 }
-
-// Control characters have no place in a name, and XML 1.0 cannot carry most of them: both ways
-// they become blanks.
-std::string WithoutControls(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  return text;
-}
-
-// A name or code of the file (UTF-8) as the job's eight columns hold it: trimmed before the cut,
-// and again after it, as the job's columns read it.
-std::string JobText(const std::string& utf8, std::size_t* replaced) {
-  const std::string gbk = WithoutControls(Utf8ToGbk(utf8, replaced));
-  return TrimBytes(CutBytesKeepingCharacters(TrimBytes(gbk), kNameWidth));
-}
-
-// A name or code of the job as the file holds it.
-std::string FileText(const std::string& gbk) { return GbkToUtf8(WithoutControls(gbk)); }
-
-// The numbers of the points left without a record, as one line of the import's report: the
-// first few in full, then how many more.
-class PointList {
- public:
-  void Add(std::size_t number, const std::string& name) {
-    ++count_;
-    if (count_ > kShown) return;
-    if (!list_.empty()) list_ += ", ";
-    list_ += std::to_string(number);
-    if (!name.empty()) list_ += " (" + name + ")";
-  }
-  void Report(const EditionProfile& profile, TextId id, std::vector<std::string>* lines) const {
-    if (count_ == 0) return;
-    std::string list = list_;
-    if (count_ > kShown) list += ", ...";
-    lines->push_back(FillText(profile, id, std::to_string(count_), list));
-  }
-
- private:
-  static constexpr std::size_t kShown = 20;
-  std::size_t count_ = 0;
-  std::string list_;
-};
 
 class StringWriter : public pugi::xml_writer {
  public:
@@ -198,9 +134,9 @@ std::string WriteLandXmlFile(const std::vector<JobLine>& lines, const ExportCont
   pugi::xml_node points = root.append_child("CgPoints");
   for (const JobLine& line : lines) {
     pugi::xml_node point = points.append_child("CgPoint");
-    point.append_attribute("name") = FileText(JobLineName(line)).c_str();
+    point.append_attribute("name") = FilePointText(JobLineName(line)).c_str();
     const std::string code = JobLineCode(line);
-    if (!code.empty()) point.append_attribute("code") = FileText(code).c_str();
+    if (!code.empty()) point.append_attribute("code") = FilePointText(code).c_str();
     const std::string text = CoordinateText(JobLineN(line)) + " " + CoordinateText(JobLineE(line)) +
                              " " + CoordinateText(JobLineZ(line));
     point.append_child(pugi::node_pcdata).set_value(text.c_str());
@@ -243,7 +179,7 @@ ImportResult ReadLandXmlBytes(const EditionProfile& profile, const std::string& 
     cgPoints.resize(capacity);
     result.Notes.CutAtCapacity = true;
   }
-  PointList nameless, unlocated;
+  PointNumberList nameless, unlocated;
   for (std::size_t i = 0; i < cgPoints.size(); ++i) {
     const pugi::xml_node& point = cgPoints[i];
     const std::string pntRef = Attribute(point, "pntRef");
@@ -253,7 +189,8 @@ ImportResult ReadLandXmlBytes(const EditionProfile& profile, const std::string& 
       source = found == byName.end() ? pugi::xml_node() : found->second;
     }
     std::string n, e, z;
-    const std::string name = JobText(Attribute(point, "name"), &result.Notes.CharactersReplaced);
+    const std::string name =
+        JobPointText(Attribute(point, "name"), &result.Notes.CharactersReplaced);
     if (name.empty()) nameless.Add(i + 1, "");
     if (!source || !PointText(source.text().as_string(), &n, &e, &z)) {
       n = e = z = "";
@@ -262,7 +199,7 @@ ImportResult ReadLandXmlBytes(const EditionProfile& profile, const std::string& 
     std::string code = Attribute(point, "code");
     if (code.empty() && source) code = Attribute(source, "code");
     result.Lines.push_back(
-        MakeJobLine(name, JobText(code, &result.Notes.CharactersReplaced), n, e, z));
+        MakeJobLine(name, JobPointText(code, &result.Notes.CharactersReplaced), n, e, z));
   }
   nameless.Report(profile, TextId::ImportPointsWithoutName, &result.Notes.PointsWithoutRecord);
   unlocated.Report(profile, TextId::ImportPointsWithoutCoordinates,

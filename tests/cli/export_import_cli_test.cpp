@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
                 EditionId::Chinese,
                 {"export", "--format", "xls", "@job.BDT", "@old.out"},
                 2,
-                "unknown format 'xls' (pts scs2002 sv300 cass csv dxf dxf-cad landxml user)"},
+                "unknown format 'xls' (pts scs2002 sv300 cass csv dxf dxf-cad landxml gpkg shp kml "
+                "geojson user)"},
         Refusal{"crsForAFormatThatCarriesNone",
                 EditionId::Chinese,
                 {"export", "--format", "pts", "--crs", "EPSG:4547", "@job.BDT", "@old.out"},
@@ -246,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                 EditionId::English,
                 {"export", "--format", "csv", "@job.BDT"},
                 2,
-                "JOB.BDT OUT   FMT: pts csv dxf dxf-cad landxml user"},
+                "JOB.BDT OUT   FMT: pts csv dxf dxf-cad landxml gpkg shp kml geojson user"},
         Refusal{"usageNamesTheEditionsImportFormats",
                 EditionId::EarlyEnglish,
                 {"import", "@job.txt", "@old.out"},
@@ -257,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"import", "--format", "dxf", "@job.txt", "@old.out"},
                 2,
                 "unknown import format 'dxf' (pts scs2002 sv300 cass csv auto gsi sdr33 "
-                "nikon-raw gts7 rw5 listing landxml)"},
+                "nikon-raw gts7 rw5 listing landxml gpkg shp kml geojson)"},
         Refusal{"sv300NotInEnglish",
                 EditionId::English,
                 {"import", "--format", "sv300", "@nocomma.dat", "@old.out"},

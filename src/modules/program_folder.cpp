@@ -2,7 +2,7 @@
 // (the module's own file name there).
 #include <filesystem>
 
-#include "cli/cli_options.h"
+#include "modules/program_folder.h"
 
 std::string ProgramDirectory() {
   std::error_code ec;

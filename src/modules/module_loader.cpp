@@ -1,12 +1,12 @@
 // Adapters through the system's dynamic loader. A Windows build replaces this file (LoadLibraryW
 // and GetProcAddress, and ".dll").
-#include "cli/cli_adapter.h"
+#include "modules/module_loader.h"
 
 #include <dlfcn.h>
 
 #include <filesystem>
 
-#include "cli/cli_options.h"
+#include "modules/program_folder.h"
 #include "text/failure.h"
 
 std::string AdapterFolder() {
