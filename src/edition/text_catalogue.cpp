@@ -495,6 +495,13 @@ constexpr Row kRows[] = {
      "download, port %1, %2 baud"},
     {T::LogUploadPort, "上传，串口 %1，波特率 %2", "upload, port %1, %2 baud",
      "upload, port %1, %2 baud"},
+    // What the plot writes beside its points, and the control that chooses it.
+    {T::PlotLabelNames, "点名", "Names", "Names"},
+    {T::PlotLabelCodes, "特征码", "Codes", "Codes"},
+    {T::PlotLabelHeights, "高程", "Heights", "Heights"},
+    {T::PlotLabelsHint, "点旁标注：点名、特征码或高程（L 键切换）",
+     "Beside the points: names, codes or heights (L switches)",
+     "Beside the points: names, codes or heights (L switches)"},
 };
 
 // Lookup indexes the table by id, so the rows must stand in the order of the ids.

@@ -316,6 +316,11 @@ enum class TextId {
   LogNoAnswerWaits,  // %1 seconds
   LogDownloadPort,   // %1 the port, %2 its speed
   LogUploadPort,     // %1 the port, %2 its speed
+  // What the plot writes beside its points, and the control that chooses it.
+  PlotLabelNames,
+  PlotLabelCodes,
+  PlotLabelHeights,
+  PlotLabelsHint,
 
   Count  // not a text: the number of ids
 };
