@@ -64,7 +64,7 @@ Measure Run(TransferDirection direction, const std::vector<std::string>& simArgs
   settings.ClosingPauseMs = 0;
   settings.MessagePauseMs = 0;
   SteadyLinkClock logClock;
-  TransferLog log(logClock);
+  TransferLog log(profile, logClock);
   TransferDriver driver(profile, settings, records, &lines, logMode > 0 ? &log : nullptr,
                         logMode == 2);
   PortSettings port = DefaultPortSettings(profile, sim.Path());

@@ -75,7 +75,7 @@ void BM_EngineDownload1999(benchmark::State& state) {
     RawUnitState raw;
     DocumentRecords decode(profile, CoordUnit::Metre, raw);
     std::vector<std::string> lines;
-    TransferLog log(clock);
+    TransferLog log(profile, clock);
     RecordingLinkPort recording(port, log);
     TransferSettings settings;
     settings.ClosingPauseMs = 0;

@@ -168,7 +168,8 @@ void CommandTable::AddToolButton(Entry& entry) {
   button->setIconSize(size);
   button->setFixedSize(size);
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Reached by Tab and run with Space; a click leaves the focus where it was (a cell in edit).
+  button->setFocusPolicy(Qt::TabFocus);
   button->setCheckable(entry.Command.Checkable);
   toolPanel_->layout()->addWidget(button);
   entry.Button = button;

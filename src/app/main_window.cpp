@@ -1,9 +1,11 @@
 #include "main_window.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStatusTipEvent>
@@ -14,6 +16,7 @@
 #include "edition/text_catalogue.h"
 #include "file_memory.h"
 #include "gbk_text.h"
+#include "listing_view.h"
 #include "menu_mnemonics.h"
 #include "plot_view.h"
 #include "point_grid_view.h"
@@ -179,6 +182,7 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   commands_ = new CommandTable(profile_, std::move(commands), Layout(), toolPanel, menuBar(),
                                fonts.SearchBox, this);
   views_->Grid()->SetEditorFilter(commands_->ShortcutsFirst());
+  OrderTabStops(toolPanel);
   // A typed cell is a step of the history at once: Undo may run from the next key on.
   connect(&views_->Model(), &QAbstractItemModel::dataChanged, commands_, &CommandTable::Update);
   status_ = std::make_unique<StatusPanels>(profile_, statusBar(), fonts.StatusBar);
@@ -203,6 +207,24 @@ MainWindow::MainWindow(const EditionProfile& profile, UiServices& ui,
   if (!RestorePlacement(this, files_->WindowPlacement()))
     PlaceOnScreen(this, QSize(std::max(600, views_->Grid()->WidthForColumns()), 700));
   setAcceptDrops(true);
+}
+
+// Tab goes from the job's view (table, listing or plot: the one shown) to the search box and the
+// buttons right of it, then round to those left of it and back to the view; Shift+Tab goes the
+// other way. Hidden views and disabled buttons are passed over.
+void MainWindow::OrderTabStops(QWidget* toolPanel) {
+  std::vector<QWidget*> bar;
+  QLayout* tools = toolPanel->layout();
+  for (int i = 0; i < tools->count(); ++i)
+    if (QWidget* w = tools->itemAt(i)->widget(); w && (w->focusPolicy() & Qt::TabFocus))
+      bar.push_back(w);
+  const auto search = std::find_if(bar.begin(), bar.end(), [](QWidget* w) {
+    return w->objectName() == QLatin1String("searchBox");
+  });
+  std::rotate(bar.begin(), search, bar.end());
+  std::vector<QWidget*> chain = {views_->Grid(), views_->Listing(), views_->Plot()};
+  chain.insert(chain.end(), bar.begin(), bar.end());
+  for (std::size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
 
 // Shortcuts of the window's own, for commands the editions' menus give none; none of them is a

@@ -90,6 +90,7 @@ class MainWindow : public QMainWindow {
   std::vector<WindowCommand> Commands();
   static const CommandLayout& Layout();
   void AddKeyboardCommands();
+  void OrderTabStops(QWidget* toolPanel);
 
   // What a change of the session touched, for ShowSession.
   enum class JobChange {

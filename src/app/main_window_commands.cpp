@@ -418,8 +418,11 @@ void MainWindow::UploadJob() {
     ui_.ErrorBox(this, QString::fromStdString(error));  // the message has its full stop
     return;
   }
-  const std::optional<TransferOutcome> outcome = TransferDialog::RunTransfer(
-      profile_, TransferRequestFor(*job, TransferDirection::Upload), ui_, this);
+  TransferRequest request = TransferRequestFor(*job, TransferDirection::Upload);
+  request.SettingsConfirmed = [this] { session_.ConfirmUpload(); };
+  const std::optional<TransferOutcome> outcome =
+      TransferDialog::RunTransfer(profile_, request, ui_, this);
+  if (!outcome) return;  // cancelled in the settings dialog: the job stays as it was
   session_.EndUpload(*job);
-  if (outcome) SetJobNote(Utf8(outcome->Summary));
+  SetJobNote(Utf8(outcome->Summary));
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStringList>
 #include <QWheelEvent>
 
 #include "gbk_text.h"
@@ -31,16 +33,64 @@ PlotView::PlotView(QWidget* parent) : QWidget(parent) {
   setAutoFillBackground(false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  // A small list in the bottom band; the keyboard has L, so the list takes no focus from the
+  // plot's keys.
+  labelChoice_ = new QComboBox(this);
+  labelChoice_->setObjectName(QStringLiteral("plotLabels"));
+  labelChoice_->setFocusPolicy(Qt::NoFocus);
+  labelChoice_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(labelChoice_, &QComboBox::activated, this,
+          [this](int index) { SetLabel(static_cast<PlotLabel>(index)); });
+}
+
+void PlotView::SetLabelTexts(const QStringList& choices, const QString& hint) {
+  labelChoice_->clear();
+  labelChoice_->addItems(choices);
+  labelChoice_->setCurrentIndex(static_cast<int>(label_));
+  labelChoice_->setToolTip(hint);
+  labelChoice_->setStatusTip(hint);
+  PlaceLabelChoice();
+}
+
+void PlotView::SetLabel(PlotLabel label) {
+  label_ = label;
+  labelChoice_->setCurrentIndex(static_cast<int>(label));
+  MeasureNames();
+  if (followsPoints_) Fit();
+  update();
+}
+
+void PlotView::PlaceLabelChoice() {
+  const QSize size = labelChoice_->sizeHint();
+  labelChoice_->setGeometry(width() - size.width() - 6, height() - size.height() - 4, size.width(),
+                            size.height());
+}
+
+int PlotView::BottomBand() const {
+  return std::max(ScaleBarBand(QFontMetrics(font()).height()),
+                  labelChoice_->sizeHint().height() + 8);
+}
+
+QRectF PlotView::ScaleBarRect() const {
+  const QFontMetrics metrics(font());
+  const ScaleBar bar = RoundScaleBar(view_.Scale, std::min(150.0, width() / 3.0));
+  const LabelBox box =
+      ScaleBarBox(height(), bar.Pixels, metrics.horizontalAdvance(QString::fromStdString(bar.Text)),
+                  metrics.height());
+  return QRectF(box.X, box.Y, box.Width, box.Height);
 }
 
 void PlotView::SetPoints(const PointTable& table) {
   PlotPoints plotted = CollectPlotPoints(table);
   points_ = std::move(plotted.Points);
   notPlotted_ = plotted.NotPlotted;
-  names_.clear();
-  names_.reserve(points_.size());
-  for (const PlotPoint& p : points_)
-    names_.push_back(GbkToQString(TrimBytes(table.Cell(kNameColumn, p.Row))));
+  for (std::size_t kind = 0; kind < labels_.size(); ++kind) {
+    labels_[kind].clear();
+    labels_[kind].reserve(points_.size());
+    for (const PlotPoint& p : points_)
+      labels_[kind].push_back(
+          GbkToQString(PlotLabelText(table, p.Row, static_cast<PlotLabel>(kind))));
+  }
   MeasureNames();
   // A zoomed or moved view is kept, unless none of the points is in sight any more (another job
   // opened): then it shows them all again.
@@ -57,8 +107,9 @@ void PlotView::SetPoints(const PointTable& table) {
 void PlotView::MeasureNames() {
   const QFontMetrics metrics(font());
   nameWidths_.clear();
-  nameWidths_.reserve(names_.size());
-  for (const QString& name : names_) nameWidths_.push_back(metrics.horizontalAdvance(name));
+  const std::vector<QString>& labels = labels_[static_cast<std::size_t>(label_)];
+  nameWidths_.reserve(labels.size());
+  for (const QString& text : labels) nameWidths_.push_back(metrics.horizontalAdvance(text));
 }
 
 void PlotView::FitToPoints() {
@@ -67,14 +118,13 @@ void PlotView::FitToPoints() {
   update();
 }
 
-// The points fill the area but for the room the widest name needs to the right of them.
+// The points fill the area but for the room the widest label needs to the right of them and the
+// band of the scale bar along the bottom.
 void PlotView::Fit() {
   int widest = 0;
   for (int w : nameWidths_) widest = std::max(widest, w);
   const int room = std::min(widest + static_cast<int>(kNameGap), width() / 3);
-  view_ = FitView(points_, width() - room, height(), kFitMargin);
-  view_.Width = width();
-  view_.CentreE += room / 2.0 / view_.Scale;
+  view_ = FitView(points_, width(), height(), kFitMargin, PlotReserve{room, BottomBand()});
 }
 
 int PlotView::IndexOfRow(int row) const {
@@ -124,8 +174,12 @@ void PlotView::Paint(QPainter& painter) const {
     at.emplace_back(s.X, s.Y);
   }
 
-  // Names: the selected point's first, so it always wins; then the dots, which stand all and
-  // which no other name may cover; then the other names in table order.
+  // Labels: the selected point's first, so it always wins (unless it would cover the scale bar);
+  // then the dots and the scale bar, which stand all and which no other label may cover; then
+  // the other labels in table order.
+  const std::vector<QString>& labels = labels_[static_cast<std::size_t>(label_)];
+  const ScaleBar bar = RoundScaleBar(view_.Scale, std::min(150.0, width() / 3.0));
+  const QRectF barRect = ScaleBarRect();
   std::vector<LabelBox> boxes;
   std::vector<int> boxOf;  // index into `shown`; -1 for a dot
   boxes.reserve(2 * shown.size());
@@ -139,9 +193,20 @@ void PlotView::Paint(QPainter& painter) const {
                      static_cast<double>(metrics.height())});
     boxOf.push_back(k);
   };
-  if (selected >= 0) addBox(selected);
+  if (selected >= 0) {
+    addBox(selected);
+    if (!boxes.empty() &&
+        barRect.intersects(QRectF(boxes[0].X, boxes[0].Y, boxes[0].Width, boxes[0].Height))) {
+      boxes.clear();
+      boxOf.clear();
+    }
+  }
   for (const QPointF& p : at) {
     boxes.push_back({p.x() - kMarkRadius, p.y() - kMarkRadius, 2 * kMarkRadius, 2 * kMarkRadius});
+    boxOf.push_back(-1);
+  }
+  if (bar.Pixels > 0) {
+    boxes.push_back({barRect.x(), barRect.y(), barRect.width(), barRect.height()});
     boxOf.push_back(-1);
   }
   const std::size_t placed = boxes.size();
@@ -161,7 +226,7 @@ void PlotView::Paint(QPainter& painter) const {
     if (!named[b] || boxOf[b] < 0 || boxOf[b] == selected) continue;
     const int i = shown[static_cast<std::size_t>(boxOf[b])];
     painter.drawText(QPointF(boxes[b].X, boxes[b].Y + metrics.ascent()),
-                     names_[static_cast<std::size_t>(i)]);
+                     labels[static_cast<std::size_t>(i)]);
   }
 
   if (selected >= 0) {
@@ -175,16 +240,15 @@ void PlotView::Paint(QPainter& painter) const {
       bold.setBold(true);
       painter.setFont(bold);
       painter.drawText(QPointF(boxes.front().X, boxes.front().Y + metrics.ascent()),
-                       names_[static_cast<std::size_t>(shown[static_cast<std::size_t>(selected)])]);
+                       labels[static_cast<std::size_t>(shown[static_cast<std::size_t>(selected)])]);
       painter.setFont(font());
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
   }
 
   // The scale bar, bottom left: a round length with end ticks and its text above.
-  const ScaleBar bar = RoundScaleBar(view_.Scale, std::min(150.0, width() / 3.0));
   if (bar.Pixels > 0) {
-    const double x0 = 12, y = height() - 12.0;
+    const double x0 = kScaleBarInset, y = height() - kScaleBarInset;
     QPen pen(Qt::black, 2);
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
@@ -192,7 +256,8 @@ void PlotView::Paint(QPainter& painter) const {
     painter.drawLine(QLineF(x0, y - 5, x0, y + 1));
     painter.drawLine(QLineF(x0 + bar.Pixels, y - 5, x0 + bar.Pixels, y + 1));
     const QString text = QString::fromStdString(bar.Text);
-    painter.drawText(QPointF(x0 + (bar.Pixels - metrics.horizontalAdvance(text)) / 2, y - 6), text);
+    painter.drawText(QPointF(ScaleBarTextLeft(bar.Pixels, metrics.horizontalAdvance(text)), y - 6),
+                     text);
   }
 
   // North, top right.
@@ -215,6 +280,7 @@ void PlotView::Paint(QPainter& painter) const {
 
 void PlotView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  PlaceLabelChoice();
   if (followsPoints_) {
     Fit();
   } else {
@@ -225,7 +291,11 @@ void PlotView::resizeEvent(QResizeEvent* event) {
 
 void PlotView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::FontChange) MeasureNames();
+  if (event->type() == QEvent::FontChange) {
+    MeasureNames();
+    labelChoice_->setFont(font());
+    PlaceLabelChoice();
+  }
 }
 
 void PlotView::wheelEvent(QWheelEvent* event) {
@@ -252,6 +322,14 @@ void PlotView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up: view_ = PanBy(view_, 0, stepY); break;
     case Qt::Key_Down: view_ = PanBy(view_, 0, -stepY); break;
     case Qt::Key_Home: FitToPoints(); return;
+    case Qt::Key_L:
+      if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+      }
+      SetLabel(NextPlotLabel(label_));
+      event->accept();
+      return;
     default: QWidget::keyPressEvent(event); return;
   }
   followsPoints_ = false;

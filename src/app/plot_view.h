@@ -2,19 +2,25 @@
 // beside its point where the name overlaps no other. The wheel zooms about the cursor, dragging
 // moves the picture, a double click shows every point again; a click on a point selects its row.
 // The keys do the same without a mouse: + and - zoom about the middle, the arrows move the view
-// by a tenth of its size, Home shows every point again.
+// by a tenth of its size, Home shows every point again. The scale bar stands bottom left in a band
+// that a fit keeps free of points; beside the points stand their names, codes or heights, chosen
+// with L or the small list at the bottom right.
 // The arithmetic is the core's (job/plot_geometry.h); this widget only draws and takes the mouse.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
 #include <QPoint>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "job/plot_geometry.h"
 
+class QComboBox;
 class QPainter;
 
 class PlotView : public QWidget {
@@ -41,6 +47,16 @@ class PlotView : public QWidget {
   // Where a click on a point goes: the point's table row.
   void SetPointClicked(std::function<void(int row)> clicked) { clicked_ = std::move(clicked); }
 
+  // What stands beside the points; a view that follows the points is fitted again, as the room
+  // the labels take may change.
+  void SetLabel(PlotLabel label);
+  PlotLabel Label() const { return label_; }
+  // The names of the three labels in the list (name, code, height) and its tool tip.
+  void SetLabelTexts(const QStringList& choices, const QString& hint);
+
+  // Where the scale bar is drawn at the present scale.
+  QRectF ScaleBarRect() const;
+
   // Draws the plot as the screen shows it (the paint event, and the benchmark).
   void Paint(QPainter& painter) const;
 
@@ -61,11 +77,17 @@ class PlotView : public QWidget {
  private:
   void MeasureNames();
   void Fit();
+  // The band along the bottom kept for the scale bar and the label list.
+  int BottomBand() const;
+  void PlaceLabelChoice();
   int IndexOfRow(int row) const;
 
   std::vector<PlotPoint> points_;
-  std::vector<QString> names_;   // per point, as shown
-  std::vector<int> nameWidths_;  // per point, pixels in the widget's font
+  // Per label kind, per point, as shown.
+  std::array<std::vector<QString>, 3> labels_;
+  std::vector<int> nameWidths_;  // per point, the shown label's pixels in the widget's font
+  PlotLabel label_ = PlotLabel::Name;
+  QComboBox* labelChoice_ = nullptr;
   int notPlotted_ = 0;
   PlotViewport view_;
   bool followsPoints_ = true;  // fitted, and neither zoomed nor dragged since

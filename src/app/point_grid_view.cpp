@@ -289,6 +289,7 @@ void PointGridView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  if (TabOut(event)) return;
   if (!TypedTextAllowed(event->text())) {
     event->accept();
     return;
@@ -303,8 +304,28 @@ void PointGridView::currentChanged(const QModelIndex& current, const QModelIndex
   if (click_) click_();
 }
 
+// Tab and Shift+Tab move from cell to cell. Ctrl+Tab and Ctrl+Shift+Tab leave the table for the
+// next control (the search box) and the one before it, and so do Tab in the last cell and
+// Shift+Tab in the first. The cell is checked first, as for any move out of it.
+bool PointGridView::TabOut(QKeyEvent* event) {
+  const int key = event->key();
+  if (key != Qt::Key_Tab && key != Qt::Key_Backtab) return false;
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  const bool back = key == Qt::Key_Backtab || (modifiers & Qt::ShiftModifier);
+  const QModelIndex current = currentIndex();
+  const bool atEnd =
+      current.isValid() && (back ? current.row() == 0 && current.column() == 0
+                                 : current.row() == model()->rowCount() - 1 &&
+                                       current.column() == model()->columnCount() - 1);
+  if (!(modifiers & Qt::ControlModifier) && !atEnd) return false;
+  event->accept();
+  if (CommitEdit()) QWidget::focusNextPrevChild(!back);
+  return true;
+}
+
 bool PointGridView::FilterEditorKey(QKeyEvent* event) {
   if (keyDown_ && keyDown_(event->key(), event->modifiers())) return true;
+  if (TabOut(event)) return true;
   // Left and Right move the caret inside the text and the current cell at its ends.
   if (auto* editor = CellEditor();
       editor && !editor->hasSelectedText() && event->modifiers() == Qt::NoModifier &&

@@ -101,6 +101,8 @@ class PointGridView : public QTableView {
  private:
   friend class CheckedSelectionModel;
   bool AllowLeaving(const QModelIndex& target);
+  // Tab out of the table; true when the key was used up.
+  bool TabOut(QKeyEvent* event);
   bool ConsumeApproval(const QModelIndex& target);
 
   PointTableModel* model_;

@@ -104,7 +104,7 @@ TransferDialog::TransferDialog(const EditionProfile& profile, const TransferRequ
     KeepOnScreen();
   });
   logClock_ = std::make_unique<SteadyLinkClock>();
-  log_ = std::make_unique<TransferLog>(*logClock_);
+  log_ = std::make_unique<TransferLog>(profile_, *logClock_);
   log_->SetLineSink([this](const std::string& line) { logView_->appendPlainText(Utf8(line)); });
 
   auto* counter = new QHBoxLayout;
@@ -198,9 +198,7 @@ void TransferDialog::OpenPort() {
   settings.AnswerNoticeMs = request_.AnswerNoticeMs;
   driver_ =
       std::make_unique<TransferDriver>(profile_, settings, *records_, request_.Lines, log_.get());
-  log_->Note(
-      std::string(request_.Direction == TransferDirection::Download ? "download" : "upload") +
-      ", port " + comPort_.Port + ", " + std::to_string(comPort_.BaudRate) + " baud");
+  log_->NotePort(request_.Direction, comPort_.Port, comPort_.BaudRate);
   connect(driver_.get(), &TransferDriver::statusChanged, this,
           [this](const QString& text) { statusLabel_->setText(text); });
   connect(driver_.get(), &TransferDriver::countChanged, this, [this](int count) {

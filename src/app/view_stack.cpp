@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStringList>
 
 #include "edition/text_catalogue.h"
 #include "job/job_session.h"
@@ -58,6 +59,10 @@ ViewStack::ViewStack(const EditionProfile& profile, JobSession& session, const Q
   plot_ = new PlotView(this);
   plot_->setObjectName(QStringLiteral("plotView"));
   plot_->setFont(grid_->font());
+  plot_->SetLabelTexts(
+      {Utf8(Text(profile, TextId::PlotLabelNames)), Utf8(Text(profile, TextId::PlotLabelCodes)),
+       Utf8(Text(profile, TextId::PlotLabelHeights))},
+      Utf8(Text(profile, TextId::PlotLabelsHint)));
   plot_->SetPointClicked([this](int r) {
     if (grid_->MoveTo(grid_->CurrentCol(), r)) emit PointPicked(r);
   });

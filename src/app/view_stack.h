@@ -27,6 +27,7 @@ class ViewStack : public QWidget {
   PointTableModel& Model() const { return *model_; }
   PointGridView* Grid() const { return grid_; }
   PlotView* Plot() const { return plot_; }
+  ListingView* Listing() const { return listing_; }
 
   bool ListingShown() const;
   bool PlotShown() const;

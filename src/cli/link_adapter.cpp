@@ -29,8 +29,8 @@ EditionProfile CommandLineTexts(const EditionProfile& running) {
 // The log's file is written whole when the transfer is over, whatever its end.
 class LogFile {
  public:
-  LogFile(const CliLinkOptions& options, std::ostream& err)
-      : path_(options.LogFile), err_(err), log_(clock_) {}
+  LogFile(const EditionProfile& profile, const CliLinkOptions& options, std::ostream& err)
+      : path_(options.LogFile), err_(err), log_(CommandLineTexts(profile), clock_) {}
   ~LogFile() {
     if (path_.empty()) return;
     if (!WriteFileAtomically(path_, log_.Text()))
@@ -62,12 +62,9 @@ ConsoleTransfer RunTransfer(const EditionProfile& profile, TransferDirection dir
   settings.MessagePauseMs = 0;
   settings.AnswerNoticeMs = 0;
   settings.AnswerTimeoutMs = options.AnswerTimeoutMs;
-  LogFile logFile(options, err);
+  LogFile logFile(profile, options, err);
   TransferLog* log = logFile.Log();
-  if (log)
-    log->Note(std::string(direction == TransferDirection::Download ? "download" : "upload") +
-              ", port " + options.Port.Port + ", " + std::to_string(options.Port.BaudRate) +
-              " baud");
+  if (log) log->NotePort(direction, options.Port.Port, options.Port.BaudRate);
   TransferDriver driver(profile, settings, records, lines, log, options.LogBytes);
   PortOpenFailure failure;
   if (!driver.OpenPort(options.Port, &failure)) {

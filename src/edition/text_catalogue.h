@@ -291,6 +291,58 @@ enum class TextId {
   ImportPointsNotTransformed,  // %1: how many, %2: their numbers (and names) in the file
   ImportFeaturesNotPoints,     // %1: how many, %2: their numbers in the file
 
+  // The transfer log (the transfer dialog's Details): its events, the ends, the record types and
+  // why a record was refused. %1 a record's number, %2 its type, unless a row says otherwise.
+  LogStarted,
+  LogDownload,
+  LogUpload,
+  LogDetailSeparator,  // between an event and why
+  LogRecordStored,
+  LogRecordSent,
+  LogRecordAgain,
+  LogRecordRefused,
+  LogRecordTimedOut,
+  LogTimeOut,
+  LogRecordNotSent,  // %1 only
+  LogCancelRequested,
+  LogLineError,  // the event and the end alike
+  LogEnded,      // %1 how it ended, %2 the records, %3 "s" where English needs a plural
+  LogEndInstrument,
+  LogEndAllSent,
+  LogEndCancelled,
+  LogEndPortNotOpened,
+  LogEndRecordRefused,
+  LogEndAfterRefusal,
+  LogEndNoAnswer,
+  LogTypeBinaryCoordinate,
+  LogTypeBinaryObservation,
+  LogTypeTextCoordinate,
+  LogTypeCoordinateObservation,
+  LogTypeDistanceObservation,
+  LogTypeAngleObservation,
+  LogTypeStationObservation,
+  LogTypeRawObservation,
+  LogRecordShort,     // %1 bytes read, %2 bytes due
+  LogBytesBehindSum,  // %1 bytes, %2 "s" where English needs a plural
+  LogWrongSum,        // %1 the checksum byte, %2 what the bytes sum to (hex)
+  LogFieldsDamaged,   // %1 what is wrong with the fields
+  LogSentAgainAfterRefusal,
+  LogAcknowledgementLost,  // %1 the record before
+  LogBytesForRequest,      // %1 bytes
+  LogBytesForEcho,         // %1 bytes
+  LogRequestForEcho,
+  LogNoEcho,
+  LogWrongEcho,      // %1 the echo, %2 what the record sums to (hex)
+  LogNoAnswerEnds,   // %1 seconds
+  LogNoAnswerWaits,  // %1 seconds
+  LogDownloadPort,   // %1 the port, %2 its speed
+  LogUploadPort,     // %1 the port, %2 its speed
+  // What the plot writes beside its points, and the control that chooses it.
+  PlotLabelNames,
+  PlotLabelCodes,
+  PlotLabelHeights,
+  PlotLabelsHint,
+
   Count  // not a text: the number of ids
 };
 

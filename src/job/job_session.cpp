@@ -341,10 +341,18 @@ JobSession::TransferJob JobSession::BeginDownload() {
 
 std::optional<JobSession::TransferJob> JobSession::BeginUpload() {
   if (IsListing()) return std::nullopt;
+  CloseCellEdit();
+  std::vector<std::string> lines = TableToLines(table_, profile_);
+  if (lines.empty()) {
+    WriteBack();
+    return std::nullopt;
+  }
+  return TransferJob{doc_.Kind, doc_.Unit, std::move(lines)};
+}
+
+void JobSession::ConfirmUpload() {
   WriteBack();
-  if (doc_.Lines.empty()) return std::nullopt;
   doc_.Direction = TransferDirection::Upload;
-  return TransferJob{doc_.Kind, doc_.Unit, doc_.Lines};
 }
 
 void JobSession::EndDownload(TransferJob job, DocumentKind kind) {

@@ -133,9 +133,14 @@ class JobSession {
     std::vector<std::string> Lines;
   };
   TransferJob BeginDownload();
-  // The write-back and the lines to send; nothing when there is nothing to send (a listing, or a
-  // table without a complete row), and then the transfer is not started.
+  // The lines to send, as the write-back makes them from the table; the job itself stays as it
+  // is until the upload goes ahead (ConfirmUpload), so that a Cancel in the settings dialog
+  // leaves it untouched. Nothing when there is nothing to send (a listing, or a table without a
+  // complete row: that one is written back all the same), and then the transfer is not started.
   std::optional<TransferJob> BeginUpload();
+  // The settings are confirmed and the port is about to open: the write-back (the job counts as
+  // modified).
+  void ConfirmUpload();
   // After a download: its lines and unit become the job's, as a job of the kind it ended with. A
   // coordinate job is sorted; a listing empties the table and takes the listing caption. Either
   // way the job is modified.

@@ -40,6 +40,25 @@ PlotPoints CollectPlotPoints(const PointTable& table) {
   return result;
 }
 
+std::string PlotLabelText(const PointTable& table, int row, PlotLabel label) {
+  int col = kNameColumn;
+  switch (label) {
+    case PlotLabel::Name: col = kNameColumn; break;
+    case PlotLabel::Code: col = kCodeColumn; break;
+    case PlotLabel::Height: col = kLastColumn; break;
+  }
+  return TrimBytes(table.Cell(col, row));
+}
+
+PlotLabel NextPlotLabel(PlotLabel label) {
+  switch (label) {
+    case PlotLabel::Name: return PlotLabel::Code;
+    case PlotLabel::Code: return PlotLabel::Height;
+    case PlotLabel::Height: break;
+  }
+  return PlotLabel::Name;
+}
+
 ScreenPoint ToScreen(const PlotViewport& view, double e, double n) {
   return {view.Width / 2.0 + (e - view.CentreE) * view.Scale,
           view.Height / 2.0 - (n - view.CentreN) * view.Scale};
@@ -50,7 +69,9 @@ WorldPoint ToWorld(const PlotViewport& view, double x, double y) {
           view.CentreN - (y - view.Height / 2.0) / view.Scale};
 }
 
-PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height, int margin) {
+namespace {
+
+PlotViewport FitInside(const std::vector<PlotPoint>& points, int width, int height, int margin) {
   PlotViewport view;
   view.Width = width;
   view.Height = height;
@@ -77,6 +98,49 @@ PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height
   // digits, or one with an exponent, and every point must be in sight all the same.
   view.Scale = std::min(scale, kMaxPlotScale);
   return view;
+}
+
+}  // namespace
+
+// Fitted into what the bands leave, then widened to the whole area: the centre moves by half a
+// band, right for the right band and down for the bottom one.
+PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height, int margin,
+                     PlotReserve reserve) {
+  const int right = std::clamp(reserve.Right, 0, std::max(0, width - 1));
+  const int bottom = std::clamp(reserve.Bottom, 0, std::max(0, height - 1));
+  PlotViewport view = FitInside(points, width - right, height - bottom, margin);
+  view.Width = width;
+  view.Height = height;
+  PlotViewport shifted = view;
+  shifted.CentreE += right / 2.0 / view.Scale;
+  shifted.CentreN -= bottom / 2.0 / view.Scale;
+  // At the end of the doubles the shift cannot be held: the points stay centred in the whole.
+  for (const PlotPoint& p : points) {
+    const ScreenPoint s = ToScreen(shifted, p.E, p.N);
+    if (!std::isfinite(s.X) || !std::isfinite(s.Y)) return view;
+  }
+  return shifted;
+}
+
+// The bar's line lies kScaleBarInset above the bottom edge, 2 pixels thick; its ticks rise 5
+// pixels and the text's baseline is 6 above the line.
+double ScaleBarTextLeft(double barPixels, double textWidth) {
+  return kScaleBarInset + std::max(0.0, (barPixels - textWidth) / 2);
+}
+
+LabelBox ScaleBarBox(int height, double barPixels, double textWidth, double textHeight) {
+  const double x0 = kScaleBarInset, y = height - kScaleBarInset;
+  const double textLeft = ScaleBarTextLeft(barPixels, textWidth);
+  LabelBox box;
+  box.X = std::min(x0, textLeft) - 1;
+  box.Y = y - 6 - textHeight;
+  box.Width = std::max(x0 + barPixels, textLeft + textWidth) + 1 - box.X;
+  box.Height = y + 2 - box.Y;
+  return box;
+}
+
+int ScaleBarBand(double textHeight) {
+  return static_cast<int>(std::ceil(kScaleBarInset + 6 + textHeight)) + 2;
 }
 
 PlotViewport ZoomAbout(const PlotViewport& view, double factor, double x, double y) {

@@ -31,6 +31,13 @@ struct PlotPoints {
 // whose N or E is not a coordinate is counted in NotPlotted. Z plays no part in a plan.
 PlotPoints CollectPlotPoints(const PointTable& table);
 
+// What stands beside each point: its name, its feature code or its height (Z).
+enum class PlotLabel { Name, Code, Height };
+// The label of a row (GBK, blanks around it dropped); "" where the cell is empty.
+std::string PlotLabelText(const PointTable& table, int row, PlotLabel label);
+// The label the L key turns to: name, code, height, and name again.
+PlotLabel NextPlotLabel(PlotLabel label);
+
 // What the screen shows: the world point at the centre of a Width x Height area, and the scale.
 struct PlotViewport {
   double CentreE = 0;
@@ -58,10 +65,19 @@ WorldPoint ToWorld(const PlotViewport& view, double x, double y);
 constexpr double kMinPlotScale = 1e-6;
 constexpr double kMaxPlotScale = 1e5;
 
-// The view that shows every point inside the area less `margin` pixels on each side, with the
-// largest scale that does (at most kMaxPlotScale). The points' box is centred. One point alone (or
-// several in one place) is shown at 1 pixel per metre; no point at all shows the origin.
-PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height, int margin);
+// Room a fit keeps free of points, besides its margin: a band at the right (for the labels
+// beside the points) and one along the bottom (for the scale bar).
+struct PlotReserve {
+  int Right = 0;
+  int Bottom = 0;
+};
+
+// The view that shows every point inside the area less `margin` pixels on each side and less the
+// reserved bands, with the largest scale that does (at most kMaxPlotScale). The points' box is
+// centred in what is left. One point alone (or several in one place) is shown at 1 pixel per
+// metre; no point at all shows the origin there.
+PlotViewport FitView(const std::vector<PlotPoint>& points, int width, int height, int margin,
+                     PlotReserve reserve = {});
 
 // Zoom by `factor` (> 1 nearer) keeping the world point under (x, y) where it is on the screen;
 // the scale stays within kMinPlotScale .. kMaxPlotScale, or at a fit's scale below them.
@@ -86,6 +102,16 @@ struct LabelBox {
   double Width = 0;
   double Height = 0;
 };
+
+// The scale bar stands bottom left, kScaleBarInset pixels in from the edges, its text (`textWidth`
+// by `textHeight` pixels) centred above it. Its box holds the bar, its end ticks and its text.
+constexpr double kScaleBarInset = 12;
+// A text wider than the bar starts where the bar starts, so that it never leaves the screen.
+LabelBox ScaleBarBox(int height, double barPixels, double textWidth, double textHeight);
+double ScaleBarTextLeft(double barPixels, double textWidth);
+// The band along the bottom that holds the scale bar's box whatever its length: what a fit
+// reserves for it.
+int ScaleBarBand(double textHeight);
 
 // Which boxes are shown: taken in the order given, a box is shown when it overlaps no box shown
 // before it (boxes that only touch do not overlap). Put the box that must win first. The first

@@ -1,22 +1,11 @@
 #include "link/transfer_engine.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "link/record_codecs.h"
 #include "link/record_conversion.h"
 #include "link/transfer_texts.h"
 #include "text/bytes.h"
-
-namespace {
-
-std::string HexByte(std::uint8_t byte) {
-  char text[4];
-  std::snprintf(text, sizeof text, "%02X", unsigned(byte));
-  return text;
-}
-
-}  // namespace
 
 TransferEngine::TransferEngine(const EditionProfile& profile, const TransferSettings& settings,
                                LinkPort& port, LinkClock& clock, TransferRecords& records,
@@ -48,7 +37,8 @@ void TransferEngine::Start() {
   closingAllowed_ = true;
   cancelRequested_ = false;
   Notify(TransferEvent::Kind::Started, 0,
-         settings_.Direction == TransferDirection::Download ? "download" : "upload");
+         {settings_.Direction == TransferDirection::Download ? TransferReason::Download
+                                                             : TransferReason::Upload});
   if (settings_.Direction == TransferDirection::Download) {
     state_ = TransferState::AwaitHeader;
   } else {
@@ -304,8 +294,8 @@ void TransferEngine::ContinuePayload() {
 void TransferEngine::PayloadShort() {
   if (observer_)
     NotifyRecord(TransferEvent::Kind::TimedOut, recordCount_ + 1, readingEntry_.Type, {},
-                 std::to_string(buffer_.size()) + " of " +
-                     std::to_string(readingEntry_.PayloadLength + 1) + " bytes; refused");
+                 {TransferReason::RecordShort, std::int64_t(buffer_.size()),
+                  std::int64_t(readingEntry_.PayloadLength) + 1});
   Refuse(anyByteRead_ ? lastByteMs_ : readStartMs_);
 }
 
@@ -328,16 +318,15 @@ void TransferEngine::FinishPayload() {
   if (const std::size_t behind = port_.BytesWaiting(); behind > 0) {
     if (observer_)
       NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, type, {},
-                   std::to_string(behind) + (behind == 1 ? " byte" : " bytes") +
-                       " behind its checksum byte");
+                   {TransferReason::BytesBehindSum, std::int64_t(behind)});
     Refuse(clock_.NowMs());
     return;
   }
   if (LinkChecksum(payload) != static_cast<std::uint8_t>(buffer_[length])) {
     if (observer_)
-      NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, type, {},
-                   "checksum " + HexByte(std::uint8_t(buffer_[length])) + ", the bytes sum to " +
-                       HexByte(LinkChecksum(payload)));
+      NotifyRecord(
+          TransferEvent::Kind::Refused, recordCount_ + 1, type, {},
+          {TransferReason::WrongSum, std::uint8_t(buffer_[length]), LinkChecksum(payload)});
     Refuse(lastByteMs_);
     return;
   }
@@ -350,7 +339,7 @@ void TransferEngine::FinishPayload() {
       refusedForShape_ = wire;
       if (observer_)
         NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, type, {},
-                     "its checksum matches, but " + why);
+                     {TransferReason::FieldsDamaged, 0, 0, why});
       Refuse(lastByteMs_);
       return;
     }
@@ -365,7 +354,7 @@ void TransferEngine::FinishPayload() {
   ++recordCount_;
   if (observer_ && refusedRecord_ > 0)
     NotifyRecord(TransferEvent::Kind::Resent, recordCount_, type, {},
-                 "the instrument sent it again after its refusal");
+                 {TransferReason::SentAgainAfterRefusal});
   refusedRecord_ = 0;
   NoteStored(shape, why, line);
   if (observer_) {
@@ -420,8 +409,7 @@ void TransferEngine::NoteStored(RecordShape shape, const std::string& why, std::
     reports_.push_back(RecordReport{RecordReport::Kind::Repeats, recordCount_, line});
     if (observer_)
       NotifyRecord(TransferEvent::Kind::Resent, recordCount_, type, {},
-                   "the same point as record " + std::to_string(recordCount_ - 1) +
-                       ": its acknowledgement was lost; stored again");
+                   {TransferReason::AcknowledgementLost, recordCount_ - 1});
   }
   if (shape == RecordShape::Damaged)
     reports_.push_back(RecordReport{RecordReport::Kind::Damaged, recordCount_, line, why});
@@ -449,7 +437,7 @@ void TransferEngine::ReceiveRequest() {
   pollEnabled_ = false;
   if (pendingCount_ != 1) {
     Notify(TransferEvent::Kind::Refused, 0,
-           std::to_string(pendingCount_) + " bytes in place of a request; refused");
+           {TransferReason::BytesForRequest, std::int64_t(pendingCount_)});
     port_.Clear(true, false);
     SendByte(NakByte);
     Pause(kNakPauseMs, AfterPause::PollAgain);
@@ -499,7 +487,8 @@ void TransferEngine::SendRecord(bool textForm) {
   }
   std::string error;
   if (!records_.Encode(line, textForm, &buffer_, &error)) {
-    Notify(TransferEvent::Kind::NotSendable, int(lineIndex_) + 1, error);
+    Notify(TransferEvent::Kind::NotSendable, int(lineIndex_) + 1,
+           {TransferReason::None, 0, 0, error});
     // Nothing that would arrive as another value is sent: the upload stops here.
     SendByte(EndByte);
     closingAllowed_ = true;
@@ -521,7 +510,7 @@ void TransferEngine::ReceiveEcho() {
   if (pendingCount_ != 1) {
     if (observer_)
       NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
-                   std::to_string(pendingCount_) + " bytes in place of the echo; refused");
+                   {TransferReason::BytesForEcho, std::int64_t(pendingCount_)});
     port_.Clear(true, false);
     SendByte(NakByte);
     Pause(kNakPauseMs, AfterPause::PollAgain);
@@ -550,16 +539,15 @@ void TransferEngine::ReceiveEcho() {
   if (request) {
     if (observer_)
       NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
-                   "a request in place of the echo; the record goes again");
+                   {TransferReason::RequestForEcho});
     port_.Clear(true, false);
     SendRecord(answer == ProceedTextByte);
     return;
   }
   if (observer_)
     NotifyRecord(TransferEvent::Kind::Refused, recordCount_ + 1, form, {sentLine_},
-                 byte.empty() ? std::string("no echo; refused")
-                              : "echo " + HexByte(answer) + ", the record sums to " +
-                                    HexByte(sentChecksum_) + "; refused");
+                 byte.empty() ? TransferWhy{TransferReason::NoEcho}
+                              : TransferWhy{TransferReason::WrongEcho, answer, sentChecksum_});
   SendByte(NakByte);
   Pause(kNakPauseMs, AfterPause::PollAgain);
 }
@@ -622,8 +610,7 @@ void TransferEngine::CheckAnswerTime(std::int64_t now) {
   if (settings_.AnswerTimeoutMs > 0 && now >= lastAnswerMs_ + settings_.AnswerTimeoutMs &&
       port_.BytesWaiting() == 0) {
     Notify(TransferEvent::Kind::TimedOut, 0,
-           "no answer from the instrument for " + std::to_string((now - lastAnswerMs_) / 1000) +
-               " s; the upload ends");
+           {TransferReason::NoAnswerEnds, (now - lastAnswerMs_) / 1000});
     EndWithEndByte(TransferEnd::NoAnswer);
     return;
   }
@@ -631,8 +618,7 @@ void TransferEngine::CheckAnswerTime(std::int64_t now) {
       now >= lastAnswerMs_ + settings_.AnswerNoticeMs) {
     answerNoticeShown_ = true;
     Notify(TransferEvent::Kind::TimedOut, 0,
-           "no answer from the instrument for " + std::to_string((now - lastAnswerMs_) / 1000) +
-               " s; still waiting");
+           {TransferReason::NoAnswerWaits, (now - lastAnswerMs_) / 1000});
     ShowStatus(TransferDialogTexts(profile_).AwaitingInstrument);
   }
 }
@@ -693,16 +679,16 @@ void TransferEngine::Finish() {
 
 void TransferEngine::SendByte(std::uint8_t byte) { port_.Write(std::string(1, char(byte))); }
 
-void TransferEngine::Notify(TransferEvent::Kind what, int record, std::string detail) {
+void TransferEngine::Notify(TransferEvent::Kind what, int record, TransferWhy why) {
   if (!observer_) return;
   TransferEvent event{what, record};
-  event.Detail = std::move(detail);
+  event.Why = std::move(why);
   observer_->OnTransferEvent(event);
 }
 
 void TransferEngine::NotifyRecord(TransferEvent::Kind what, int record, RecordType type,
-                                  std::vector<std::string> lines, std::string detail) {
+                                  std::vector<std::string> lines, TransferWhy why) {
   if (!observer_) return;
-  TransferEvent event{what, record, type, std::move(lines), std::move(detail)};
+  TransferEvent event{what, record, type, std::move(lines), std::move(why)};
   observer_->OnTransferEvent(event);
 }

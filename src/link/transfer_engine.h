@@ -134,9 +134,9 @@ class TransferEngine {
   void BeginClose(TransferEnd end);
   void Finish();
   void SendByte(std::uint8_t byte);
-  void Notify(TransferEvent::Kind what, int record, std::string detail = {});
+  void Notify(TransferEvent::Kind what, int record, TransferWhy why = {});
   void NotifyRecord(TransferEvent::Kind what, int record, RecordType type,
-                    std::vector<std::string> lines, std::string detail = {});
+                    std::vector<std::string> lines, TransferWhy why = {});
   bool Closing() const { return closing_ || finished_; }
 
   const EditionProfile& profile_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "edition/text_catalogue.h"
 #include "job/job_line.h"
 #include "text/bytes.h"
 
@@ -31,17 +32,6 @@ std::string TrimRight(std::string text) {
   return text;
 }
 
-// "record 3 (binary coordinate) P3"; the name only for coordinate records, whose line has one.
-std::string RecordHead(const TransferEvent& e, const char* what) {
-  std::string head =
-      "record " + std::to_string(e.Record) + " " + what + " (" + RecordTypeLogName(e.Type) + ")";
-  if (IsCoordinateRecord(e.Type) && !e.Lines.empty()) {
-    const std::string name = JobLineName(e.Lines.front());
-    if (!name.empty()) head += " " + Utf8Of(name);
-  }
-  return head;
-}
-
 std::string LinesText(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {
@@ -51,63 +41,128 @@ std::string LinesText(const std::vector<std::string>& lines) {
   return out;
 }
 
-const char* EndText(TransferEnd end) {
-  switch (end) {
-    case TransferEnd::InstrumentEnded: return "the instrument sent its end byte";
-    case TransferEnd::AllSent: return "every record was confirmed";
-    case TransferEnd::Cancelled: return "cancelled";
-    case TransferEnd::LineError: return "line error";
-    case TransferEnd::PortNotOpened: return "the port could not be opened";
-    case TransferEnd::RecordRefused: return "a record cannot be sent";
-    case TransferEnd::EndedAfterRefusal:
-      return "the instrument sent its end byte while a refused record was missing";
-    case TransferEnd::NoAnswer: return "the instrument stopped answering";
-  }
-  return "";
+std::string HexByte(std::int64_t value) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02X", unsigned(value) & 0xFFu);
+  return text;
 }
 
-std::string EventText(const TransferEvent& e) {
-  using K = TransferEvent::Kind;
-  const std::string detail = e.Detail.empty() ? std::string() : ": " + e.Detail;
-  switch (e.What) {
-    case K::Started: return "started" + detail;
-    case K::RecordStored: return RecordHead(e, "stored") + ": " + LinesText(e.Lines);
-    case K::RecordSent: return RecordHead(e, "sent") + ": " + LinesText(e.Lines);
-    case K::Resent: return RecordHead(e, "again") + detail;
-    case K::Refused: return RecordHead(e, "refused") + detail;
-    case K::TimedOut:
-      return (e.Record > 0 ? RecordHead(e, "timed out") : std::string("time-out")) + detail;
-    case K::NotSendable: return "record " + std::to_string(e.Record) + " not sent" + detail;
-    case K::CancelRequested: return "cancel requested" + detail;
-    case K::LineError: return "line error" + detail;
-    case K::Ended:
-      return std::string("ended: ") + EndText(e.End) + ", " + std::to_string(e.Record) +
-             (e.Record == 1 ? " record" : " records");
+// English counts "1 record", "2 records"; the other texts ignore the plural's placeholder.
+const char* Plural(std::int64_t count) { return count == 1 ? "" : "s"; }
+
+TextId EndTextId(TransferEnd end) {
+  switch (end) {
+    case TransferEnd::InstrumentEnded: return TextId::LogEndInstrument;
+    case TransferEnd::AllSent: return TextId::LogEndAllSent;
+    case TransferEnd::Cancelled: return TextId::LogEndCancelled;
+    case TransferEnd::LineError: return TextId::LogLineError;
+    case TransferEnd::PortNotOpened: return TextId::LogEndPortNotOpened;
+    case TransferEnd::RecordRefused: return TextId::LogEndRecordRefused;
+    case TransferEnd::EndedAfterRefusal: return TextId::LogEndAfterRefusal;
+    case TransferEnd::NoAnswer: return TextId::LogEndNoAnswer;
   }
-  return "";
+  return TextId::LogEndCancelled;
+}
+
+TextId HeadTextId(TransferEvent::Kind kind) {
+  using K = TransferEvent::Kind;
+  switch (kind) {
+    case K::RecordSent: return TextId::LogRecordSent;
+    case K::Resent: return TextId::LogRecordAgain;
+    case K::Refused: return TextId::LogRecordRefused;
+    case K::TimedOut: return TextId::LogRecordTimedOut;
+    default: break;
+  }
+  return TextId::LogRecordStored;
 }
 
 }  // namespace
 
-const char* RecordTypeLogName(RecordType type) {
+const char* RecordTypeLogName(const EditionProfile& profile, RecordType type) {
+  TextId id = TextId::LogTypeBinaryCoordinate;
   switch (type) {
-    case RecordType::BinaryCoordinate: return "binary coordinate";
-    case RecordType::BinaryObservation: return "binary observation";
-    case RecordType::TextCoordinate: return "text coordinate";
-    case RecordType::CoordinateObservation: return "coordinate observation";
-    case RecordType::DistanceObservation: return "distance observation";
-    case RecordType::AngleObservation: return "angle observation";
-    case RecordType::StationObservation: return "station observation";
-    case RecordType::RawObservation: return "raw observation";
+    case RecordType::BinaryCoordinate: id = TextId::LogTypeBinaryCoordinate; break;
+    case RecordType::BinaryObservation: id = TextId::LogTypeBinaryObservation; break;
+    case RecordType::TextCoordinate: id = TextId::LogTypeTextCoordinate; break;
+    case RecordType::CoordinateObservation: id = TextId::LogTypeCoordinateObservation; break;
+    case RecordType::DistanceObservation: id = TextId::LogTypeDistanceObservation; break;
+    case RecordType::AngleObservation: id = TextId::LogTypeAngleObservation; break;
+    case RecordType::StationObservation: id = TextId::LogTypeStationObservation; break;
+    case RecordType::RawObservation: id = TextId::LogTypeRawObservation; break;
   }
-  return "record";
+  return ::Text(profile, id);
 }
 
-TransferLog::TransferLog(LinkClock& clock) : clock_(clock), startMs_(clock.NowMs()) {}
+TransferLog::TransferLog(const EditionProfile& profile, LinkClock& clock)
+    : profile_(profile), clock_(clock), startMs_(clock.NowMs()) {}
 
 void TransferLog::OnTransferEvent(const TransferEvent& event) {
   ++counts_[static_cast<std::size_t>(event.What)];
   Add(' ', EventText(event));
+}
+
+// "record 3 stored (binary coordinate) P3"; the name only for coordinate records, whose line
+// has one.
+std::string TransferLog::RecordHead(const TransferEvent& e) const {
+  std::string head = FillText(profile_, HeadTextId(e.What), std::to_string(e.Record),
+                              RecordTypeLogName(profile_, e.Type));
+  if (IsCoordinateRecord(e.Type) && !e.Lines.empty()) {
+    const std::string name = JobLineName(e.Lines.front());
+    if (!name.empty()) head += " " + Utf8Of(name);
+  }
+  return head;
+}
+
+std::string TransferLog::WhyText(const TransferWhy& why) const {
+  using R = TransferReason;
+  const std::string first = std::to_string(why.First), second = std::to_string(why.Second);
+  switch (why.Reason) {
+    case R::None: return why.Text;
+    case R::Download: return ::Text(profile_, TextId::LogDownload);
+    case R::Upload: return ::Text(profile_, TextId::LogUpload);
+    case R::RecordShort: return FillText(profile_, TextId::LogRecordShort, first, second);
+    case R::BytesBehindSum:
+      return FillText(profile_, TextId::LogBytesBehindSum, first, Plural(why.First));
+    case R::WrongSum:
+      return FillText(profile_, TextId::LogWrongSum, HexByte(why.First), HexByte(why.Second));
+    case R::FieldsDamaged: return FillText(profile_, TextId::LogFieldsDamaged, why.Text);
+    case R::SentAgainAfterRefusal: return ::Text(profile_, TextId::LogSentAgainAfterRefusal);
+    case R::AcknowledgementLost: return FillText(profile_, TextId::LogAcknowledgementLost, first);
+    case R::BytesForRequest: return FillText(profile_, TextId::LogBytesForRequest, first);
+    case R::BytesForEcho: return FillText(profile_, TextId::LogBytesForEcho, first);
+    case R::RequestForEcho: return ::Text(profile_, TextId::LogRequestForEcho);
+    case R::NoEcho: return ::Text(profile_, TextId::LogNoEcho);
+    case R::WrongEcho:
+      return FillText(profile_, TextId::LogWrongEcho, HexByte(why.First), HexByte(why.Second));
+    case R::NoAnswerEnds: return FillText(profile_, TextId::LogNoAnswerEnds, first);
+    case R::NoAnswerWaits: return FillText(profile_, TextId::LogNoAnswerWaits, first);
+  }
+  return why.Text;
+}
+
+std::string TransferLog::EventText(const TransferEvent& e) const {
+  using K = TransferEvent::Kind;
+  const std::string separator = ::Text(profile_, TextId::LogDetailSeparator);
+  const std::string why = WhyText(e.Why);
+  const std::string detail = why.empty() ? std::string() : separator + why;
+  switch (e.What) {
+    case K::Started: return ::Text(profile_, TextId::LogStarted) + detail;
+    case K::RecordStored:
+    case K::RecordSent: return RecordHead(e) + separator + LinesText(e.Lines);
+    case K::Resent:
+    case K::Refused: return RecordHead(e) + detail;
+    case K::TimedOut:
+      return (e.Record > 0 ? RecordHead(e) : std::string(::Text(profile_, TextId::LogTimeOut))) +
+             detail;
+    case K::NotSendable:
+      return FillText(profile_, TextId::LogRecordNotSent, std::to_string(e.Record)) + detail;
+    case K::CancelRequested: return ::Text(profile_, TextId::LogCancelRequested) + detail;
+    case K::LineError: return ::Text(profile_, TextId::LogLineError) + detail;
+    case K::Ended:
+      return FillText(profile_, TextId::LogEnded, ::Text(profile_, EndTextId(e.End)),
+                      std::to_string(e.Record), Plural(e.Record));
+  }
+  return "";
 }
 
 int TransferLog::EventCount(TransferEvent::Kind kind) const {
@@ -115,6 +170,13 @@ int TransferLog::EventCount(TransferEvent::Kind kind) const {
 }
 
 void TransferLog::Note(const std::string& utf8Text) { Add(' ', utf8Text); }
+
+void TransferLog::NotePort(TransferDirection direction, const std::string& port, int baudRate) {
+  Add(' ', FillText(profile_,
+                    direction == TransferDirection::Download ? TextId::LogDownloadPort
+                                                             : TextId::LogUploadPort,
+                    port, std::to_string(baudRate)));
+}
 
 void TransferLog::BytesSent(const std::string& bytes) {
   if (!bytes.empty()) Add('>', Hex(bytes));

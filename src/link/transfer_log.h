@@ -11,8 +11,36 @@
 #include <string>
 #include <vector>
 
+#include "edition/edition_profile.h"
 #include "link/record_types.h"
 #include "link/transfer_seams.h"
+
+// Why the dialogue did what an event reports; the log words it in its own edition's language.
+enum class TransferReason {
+  None,
+  Download,               // Started
+  Upload,                 // Started
+  RecordShort,            // First bytes of Second read
+  BytesBehindSum,         // First bytes behind the checksum byte
+  WrongSum,               // the checksum byte First, the bytes sum to Second
+  FieldsDamaged,          // Text: what is wrong with the fields
+  SentAgainAfterRefusal,  // the refused record came again
+  AcknowledgementLost,    // the same point as record First came again
+  BytesForRequest,        // First bytes in place of a request
+  BytesForEcho,           // First bytes in place of the echo
+  RequestForEcho,
+  NoEcho,
+  WrongEcho,      // the echo First, the record sums to Second
+  NoAnswerEnds,   // First seconds without an answer
+  NoAnswerWaits,  // First seconds without an answer
+};
+
+struct TransferWhy {
+  TransferReason Reason = TransferReason::None;
+  std::int64_t First = 0;
+  std::int64_t Second = 0;
+  std::string Text = {};  // UTF-8, the line's own words: a fault, a line that cannot be sent
+};
 
 // What happened in the dialogue.
 struct TransferEvent {
@@ -33,7 +61,7 @@ struct TransferEvent {
   int Record = 0;  // the record's number (stored or confirmed ones count from 1); 0 when none
   RecordType Type = RecordType::BinaryCoordinate;  // RecordStored, RecordSent, Resent, Refused
   std::vector<std::string> Lines = {};       // what was stored or sent: job or listing lines (GBK)
-  std::string Detail = {};                   // UTF-8: what the line says of itself
+  TransferWhy Why = {};                      // what the line says of itself
   TransferEnd End = TransferEnd::Cancelled;  // Ended
 };
 
@@ -43,13 +71,14 @@ class TransferObserver {
   virtual void OnTransferEvent(const TransferEvent& event) = 0;
 };
 
-// How a record type is named in the log ("binary coordinate", ...).
-const char* RecordTypeLogName(RecordType type);
+// How a record type is named in the log ("binary coordinate", ...), in the edition's language.
+const char* RecordTypeLogName(const EditionProfile& profile, RecordType type);
 
 class TransferLog : public TransferObserver {
  public:
-  // Times are the clock's, counted from the log's creation.
-  explicit TransferLog(LinkClock& clock);
+  // The lines are in the profile's language; times are the clock's, counted from the log's
+  // creation.
+  TransferLog(const EditionProfile& profile, LinkClock& clock);
 
   // Called with each line as it is written (the window's Details shows them live).
   void SetLineSink(std::function<void(const std::string&)> sink) { sink_ = std::move(sink); }
@@ -57,6 +86,8 @@ class TransferLog : public TransferObserver {
   void OnTransferEvent(const TransferEvent& event) override;
   // A line of the caller's own (which port, which speed, why the port did not open).
   void Note(const std::string& utf8Text);
+  // The first line of a transfer: its direction, port and speed.
+  void NotePort(TransferDirection direction, const std::string& port, int baudRate);
   // The bytes of the line, from RecordingLinkPort.
   void BytesSent(const std::string& bytes);
   void BytesReceived(const std::string& bytes);
@@ -69,7 +100,11 @@ class TransferLog : public TransferObserver {
 
  private:
   void Add(char tag, const std::string& text);
+  std::string EventText(const TransferEvent& e) const;
+  std::string RecordHead(const TransferEvent& e) const;
+  std::string WhyText(const TransferWhy& why) const;
 
+  EditionProfile profile_;
   LinkClock& clock_;
   std::int64_t startMs_;
   std::vector<std::string> lines_;

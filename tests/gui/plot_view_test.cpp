@@ -3,7 +3,9 @@
 // without numbers left out and counted, zoom and drag, and how it lives with the other views.
 #include <cmath>
 #include <tuple>
+#include <vector>
 
+#include <QComboBox>
 #include <QMenu>
 #include <QStatusTipEvent>
 #include <QToolButton>
@@ -229,6 +231,91 @@ TEST_P(PlotWindow, TheKeysZoomAndMoveThePlot) {
   EXPECT_DOUBLE_EQ(Plot()->Viewport().Scale, before.Scale);
   EXPECT_DOUBLE_EQ(Plot()->Viewport().CentreE, before.CentreE);
   EXPECT_FALSE(form->Document().Modified);
+}
+
+// After a fit (Home) no point stands under the scale bar or the label list, whatever the job:
+// points crowded into its south-west corner too, where the bar is drawn.
+TEST_P(PlotWindow, NoPointStandsUnderTheScaleBarOrTheLabelListAfterAFit) {
+  Start(GetParam());
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<const char*, const char*, const char*>> points;  // name, N, E
+  };
+  const std::vector<Case> cases = {
+      {"southWestCorner",
+       {{"A", "0.000", "0.000"},
+        {"B", "0.100", "0.000"},
+        {"C", "0.000", "0.100"},
+        {"D", "0.050", "0.050"},
+        {"E", "100.000", "100.000"}}},
+      {"rowAlongTheSouth",
+       {{"A", "0.000", "0.000"}, {"B", "0.000", "500.000"}, {"C", "1.000", "900.000"}}},
+      {"cornersAndMiddle",
+       {{"SW", "0.000", "0.000"},
+        {"SE", "0.000", "80.000"},
+        {"NW", "60.000", "0.000"},
+        {"NE", "60.000", "80.000"},
+        {"M", "30.000", "40.000"}}},
+      {"onePoint", {{"ONE", "5000.000", "3000.000"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes;
+    for (const auto& [name, n, e] : c.points) bytes += MakeJobLine(name, "", n, e, "1.0") + "\r\n";
+    OpenThroughMenu(WriteFile(QString::fromLatin1(c.what) + ".BDT", bytes));
+    if (!form->InPlotView()) Probe().plotAction()->trigger();
+    QApplication::processEvents();
+    Plot()->setFocus();
+    QTest::keyClick(Plot(), Qt::Key_Plus);
+    QTest::keyClick(Plot(), Qt::Key_Home);
+    const QRectF bar = Plot()->ScaleBarRect();
+    const QRectF list = Plot()->findChild<QComboBox*>("plotLabels")->geometry();
+    ASSERT_EQ(Plot()->Points().size(), c.points.size());
+    ASSERT_GT(bar.width(), 0);
+    for (const PlotPoint& p : Plot()->Points()) {
+      const ScreenPoint s = ToScreen(Plot()->Viewport(), p.E, p.N);
+      const QPointF at(s.X, s.Y);
+      EXPECT_TRUE(QRectF(Plot()->rect()).contains(at)) << "row " << p.Row;
+      // The dot, not only its centre, stays clear.
+      const QRectF dot(at.x() - 3, at.y() - 3, 6, 6);
+      EXPECT_FALSE(bar.intersects(dot)) << "row " << p.Row << " under the scale bar";
+      EXPECT_FALSE(list.intersects(dot)) << "row " << p.Row << " under the label list";
+    }
+  }
+}
+
+// Beside the points stand their names, codes or heights: L turns from one to the next, the small
+// list shows and sets the same, and the choice stays when another job is opened.
+TEST_P(PlotWindow, LabelsShowNamesCodesOrHeights) {
+  Start(GetParam());
+  OpenAndPlot(Traverse());
+  auto* list = Plot()->findChild<QComboBox*>("plotLabels");
+  ASSERT_NE(list, nullptr);
+  const bool chinese = GetParam() == EditionId::Chinese;
+  ASSERT_EQ(list->count(), 3);
+  EXPECT_EQ(list->itemText(0), chinese ? QString::fromUtf8("点名") : QString("Names"));
+  EXPECT_EQ(list->itemText(1), chinese ? QString::fromUtf8("特征码") : QString("Codes"));
+  EXPECT_EQ(list->itemText(2), chinese ? QString::fromUtf8("高程") : QString("Heights"));
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(list->focusPolicy(), Qt::NoFocus);  // the plot keeps its keys
+  EXPECT_EQ(Plot()->Label(), PlotLabel::Name);
+  EXPECT_EQ(list->currentIndex(), 0);
+
+  Plot()->setFocus();
+  const PlotLabel expected[] = {PlotLabel::Code, PlotLabel::Height, PlotLabel::Name};
+  for (PlotLabel label : expected) {
+    QTest::keyClick(Plot(), Qt::Key_L);
+    EXPECT_EQ(Plot()->Label(), label);
+    EXPECT_EQ(list->currentIndex(), static_cast<int>(label));
+  }
+  EXPECT_FALSE(form->Document().Modified);
+
+  emit list->activated(2);
+  EXPECT_EQ(Plot()->Label(), PlotLabel::Height);
+  OpenThroughMenu(WriteFile("next.BDT", Traverse()));
+  QApplication::processEvents();
+  EXPECT_EQ(Plot()->Label(), PlotLabel::Height);
+  EXPECT_EQ(list->currentIndex(), 2);
 }
 
 // Jobs at the edges: one point, all in one place, all on one line, and the farthest values the

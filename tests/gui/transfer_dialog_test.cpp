@@ -78,7 +78,9 @@ long long LoggedAtMs(const TransferDialog& dialog, const std::string& event) {
 }
 
 // The settings are confirmed, the port is open and the dialogue has begun.
-bool DialogueBegun(const TransferDialog& dialog) { return LoggedAtMs(dialog, "started") >= 0; }
+bool DialogueBegun(const TransferDialog& dialog) {
+  return dialog.Log().EventCount(TransferEvent::Kind::Started) > 0;
+}
 
 // Runs `then` on the dialog's event loop as soon as `ready` holds. A test that has gone wrong gets
 // it after 20 s all the same, so that its dialog ends and its checks say what did not happen.
@@ -366,7 +368,8 @@ TEST(TransferDialogRun, UploadWithoutAnAnswerSaysItWaitsForTheInstrument) {
 // ---- the transfer log ----
 
 // Details open: the log grows on the screen while the record is refused, resent and stored; the
-// dialog stays open at the end, and the log is saved through the save dialog as UTF-8 text.
+// dialog stays open at the end, and the log is saved through the save dialog as UTF-8 text. The
+// Chinese edition's log is in Chinese.
 TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   PtyRig rig;
   TransferDialog dialog(EditionProfileFor(EditionId::Chinese),
@@ -387,7 +390,8 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   rig.ui.files.push_back(QString::fromStdString(saved));
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
-    if (shownWhileRunning.isEmpty() && dialog.logView()->toPlainText().contains("refused"))
+    if (shownWhileRunning.isEmpty() &&
+        dialog.logView()->toPlainText().contains(QString::fromUtf8("被拒收")))
       shownWhileRunning = dialog.logView()->toPlainText();
     if (!dialog.saveLogButton()->isEnabled()) return;
     poll.stop();
@@ -399,7 +403,7 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   instrument.join();
   EXPECT_EQ(answers, std::vector<int>({0xFF, 0x00}));
   EXPECT_EQ(dialog.cancelButton()->text(), QString::fromUtf8("关 闭"));
-  EXPECT_TRUE(shownWhileRunning.contains("record 1 refused (binary coordinate)"));
+  EXPECT_TRUE(shownWhileRunning.contains(QString::fromUtf8("第 1 条记录被拒收（二进制坐标）")));
   ASSERT_EQ(rig.ui.Count(FakeUi::Kind::Save), 1);
   EXPECT_EQ(rig.ui.Of(FakeUi::Kind::Save)[0].request.Title, QString::fromUtf8("保存传输记录"));
 
@@ -413,13 +417,13 @@ TEST(TransferDialogLog, DetailsShowTheDialogueAndTheLogIsSavedAfterIt) {
   for (const std::string& l : SplitLines(text)) events.push_back(l.substr(12));
   const std::string point = JobLineName(rig.lines.at(0));
   const std::vector<std::string> expected = {
-      "download, port " + rig.line.Path() + ", 1200 baud",
-      "started: download",
-      "record 1 refused (binary coordinate): checksum " + ToHex(std::string(1, wrongSum.back())) +
-          ", the bytes sum to " + ToHex(std::string(1, WithSum(kP1).back())),
-      "record 1 again (binary coordinate): the instrument sent it again after its refusal",
-      "record 1 stored (binary coordinate) " + point + ": " + TrimmedLine(rig.lines.at(0)),
-      "ended: the instrument sent its end byte, 1 record",
+      "下载，串口 " + rig.line.Path() + "，波特率 1200",
+      "开始：下载",
+      "第 1 条记录被拒收（二进制坐标）：校验和为 " + ToHex(std::string(1, wrongSum.back())) +
+          "，数据累加和为 " + ToHex(std::string(1, WithSum(kP1).back())),
+      "第 1 条记录重发（二进制坐标）：拒收后全站仪重发了该记录",
+      "第 1 条记录已接收（二进制坐标） " + point + "：" + TrimmedLine(rig.lines.at(0)),
+      "结束：全站仪发送了结束符，共 1 条记录",
   };
   EXPECT_EQ(events, expected);
 }

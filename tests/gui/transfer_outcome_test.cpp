@@ -134,6 +134,50 @@ TEST_P(SettingsRefused, DownloadStartsNoTransferAndLeavesTheJob) {
   EXPECT_FALSE(form->Document().Modified);
 }
 
+// An upload refused at its settings: the instrument sees no byte, and the job keeps its lines
+// and its state, the edit made before it still undone back to the saved job.
+TEST_P(SettingsRefused, UploadStartsNoTransferAndLeavesTheJob) {
+  PtyLine instrument;
+  WriteFile("Commpara", "[ComPort1]\r\nPort=" + instrument.Path() + "\r\n");
+  Start(GetParam().Edition, {WriteFile("old.BDT", NumberedJob(3))});
+  const JobDocument before = form->Document();
+  const QString caption = form->windowTitle();
+  ASSERT_FALSE(before.Modified);
+
+  ui.dialogs.push_back(Refuse(GetParam().How));
+  Key(Qt::Key_F10);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 1);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Error), 0);
+  EXPECT_EQ(instrument.Drain(100), "");
+  EXPECT_EQ(OpenTransferDialog(), nullptr);
+  EXPECT_EQ(Panel(0), "");
+  EXPECT_FALSE(form->Document().Modified);
+  EXPECT_EQ(form->Document().Lines, before.Lines);
+  EXPECT_EQ(form->Document().Direction, before.Direction);
+  EXPECT_EQ(form->windowTitle(), caption);
+  // The settings dialog was a window of its own: the keys go to the main window again.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+
+  // Z of the first record edited: the job is modified, its lines are still the file's.
+  TypeAt(4, 1, "9");
+  Key(Qt::Key_Return);
+  ASSERT_EQ(Cell(4, 1), "9");
+  ASSERT_TRUE(form->Document().Modified);
+  ui.dialogs.push_back(Refuse(GetParam().How));
+  Key(Qt::Key_F10);
+  EXPECT_EQ(ui.Count(FakeUi::Kind::Dialog), 2);
+  EXPECT_EQ(instrument.Drain(100), "");
+  EXPECT_TRUE(form->Document().Modified);
+  EXPECT_EQ(form->Document().Lines, before.Lines);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  // Undo takes the edit back, and with it the job's modified state.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Cell(4, 1), "3.000");
+  EXPECT_FALSE(form->Document().Modified);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, SettingsRefused,
                          ::testing::Values(RefusalCase{EditionId::Chinese, Refusal::Escape},
                                            RefusalCase{EditionId::Chinese, Refusal::CancelButton},

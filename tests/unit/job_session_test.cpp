@@ -122,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"DeleteRow", [](JobSession& s) { s.DeleteRow(2); }, true, false},
         FlagCase{"ClearRecords", [](JobSession& s) { s.ClearRecords(); }, true, false},
         FlagCase{"BeginDownload", [](JobSession& s) { s.BeginDownload(); }, false, false},
-        FlagCase{"BeginUpload", [](JobSession& s) { s.BeginUpload(); }, true, false},
+        // An upload writes back once its settings are confirmed, not before.
+        FlagCase{"BeginUpload", [](JobSession& s) { s.BeginUpload(); }, false, false},
+        FlagCase{"ConfirmUpload",
+                 [](JobSession& s) {
+                   s.BeginUpload();
+                   s.ConfirmUpload();
+                 },
+                 true, false},
         FlagCase{
             "EndDownloadAsJob",
             [](JobSession& s) { s.EndDownload(s.BeginDownload(), DocumentKind::CoordinateJob); },
@@ -429,6 +436,11 @@ TEST(JobSession, AnUploadSendsTheWrittenBackLinesOnly) {
   std::optional<JobSession::TransferJob> job = s.BeginUpload();
   ASSERT_TRUE(job);
   EXPECT_EQ(job->Lines, (std::vector<std::string>{MakeJobLine("P1", "", "1.000", "2.000", "9")}));
+  // Until the settings are confirmed the job keeps its own lines.
+  EXPECT_EQ(s.Document().Lines,
+            (std::vector<std::string>{MakeJobLine("P1", "", "1.000", "2.000", "3.000")}));
+  EXPECT_EQ(s.Document().Direction, TransferDirection::Download);
+  s.ConfirmUpload();
   EXPECT_EQ(s.Document().Direction, TransferDirection::Upload);
   job->Unit = CoordUnit::Feet;
   s.EndUpload(*job);

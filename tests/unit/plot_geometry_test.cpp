@@ -2,6 +2,7 @@
 // scale bar, names that would overlap, clicks on points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,6 +177,91 @@ TEST(PlotViewport, DraggingMovesThePictureWithTheMouse) {
   const ScreenPoint after = ToScreen(moved, 103, 201);
   EXPECT_DOUBLE_EQ(after.X, before.X + 40);
   EXPECT_DOUBLE_EQ(after.Y, before.Y - 20);
+}
+
+// Bands reserved by a fit, worked by hand: (0,0) and (100,100) in 500 x 300 with 24 px margins,
+// 60 px at the right and 40 px along the bottom. What is left is 392 x 212 px, so the height sets
+// the scale, 2.12 px/m; the box of 212 x 212 px is centred in x 24..416 and y 24..236.
+TEST(PlotViewport, FitCentresThePointsInWhatTheBandsLeave) {
+  const PlotViewport v = FitView({{1, 0, 0}, {2, 100, 100}}, 500, 300, 24, PlotReserve{60, 40});
+  EXPECT_DOUBLE_EQ(v.Scale, 2.12);
+  EXPECT_EQ(v.Width, 500);
+  EXPECT_EQ(v.Height, 300);
+  EXPECT_NEAR(ToScreen(v, 0, 0).X, 114, 1e-9);
+  EXPECT_NEAR(ToScreen(v, 0, 0).Y, 236, 1e-9);
+  EXPECT_NEAR(ToScreen(v, 100, 100).X, 326, 1e-9);
+  EXPECT_NEAR(ToScreen(v, 100, 100).Y, 24, 1e-9);
+}
+
+// Whatever the points, none lands in a reserved band, and so none under the scale bar, whose box
+// lies in the bottom band at every length the bar can take.
+TEST(PlotViewport, FitKeepsEveryPointOutOfTheBandsAndTheScaleBar) {
+  struct Case {
+    const char* name;
+    std::vector<PlotPoint> points;
+  };
+  const std::vector<Case> cases = {
+      {"bottomLeftCorner", {{1, 0, 0}, {2, 0.5, 0.2}, {3, 1, 0}, {4, 0, 1}, {5, 100, 80}}},
+      {"wideAlongTheBottom", {{1, 0, 0}, {2, 400, 0}, {3, 800, 1}}},
+      {"tall", {{1, 10, 0}, {2, 11, 900}, {3, 10, 1}}},
+      {"onePoint", {{1, 5000, 3000}}},
+      {"cornersOfASquare", {{1, 0, 0}, {2, 0, 50}, {3, 50, 0}, {4, 50, 50}}},
+      {"farApart", {{1, -9999999.99, -999999.99}, {2, 99999999.99, 9999999.99}}},
+  };
+  const int width = 520, height = 330, margin = 24;
+  const double textHeight = 15;
+  const PlotReserve reserve{70, ScaleBarBand(textHeight)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlotViewport v = FitView(c.points, width, height, margin, reserve);
+    for (const PlotPoint& p : c.points) {
+      const ScreenPoint s = ToScreen(v, p.E, p.N);
+      EXPECT_GE(s.X, margin - 1e-6);
+      EXPECT_LE(s.X, width - reserve.Right - margin + 1e-6);
+      EXPECT_GE(s.Y, margin - 1e-6);
+      EXPECT_LE(s.Y, height - reserve.Bottom - margin + 1e-6);
+      for (double bar : {1.0, 40.0, 150.0}) {
+        const LabelBox box = ScaleBarBox(height, bar, 60, textHeight);
+        EXPECT_FALSE(s.X >= box.X && s.X <= box.X + box.Width && s.Y >= box.Y &&
+                     s.Y <= box.Y + box.Height)
+            << "row " << p.Row << " under a bar of " << bar << " px";
+      }
+    }
+  }
+  // The box itself: bottom left, inside the band, wide enough for its text, which starts with
+  // the bar where it is the wider.
+  for (double bar : {1.0, 40.0, 150.0}) {
+    const LabelBox box = ScaleBarBox(height, bar, 60, textHeight);
+    EXPECT_GE(box.Y, height - ScaleBarBand(textHeight));
+    EXPECT_LE(box.Y + box.Height, height);
+    EXPECT_GE(box.X, 0);
+    EXPECT_GE(box.Width, std::max(bar, 60.0));
+  }
+}
+
+TEST(PlotLabels, ANameACodeOrAHeightStandsBesideThePoint) {
+  PointTable t(4);
+  t.SetCell(0, 1, " P1 ");
+  t.SetCell(1, 1, "WALL    ");
+  t.SetCell(2, 1, "100");
+  t.SetCell(3, 1, "200");
+  t.SetCell(4, 1, " 12.5");
+  t.SetCell(0, 2, "P2");
+  t.SetCell(2, 2, "100");
+  t.SetCell(3, 2, "210");
+  struct Case {
+    int row;
+    PlotLabel label;
+    std::string text;
+  };
+  for (const Case& c : {Case{1, PlotLabel::Name, "P1"}, Case{1, PlotLabel::Code, "WALL"},
+                        Case{1, PlotLabel::Height, "12.5"}, Case{2, PlotLabel::Code, ""},
+                        Case{2, PlotLabel::Height, ""}})
+    EXPECT_EQ(PlotLabelText(t, c.row, c.label), c.text) << c.row << " " << int(c.label);
+  // L turns name, code, height and back to name.
+  EXPECT_EQ(NextPlotLabel(PlotLabel::Name), PlotLabel::Code);
+  EXPECT_EQ(NextPlotLabel(PlotLabel::Code), PlotLabel::Height);
+  EXPECT_EQ(NextPlotLabel(PlotLabel::Height), PlotLabel::Name);
 }
 
 TEST(ScaleBar, TheLongestRoundLengthThatFits) {
