@@ -11,6 +11,9 @@ import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from job_lines import columns, job_line  # noqa: E402
+
 NS = "{http://www.landxml.org/schema/LandXML-1.2}"
 
 # (name, code, N, E, Z)
@@ -19,16 +22,6 @@ RECORDS = [
     ("A&B<1>", "RO\"AD", "1000.000", "2000.000", "50.000"),
     ("树2", "", "-999999.999", "9999999.999", "-12.5"),
 ]
-
-
-def job_line(name: str, code: str, n: str, e: str, z: str) -> bytes:
-    return (name.encode("gbk").ljust(9) + code.encode("gbk").ljust(9) + n.encode().ljust(12)
-            + e.encode().ljust(12) + z.encode().ljust(12))
-
-
-def columns(line: bytes):
-    return tuple(part.strip().decode("gbk") for part in
-                 (line[0:8], line[9:17], line[18:29], line[30:41], line[42:53]))
 
 
 def main() -> int:

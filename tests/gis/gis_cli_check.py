@@ -13,6 +13,9 @@ import tempfile
 
 from osgeo import ogr, osr
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from job_lines import columns, job_line  # noqa: E402
+
 ogr.UseExceptions()
 osr.UseExceptions()
 
@@ -30,16 +33,6 @@ failures = []
 def check(condition: bool, what: str) -> None:
     if not condition:
         failures.append(what)
-
-
-def job_line(name: str, code: str, n: str, e: str, z: str) -> bytes:
-    return (name.encode("gbk").ljust(9) + code.encode("gbk").ljust(9) + n.encode().ljust(12)
-            + e.encode().ljust(12) + z.encode().ljust(12))
-
-
-def columns(line: bytes):
-    return tuple(part.strip().decode("gbk") for part in
-                 (line[0:8], line[9:17], line[18:29], line[30:41], line[42:53]))
 
 
 def job_records(path: str):
