@@ -113,12 +113,12 @@ CoordinateSystemDialog::CoordinateSystemDialog(const EditionProfile& profile,
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
   setObjectName(QStringLiteral("coordinateSystemDialog"));
 
-  auto* prompt =
-      new QLabel(Utf8(FillText(profile,
-                               question.Asked == Way::Export ? TextId::SystemChooserExportPrompt
-                                                             : TextId::SystemChooserImportPrompt,
-                               question.FileName.toStdString())),
-                 this);
+  auto* prompt = new QLabel(
+      Utf8(FillText(profile,
+                    question.Asked == ExchangeWay::Export ? TextId::SystemChooserExportPrompt
+                                                          : TextId::SystemChooserImportPrompt,
+                    question.FileName.toStdString())),
+      this);
   prompt->setWordWrap(true);
 
   searchBox_ = new QLineEdit(this);
@@ -130,8 +130,8 @@ CoordinateSystemDialog::CoordinateSystemDialog(const EditionProfile& profile,
   for (CoordinateSystemInfo& system : systems) system.Name = ChooserName(profile, system);
   model_ = new SystemListModel(
       std::move(systems), question.OffersNone,
-      text(question.Asked == Way::Export ? TextId::SystemChooserUnknown
-                                         : TextId::SystemChooserAsInFile),
+      text(question.Asked == ExchangeWay::Export ? TextId::SystemChooserUnknown
+                                                 : TextId::SystemChooserAsInFile),
       {text(TextId::SystemChooserCodeHeader), text(TextId::SystemChooserNameHeader)}, this);
   systemList_ = new QTreeView(this);
   systemList_->setObjectName(QStringLiteral("systemList"));

@@ -11,6 +11,7 @@
 
 #include "edition/edition_profile.h"
 #include "exchange/coordinate_systems.h"
+#include "exchange/format_table.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,9 +23,8 @@ class CoordinateSystemDialog : public QDialog {
   Q_OBJECT
 
  public:
-  enum class Way { Export, Import };
   struct Question {
-    Way Asked = Way::Export;
+    ExchangeWay Asked = ExchangeWay::Export;
     QString FileName;  // the file exported or imported, named in the prompt
     // An entry for no system: the job's system is unknown (export) or the points stay as the
     // file has them (import).

@@ -77,11 +77,9 @@ bool ListSystems(const EditionProfile& profile, std::vector<CoordinateSystemInfo
 // transformed into (Import), "" for none (unknown, or as the file has it). Nothing when the user
 // cancelled, or when the format needs a system and none can be listed (that has been said).
 std::optional<std::string> AskForSystem(const EditionProfile& profile,
-                                        const ExchangeDialogs& dialogs,
-                                        CoordinateSystemDialog::Way way, const QString& path,
-                                        const ExchangeFormatEntry& format) {
-  const bool offersNone =
-      !(way == CoordinateSystemDialog::Way::Export && format.NeedsCoordinateSystem);
+                                        const ExchangeDialogs& dialogs, ExchangeWay way,
+                                        const QString& path, const ExchangeFormatEntry& format) {
+  const bool offersNone = format.TakesUnknownSystem(way);
   std::vector<CoordinateSystemInfo> systems;
   std::string reason;
   if (!ListSystems(profile, &systems, &reason)) {
@@ -94,7 +92,7 @@ std::optional<std::string> AskForSystem(const EditionProfile& profile,
     if (SystemsLent())
       dialogs.Ui.Message(dialogs.Parent,
                          QString::fromStdString(FillText(profile,
-                                                         way == CoordinateSystemDialog::Way::Export
+                                                         way == ExchangeWay::Export
                                                              ? TextId::SystemsUnlistedExport
                                                              : TextId::SystemsUnlistedImport,
                                                          reason)),
@@ -144,9 +142,9 @@ bool ExportJobToFile(const EditionProfile& profile, const std::string& commparaD
   if (!file) return false;
   const ExchangeFormatEntry& format = ExchangeFormatRow(file->Format);
   std::string system;
-  if (format.CarriesCoordinateSystem || format.NeedsCoordinateSystem) {
+  if (format.TakesCoordinateSystem(ExchangeWay::Export)) {
     const std::optional<std::string> chosen =
-        AskForSystem(profile, dialogs, CoordinateSystemDialog::Way::Export, file->Path, format);
+        AskForSystem(profile, dialogs, ExchangeWay::Export, file->Path, format);
     if (!chosen) return false;
     system = *chosen;
   }
@@ -169,9 +167,9 @@ std::optional<ImportedJob> ImportJobFromFile(const EditionProfile& profile,
   // job's.
   const ExchangeFormatEntry& format = ExchangeFormatRow(file->Format);
   ImportOptions options;
-  if (format.FileReader) {
+  if (format.TakesCoordinateSystem(ExchangeWay::Import)) {
     const std::optional<std::string> chosen =
-        AskForSystem(profile, dialogs, CoordinateSystemDialog::Way::Import, file->Path, format);
+        AskForSystem(profile, dialogs, ExchangeWay::Import, file->Path, format);
     if (!chosen) return std::nullopt;
     options.CoordinateSystem = *chosen;
   }

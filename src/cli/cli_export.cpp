@@ -34,7 +34,7 @@ std::string SettingsFolderProblem(const std::string& path) {
 // False, with a one-line message on `err`, for anything else.
 bool ExportSystemOption(const std::string& system, const ExchangeFormatEntry& format,
                         std::ostream& err) {
-  if (!format.CarriesCoordinateSystem) {
+  if (!format.TakesCoordinateSystem(ExchangeWay::Export)) {
     err << "veltran-cli: the format '" << format.Name << "' does not say which coordinate system "
         << "its coordinates are in; --crs is for those that do\n";
     return false;

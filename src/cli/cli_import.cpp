@@ -36,7 +36,7 @@ bool GisImportOptions(const CliOptions& options, const ExchangeFormatEntry& form
   for (const Option& option : gis) {
     const std::string* value = options.Find(option.Name);
     if (!value) continue;
-    if (!format.FileReader) {
+    if (!format.TakesCoordinateSystem(ExchangeWay::Import)) {
       err << "veltran-cli: import: " << option.Name << " is for GIS files, not for the format '"
           << format.Name << "'\n";
       return false;

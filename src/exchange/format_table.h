@@ -146,6 +146,17 @@ struct ExchangeFormatEntry {
     return static_cast<bool>(Reader) || static_cast<bool>(Reducer) || static_cast<bool>(FileReader);
   }
   bool Goes(ExchangeWay way) const { return way == ExchangeWay::Export ? Exports() : Imports(); }
+  // Whether the job's coordinate system is asked for the given way: an export names it in the
+  // file (or writes longitude and latitude from it), an import of a file its library reads
+  // transforms the points into it. The window's chooser and the command line's --crs both follow.
+  bool TakesCoordinateSystem(ExchangeWay way) const {
+    return way == ExchangeWay::Export ? CarriesCoordinateSystem || NeedsCoordinateSystem
+                                      : static_cast<bool>(FileReader);
+  }
+  // Whether "no system" is an answer then: not for an export that writes longitude and latitude.
+  bool TakesUnknownSystem(ExchangeWay way) const {
+    return !(way == ExchangeWay::Export && NeedsCoordinateSystem);
+  }
   // Whether the edition's export (import) offers it: it goes that way and the edition is listed.
   bool OfferedBy(const EditionProfile& profile, ExchangeWay way) const;
 };
